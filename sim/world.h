@@ -1,0 +1,274 @@
+// The stand-in host's world: bodies, vessels and everything a module defined
+// for them, kept as state so that tests and the runner can look at it.
+// Handles given to modules are pointers to these records.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Orbitersdk.h"
+
+namespace sim {
+
+struct Vessel;
+struct Module;
+struct Mesh;
+
+// --- Vessel definition records --------------------------------------------
+
+struct Propellant {
+    double maxMass = 0, mass = 0, efficiency = 1;
+};
+
+struct Thruster {
+    VECTOR3 pos{}, dir{};
+    double maxth0 = 0, isp0 = 0, ispRef = 0, pRef = 101.4e3;
+    Propellant* tank = nullptr;
+    double level = 0;
+};
+
+struct ThrusterGroup {
+    THGROUP_TYPE type = THGROUP_MAIN;
+    std::vector<Thruster*> thrusters;
+};
+
+struct Exhaust {
+    Thruster* thruster = nullptr;
+    double lscale = 0, wscale = 0, lofs = 0;
+    bool hasPosDir = false;  // long form with its own position and direction
+    VECTOR3 pos{}, dir{};
+    SURFHANDLE tex = nullptr;
+};
+
+struct ExhaustStream {
+    Thruster* thruster = nullptr;
+    bool hasPos = false;
+    VECTOR3 pos{};
+    PARTICLESTREAMSPEC spec{};
+    bool hasSpec = false;
+};
+
+struct Airfoil {
+    AIRFOIL_ORIENTATION align = LIFT_VERTICAL;
+    VECTOR3 ref{};
+    AirfoilCoeffFuncEx cfEx = nullptr;
+    AirfoilCoeffFunc cf = nullptr;
+    void* context = nullptr;
+    double c = 0, S = 0, A = 0;
+    // Results of the last evaluation
+    double lift = 0, drag = 0, moment = 0;
+};
+
+struct ControlSurface {
+    AIRCTRL_TYPE type = AIRCTRL_ELEVATOR;
+    double area = 0, dCl = 0;
+    VECTOR3 ref{};
+    int axis = AIRCTRL_AXIS_AUTO;
+    UINT anim = (UINT)-1;
+    bool hasHandle = true;  // false when made with CreateControlSurface
+};
+
+struct DragElement {
+    double* drag = nullptr;
+    double factor = 0;
+    VECTOR3 ref{};
+};
+
+struct Dock {
+    VECTOR3 pos{}, dir{}, rot{};
+    Vessel* mate = nullptr;
+    int mateIndex = -1;
+};
+
+struct Attachment {
+    Vessel* owner = nullptr;
+    bool toParent = false;
+    VECTOR3 pos{}, dir{}, rot{};
+    char id[9] = {0};
+    bool loose = false;
+    // For a child point: the parent vessel and its point; for a parent
+    // point: the attached child and its point.
+    Vessel* peer = nullptr;
+    Attachment* peerPoint = nullptr;
+};
+
+struct MeshSlot {
+    Mesh* mesh = nullptr;    // template (owned by the world's mesh store)
+    std::string name;        // mesh name when added by name
+    VECTOR3 ofs{};
+    WORD visMode = MESHVIS_EXTERNAL;
+    bool used = true;        // false for a deleted slot
+};
+
+struct AnimComponent {
+    double state0 = 0, state1 = 1;
+    MGROUP_TRANSFORM* trans = nullptr;  // owned by the module
+    AnimComponent* parent = nullptr;
+};
+
+struct Animation {
+    double defState = 0, state = 0;
+    std::vector<std::unique_ptr<AnimComponent>> components;
+    bool deleted = false;
+};
+
+// One call of a vessel operation, for tests that check the order of calls.
+struct Call {
+    std::string op;
+    std::string args;
+};
+
+// --- Vessels ----------------------------------------------------------------
+
+enum class FlightQty {
+    Altitude,
+    Airspeed,
+    DynPressure,
+    Mach,
+    AtmTemperature,
+    AtmDensity,
+    AtmPressure,
+    AOA,
+    SlipAngle,
+    Lift,
+    GroundContact,
+    COGElev,
+};
+
+struct Vessel {
+    std::string name;
+    std::string className;
+    Module* module = nullptr;
+    VESSEL* iface = nullptr;        // the module's object (VESSEL2)
+    std::unique_ptr<VESSEL2> plain; // vessel without a module
+    int flightModel = 1;
+    bool inPostCreation = false;
+    bool deleted = false;
+
+    // Physical definition
+    double size = 1, emptyMass = 0, maxWheelbrake = 0, ggDamping = 0, trimScale = 0;
+    double wingAspect = 0, wingEffectiveness = 0;
+    double cw[4] = {0, 0, 0, 0};
+    VECTOR3 rotDrag{}, pmi{1, 1, 1}, crossSections{};
+    VECTOR3 cameraOffset{}, cameraDir{0, 0, 1};
+    double cameraTilt = 0;
+    bool enableFocus = true;
+    VECTOR3 touchdown[3] = {{0, -1, 1}, {-1, -1, -1}, {1, -1, -1}};
+    double frictionLng = 0.1, frictionLat = 0.5;
+    bool nosewheelSteering = false;
+    std::vector<std::unique_ptr<Propellant>> tanks;
+    Propellant* defaultTank = nullptr;
+    std::vector<std::unique_ptr<Thruster>> thrusters;
+    std::vector<std::unique_ptr<ThrusterGroup>> groups;
+    std::vector<Exhaust> exhausts;
+    std::vector<ExhaustStream> streams;
+    std::vector<std::unique_ptr<Airfoil>> airfoils;
+    std::vector<std::unique_ptr<ControlSurface>> ctrlSurfaces;
+    std::vector<DragElement> dragElements;
+    std::vector<BEACONLIGHTSPEC*> beacons;
+    std::vector<MeshSlot> meshes;
+    std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<std::unique_ptr<Attachment>> attachments;  // both kinds, in creation order
+    std::vector<std::unique_ptr<Dock>> docks;
+    double ctrlLevel[6] = {0, 0, 0, 0, 0, 0};   // commanded control surface levels by type
+    double ctrlActual[6] = {0, 0, 0, 0, 0, 0};  // surfaces follow their commands
+    DWORD adCtrlMode = 7;
+    int attitudeMode = RCS_ROT;
+    bool navmode[8] = {false};
+    std::vector<DWORD> navRecv;
+
+    // State
+    bool landed = false;
+    Vessel* refBody = nullptr;   // unused: Earth is the only body
+    VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s
+    MATRIX3 rot = identity();    // vessel frame to global frame
+    VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s
+    double lng = 0, lat = 0, heading = 0;  // while landed, radians
+    VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
+    VISHANDLE visual = nullptr;
+
+    // Values a test pinned in place of computed ones
+    std::map<FlightQty, double> pinned;
+
+    std::vector<Call> calls;
+    void log(const std::string& op, const std::string& args = std::string()) { calls.push_back({op, args}); }
+};
+
+// --- Modules ------------------------------------------------------------------
+
+typedef VESSEL* (*OvcInitFunc)(OBJHANDLE, int);
+typedef void (*OvcExitFunc)(VESSEL*);
+typedef void (*InitModuleFunc)(HINSTANCE);
+typedef BOOL (*DllMainFunc)(HINSTANCE, DWORD, LPVOID);
+
+struct Module {
+    std::string name;   // as the class file names it
+    std::string path;   // file loaded
+    void* dl = nullptr;
+    OvcInitFunc ovcInit = nullptr;
+    OvcExitFunc ovcExit = nullptr;
+    InitModuleFunc initModule = nullptr;
+    DllMainFunc dllMain = nullptr;
+};
+
+// --- Meshes ---------------------------------------------------------------------
+
+struct Mesh {
+    std::string name;
+    std::vector<MESHGROUP> groups;
+    std::vector<std::vector<NTVERTEX>> vtx;
+    std::vector<std::vector<WORD>> idx;
+    std::vector<std::string> materials;
+    std::vector<std::string> textures;
+    std::vector<SURFHANDLE> textureSurfaces;
+    bool global = false;
+};
+
+// --- Messages the host shows or reports --------------------------------------
+
+struct Report {
+    std::string file;
+    int line = 0;
+    std::string text;
+};
+
+// --- The world ------------------------------------------------------------------
+
+struct World {
+    std::string root;  // installation root
+    double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
+    std::vector<std::unique_ptr<Vessel>> vessels;  // creation order; deleted ones are removed
+    Vessel* focus = nullptr;
+    std::map<std::string, std::unique_ptr<Module>> modules;
+    std::vector<std::unique_ptr<Mesh>> meshes;
+    char debugString[OAPI_DEBUGSTRING_SIZE] = {0};
+    int hudMode = HUD_ORBIT;
+    int cockpitMode = COCKPIT_VIRTUAL;
+    bool playback = false;
+    std::deque<double> randQueue;
+    uint64_t randState = 0x2545F4914F6CDD1DULL;
+    std::vector<Report> reports;  // errors and notices, in order
+    int date2IntCalls = 0;
+    std::vector<HINSTANCE> initLibCalls;
+
+    Vessel* find(const std::string& name) const;
+    Vessel* fromHandle(OBJHANDLE h) const;  // null for an unknown or deleted handle
+    void report(const std::string& file, int line, const std::string& text);
+};
+
+// The one world of this process.
+World& world();
+// Starts a fresh world with the given installation root (unloads every module).
+void resetWorld(const std::string& root);
+
+// Body constants (a spherical Earth)
+extern const double kEarthRadius;
+extern const double kEarthGM;
+
+}  // namespace sim
