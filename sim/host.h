@@ -87,4 +87,104 @@ AtmState atmosphere(double alt);
 // meshes have; reports each one that does not. Returns the number reported.
 int checkAnimationGroups(Vessel* v);
 
+// --- Flight model: thrust, aerodynamics, ground (aero.cpp, ground.cpp) ---------
+// The forces of one step. Advances the control surfaces towards their
+// commands (1 unit/s) and their animations, burns the propellant of every
+// firing thruster, evaluates the airfoils in creation order (calling the
+// modules' coefficient functions), the control surfaces and drag elements,
+// adds ground friction while the vessel touches the ground in flight, and
+// takes the forces given with AddForce since the last step (forceAccum is
+// cleared). Returns the total force in the vessel frame (N); torque, when
+// given, gets the moment about the vessel origin (N m, vessel frame).
+// NOTE for sim::step (vessels.cpp): call this once per vessel and step, before
+// the motion is integrated; the acceleration it adds is mul(rot, F) / mass.
+VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque = nullptr);
+// The pilot's input for a control surface type (keyboard or stick), -1..1:
+// honoured only while the aerodynamic control mode enables that surface
+// (bit 1 elevator, 2 rudder, 4 ailerons; trims and flaps always).
+void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level);
+// Ground contact: landed, or altitude minus the COG elevation not above 0.
+bool groundContact(Vessel* v);
+// Distance of the vessel origin from the plane of its touchdown points.
+double cogElevation(Vessel* v);
+// Airspeed vector in the local horizon frame (x east, y up, z north).
+VECTOR3 horizonAirspeed(Vessel* v);
+
+// --- Drawing (draw.cpp) ----------------------------------------------------------
+// Surfaces are RGB pixel buffers (0xRRGGBB, the format oapiGetColour gives).
+// A surface for a mesh texture (hook for mesh.cpp): "Textures\<name>" read
+// when it is a PNG or BMP file, else a blank 512 x 512 surface.
+SURFHANDLE textureSurface(const std::string& texName);
+bool surfaceSize(SURFHANDLE s, int& w, int& h);
+// Pixel colour as 0xRRGGBB; false outside the surface or for a bad handle.
+bool surfacePixel(SURFHANDLE s, int x, int y, DWORD& rgb);
+bool isSurface(SURFHANDLE s);
+// PNG files of any surface (8-bit RGB); readPNG makes a new surface.
+bool writePNG(SURFHANDLE s, const std::string& file);
+SURFHANDLE readPNG(const std::string& file);
+// Text drawn with TextOutA on a device context, in drawing order.
+struct DrawnText {
+    int x = 0, y = 0;
+    std::string text;
+};
+// One HUD frame: the surface it was drawn into and the texts the vessel drew
+// (the host's standard HUD texts are left out).
+struct HudFrame {
+    SURFHANDLE surf = nullptr;
+    int mode = 0;
+    std::vector<DrawnText> texts;
+};
+void setHudSize(int w, int h);  // default 800 x 600
+// Draws the vessel's HUD as the host does each frame: clears the HUD surface,
+// fills a HUDPAINTSPEC from the HUD size and calls clbkDrawHUD with the HUD
+// mode and a device context holding the HUD pen, brush, font and colour.
+// Returns false when the HUD is off or the vessel has no interface.
+bool drawHUD(Vessel* v, HudFrame* frame = nullptr);
+// The standard HUD for the base VESSEL2::clbkDrawHUD (vessel_base.cpp).
+void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc);
+
+// --- Cockpit (cockpit.cpp) ---------------------------------------------------------
+struct CockpitArea {
+    int id = 0;
+    bool painted = false;  // registered with a rectangle and a texture
+    RECT rect{};
+    int redraw = 0, mouse = 0, bkmode = 0;
+    SURFHANDLE tgt = nullptr;
+    SURFHANDLE work = nullptr;        // area-sized surface handed to the painter
+    SURFHANDLE background = nullptr;  // texture content as registered
+    enum Shape { None, Sphere, Quad } shape = None;
+    VECTOR3 cnt{};
+    double rad = 0;
+    VECTOR3 quad[4] = {};
+    bool redrawRequested = false;
+};
+struct MfdEvent {
+    int mfd = 0;
+    std::string what;  // "toggle", "button b e", "key k"
+};
+struct Cockpit {
+    Vessel* vessel = nullptr;  // whose cockpit is loaded
+    int mode = 0;              // COCKPIT_VIRTUAL, COCKPIT_PANELS or COCKPIT_GENERIC
+    int position = 0;          // VC position or panel id
+    std::vector<CockpitArea> areas;
+    int neighbours[4] = {-1, -1, -1, -1};  // left, right, top, bottom
+    bool hasHud = false;
+    VCHUDSPEC hud{};
+    std::map<int, VCMFDSPEC> mfds;
+    bool mfdOn[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
+    std::vector<MfdEvent> mfdEvents;
+};
+Cockpit& cockpit();
+// Loads the vessel's cockpit in a view (COCKPIT_VIRTUAL: clbkLoadVC(position);
+// COCKPIT_PANELS: clbkLoadPanel, falling back to the generic cockpit) and
+// sets the host's cockpit mode. Returns what the vessel's callback returned.
+bool loadCockpit(Vessel* v, int mode, int position = 0);
+CockpitArea* findArea(int id);
+// One frame of the cockpit: every area whose redraw flags call for it
+// (every frame, or requested) is painted through clbkVCRedrawEvent.
+void cockpitFrame();
+// A mouse event on an area: relative coordinates for a quadrilateral area,
+// the point for a spherical one. Returns what clbkVCMouseEvent returned.
+bool cockpitMouse(int id, int event, const VECTOR3& p);
+
 }  // namespace sim
