@@ -1,0 +1,33 @@
+// The Skivra module: entry points and the vessel's construction.
+#include "skivra/Skivra.h"
+
+#include <new>
+
+HINSTANCE moduleInstance = nullptr;
+
+Skivra::Skivra(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
+    gearProc = bayProc = 0;
+    bayLever = gearLever = 1;
+    gearStatus = bayStatus = 0;
+    engineMode = 1;
+    liftRefZ = 0.75;
+    spareSwitch = 1;
+    cabinAir = 10.5;
+    // The host calls clbkSetClassCaps only after the animations exist.
+    DefineAnimations();
+    for (SURFHANDLE& s : vcSurfaces) s = nullptr;
+}
+
+DLLCLBK void InitModule(HINSTANCE hModule) {
+    moduleInstance = hModule;
+    oapiRegisterCustomControls(hModule);
+}
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
+    return new (std::nothrow) Skivra(hvessel, flightmodel);
+}
+
+DLLCLBK void ovcExit(VESSEL* vessel) {
+    if (!vessel) return;
+    delete static_cast<Skivra*>(vessel);
+}

@@ -1,0 +1,187 @@
+// The Skivra's animations: control surfaces, gear, bay doors and the
+// cockpit's levers, switches, buttons and indicators. The transform
+// descriptions are built once for the module and shared by every vessel.
+#include <array>
+#include <memory>
+
+#include "skivra/Skivra.h"
+
+namespace {
+
+constexpr UINT kExterior = 0;  // exterior mesh
+constexpr UINT kCockpit = 1;   // virtual-cockpit mesh
+
+struct ComponentDesc {
+    double state0, state1;
+    UINT mesh;
+    UINT ngroups;
+    UINT groups[2];
+    bool translate;
+    VECTOR3 ref;    // rotation reference point
+    VECTOR3 axis;   // rotation axis, or the shift of a translation
+    double angle;   // degrees
+};
+
+struct AnimationDesc {
+    UINT Skivra::*id;
+    double initial;
+    int ncomponents;  // taken in order from kComponents
+};
+
+ComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0, double s1 = 1) {
+    return {s0, s1, mesh, 1, {group, 0}, false, ref, axis, angle};
+}
+ComponentDesc Rotate2(UINT mesh, UINT g0, UINT g1, VECTOR3 ref, VECTOR3 axis, double angle, double s0, double s1) {
+    return {s0, s1, mesh, 2, {g0, g1}, false, ref, axis, angle};
+}
+ComponentDesc Press(UINT group) {
+    return {0, 1, kCockpit, 1, {group, 0}, true, _V(0, 0, 0), _V(0, -0.004, 0.003), 0};
+}
+
+const VECTOR3 kRightElevonRef = {2.348, -0.476, -10.854};
+const VECTOR3 kRightElevonAxis = {0.9627, -0.1787, -0.2031};
+const VECTOR3 kLeftElevonRef = {-2.348, -0.476, -10.854};
+const VECTOR3 kLeftElevonAxis = {-0.9627, -0.1787, -0.2031};
+const VECTOR3 kLeftFinRef = {-2.583, 0.545, -10.374};
+const VECTOR3 kLeftFinAxis = {-0.7183, 0.6077, -0.3387};
+const VECTOR3 kRightFinRef = {2.583, 0.545, -10.374};
+const VECTOR3 kRightFinAxis = {0.7183, 0.6077, -0.3387};
+const VECTOR3 kLeverRef = {0, 0.716, 6.639};
+const VECTOR3 kXAxis = {1, 0, 0};
+const VECTOR3 kSelectorAxis = {0, 0.3162, -0.9486};
+
+// Every component, in the order the animations take them.
+const ComponentDesc kComponents[] = {
+    // Control surfaces and speed brake
+    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, -40),
+    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, -40),
+    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, 40),
+    Rotate(kExterior, 9, kLeftFinRef, kLeftFinAxis, -40),
+    Rotate(kExterior, 10, kRightFinRef, kRightFinAxis, -40),
+    Rotate(kExterior, 9, kLeftFinRef, kLeftFinAxis, -40),
+    Rotate(kExterior, 10, kRightFinRef, kRightFinAxis, -40),
+    // Gear: the doors open in the first quarter, the legs swing after
+    Rotate(kExterior, 6, _V(0, -0.513, 6.126), kXAxis, 90, 0.25, 1),
+    Rotate(kExterior, 7, _V(-0.305, -1.115, 7.095), _V(0, 0.0408, 0.9992), -90, 0, 0.25),
+    Rotate(kExterior, 16, _V(0.295, -1.115, 7.095), _V(0, 0.0408, 0.9992), 90, 0, 0.25),
+    Rotate2(kExterior, 4, 5, _V(0, -0.813, -3.499), kXAxis, 95, 0.25, 1),
+    Rotate(kExterior, 14, _V(-2.77127, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
+    Rotate(kExterior, 15, _V(-1.74623, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
+    Rotate(kExterior, 13, _V(2.77127, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
+    Rotate(kExterior, 8, _V(1.74623, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
+    // Nose wheel and bay doors (the doors overlap in their travel)
+    Rotate(kExterior, 6, _V(0, -0.513, 6.126), _V(0, 1, 0), 45),
+    Rotate(kExterior, 3, _V(-1.694, 0.352, 0.833), _V(0.1477, 0, 0.989), 175, 0, 0.95),
+    Rotate(kExterior, 2, _V(1.694, 0.352, 0.833), _V(-0.1477, 0, 0.989), -175, 0.05, 1),
+    // Cockpit levers, selectors and switches
+    Rotate(kCockpit, 7, _V(-0.308, 0.452, 6.38), kXAxis, 100),
+    Rotate(kCockpit, 19, kLeverRef, kXAxis, 60),
+    Rotate(kCockpit, 4, kLeverRef, kXAxis, 60),
+    Rotate(kCockpit, 20, _V(-0.492, 0.667, 6.607), kSelectorAxis, 90),
+    Rotate(kCockpit, 21, _V(-0.448, 0.667, 6.607), kSelectorAxis, 90),
+    Rotate(kCockpit, 18, _V(-0.492, 0.697, 6.624), kSelectorAxis, 90),
+    Rotate(kCockpit, 54, _V(0.366, 0.5, 6.458), kXAxis, 60),
+    Rotate(kCockpit, 53, _V(0.366, 0.5, 6.489), kXAxis, 60),
+    Rotate(kCockpit, 55, _V(0.409, 0.5, 6.489), kXAxis, 60),
+    Rotate(kCockpit, 28, _V(0.409, 0.5, 6.489), kXAxis, 60),
+    // Push-buttons and indicators
+    Press(37), Press(36), Press(35), Press(34), Press(33), Press(14), Press(38), Press(39), Press(40), Press(41),
+    Press(67), Press(70), Press(68), Press(69), Press(73), Press(74), Press(72), Press(66), Press(71), Press(76),
+};
+constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
+
+// The animations in creation order, with their initial states.
+constexpr AnimationDesc kAnimations[] = {
+    {&Skivra::animRightElevator, 0.5, 1},
+    {&Skivra::animLeftElevator, 0.5, 1},
+    {&Skivra::animBrakeRightElevon, 0.5, 1},
+    {&Skivra::animBrakeLeftElevon, 0.5, 1},
+    {&Skivra::animRightAileron, 0.5, 1},
+    {&Skivra::animLeftAileron, 0.5, 1},
+    {&Skivra::animLeftRudder, 0.5, 1},
+    {&Skivra::animRightRudder, 0.5, 1},
+    {&Skivra::animBrakeLeftFin, 0.5, 1},
+    {&Skivra::animBrakeRightFin, 0.5, 1},
+    {&Skivra::animGear, 0, 8},
+    {&Skivra::animNoseWheelSteer, 0.5, 1},
+    {&Skivra::animBayDoorLeft, 0, 1},
+    {&Skivra::animBayDoorRight, 0, 1},
+    {&Skivra::animThrottleLever, 0.5, 1},
+    {&Skivra::animBayLever, 1, 1},
+    {&Skivra::animGearLever, 1, 1},
+    {&Skivra::animRcsSelector, 0.5, 1},
+    {&Skivra::animAeroSelector, 0.5, 1},
+    {&Skivra::animEngineSelector, 0.5, 1},
+    {&Skivra::animNavLightSwitch, 0.5, 1},
+    {&Skivra::animBeaconSwitch, 0.5, 1},
+    {&Skivra::animStrobeSwitch, 0.5, 1},
+    {&Skivra::animSpareSwitch, 0.5, 1},
+    {&Skivra::animBtnKillRot, 0, 1},
+    {&Skivra::animBtnHLevel, 0, 1},
+    {&Skivra::animBtnPrograde, 0, 1},
+    {&Skivra::animBtnRetrograde, 0, 1},
+    {&Skivra::animBtnNormal, 0, 1},
+    {&Skivra::animBtnAntiNormal, 0, 1},
+    {&Skivra::animBtnHudOff, 0, 1},
+    {&Skivra::animBtnHudOrbit, 0, 1},
+    {&Skivra::animBtnHudSurface, 0, 1},
+    {&Skivra::animBtnHudDocking, 0, 1},
+    {&Skivra::animLightMasterAlarm, 0, 1},
+    {&Skivra::animLightHullBreach, 0, 1},
+    {&Skivra::animLightRightElevon, 0, 1},
+    {&Skivra::animLightLeftElevon, 0, 1},
+    {&Skivra::animLightRightWing, 0, 1},
+    {&Skivra::animLightLeftWing, 0, 1},
+    {&Skivra::animLightDynPressure, 0, 1},
+    {&Skivra::animLightLiftLoad, 0, 1},
+    {&Skivra::animLightGearSpeed, 0, 1},
+    {&Skivra::animLightOverheat, 0, 1},
+};
+
+constexpr int CountComponents() {
+    int n = 0;
+    for (const AnimationDesc& a : kAnimations) n += a.ncomponents;
+    return n;
+}
+static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 44, "the Skivra has 44 animations");
+
+// The host transforms made from kComponents; they stay for the life of the
+// module, and the host keeps pointers to them and to their group lists.
+struct Transforms {
+    std::array<std::array<UINT, 2>, kComponentCount> groups{};
+    std::array<std::unique_ptr<MGROUP_TRANSFORM>, kComponentCount> transforms;
+
+    Transforms() {
+        for (int k = 0; k < kComponentCount; k++) {
+            const ComponentDesc& c = kComponents[k];
+            groups[k] = {c.groups[0], c.groups[1]};
+            if (c.translate)
+                transforms[k] = std::make_unique<MGROUP_TRANSLATE>(c.mesh, groups[k].data(), c.ngroups, c.axis);
+            else
+                transforms[k] = std::make_unique<MGROUP_ROTATE>(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis,
+                                                                static_cast<float>(c.angle * RAD));
+        }
+    }
+};
+
+Transforms& ModuleTransforms() {
+    static Transforms transforms;
+    return transforms;
+}
+
+}  // namespace
+
+void Skivra::DefineAnimations() {
+    static_assert(CountComponents() == kComponentCount, "every component belongs to one animation");
+    Transforms& t = ModuleTransforms();
+    int k = 0;
+    for (const AnimationDesc& a : kAnimations) {
+        UINT anim = CreateAnimation(a.initial);
+        this->*a.id = anim;
+        for (int c = 0; c < a.ncomponents; c++, k++)
+            AddAnimationComponent(anim, kComponents[k].state0, kComponents[k].state1, t.transforms[k].get());
+    }
+}

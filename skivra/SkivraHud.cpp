@@ -1,0 +1,43 @@
+// The Skivra's head-up display marks: gear symbol, cockpit status lines and
+// the two timed message lines.
+#include <cstring>
+
+#include "skivra/Skivra.h"
+#include "spaceplane/HudMarks.h"
+#include "spaceplane/TwoPosition.h"
+
+namespace {
+
+void Text(HDC hDC, int x, int y, const char* text) { TextOutA(hDC, x, y, text, static_cast<int>(strlen(text))); }
+
+// Shows a message while its timer runs and counts the timer down by the
+// simulation step.
+void TimedLine(HDC hDC, int y, const char* text, double& timer) {
+    if (timer <= 0) return;
+    Text(hDC, 5, y, text);
+    timer -= oapiGetSimStep();
+    if (timer < 0) timer = 0;
+}
+
+}  // namespace
+
+void Skivra::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
+    VESSEL2::clbkDrawHUD(mode, hps, hDC);
+    if (!hps) return;
+    spaceplane::DrawGearSymbol(hDC, *hps, gearStatus, oapiGetSimTime());
+
+    if (oapiCockpitMode() == COCKPIT_VIRTUAL) {
+        if (bayStatus == spaceplane::kStoppedAt1) Text(hDC, 0, hps->H - 50, "BAY");
+        switch (GetAttitudeMode()) {
+        case RCS_NONE: Text(hDC, 0, hps->H - 37, "RCS OFF"); break;
+        case RCS_ROT: Text(hDC, 0, hps->H - 37, "RCS ROT"); break;
+        case RCS_LIN: Text(hDC, 0, hps->H - 37, "RCS LIN"); break;
+        default: break;
+        }
+        Text(hDC, 0, hps->H - 25, engineMode == 0 ? "OMS" : (engineMode == 1 ? "ENGINE OFF" : "MAIN"));
+        if (const char* brake = spaceplane::SpeedBrakeText(speedBrake)) Text(hDC, 0, hps->H - 13, brake);
+    }
+
+    TimedLine(hDC, (hps->H / 60) * 15, crewMessage, crewMessageTimer);
+    TimedLine(hDC, (hps->H / 60) * 12, cargoMessage, cargoMessageTimer);
+}

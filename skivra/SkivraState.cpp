@@ -1,0 +1,173 @@
+// The Skivra's scenario lines, and bringing the vessel into line with them
+// once every vessel of the scenario exists.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "skivra/Skivra.h"
+#include "spaceplane/TwoPosition.h"
+
+namespace {
+
+// A line matches a keyword when it begins with it, in any case.
+bool Keyword(const char* line, const char* key) { return strncasecmp(line, key, strlen(key)) == 0; }
+
+// Reads the next integer of a value text; false when there is none or it
+// does not fit an int.
+bool NextInt(const char*& p, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    p = end;
+    return true;
+}
+
+bool NextDouble(const char*& p, double& value) {
+    char* end = nullptr;
+    double v = strtod(p, &end);
+    if (end == p) return false;
+    value = v;
+    p = end;
+    return true;
+}
+
+bool ReadIntDouble(const char* p, int& i, double& d) {
+    int ti;
+    double td;
+    if (!NextInt(p, ti) || !NextDouble(p, td)) return false;
+    i = ti;
+    d = td;
+    return true;
+}
+
+}  // namespace
+
+void Skivra::clbkSaveState(FILEHANDLE scn) {
+    VESSEL2::clbkSaveState(scn);
+    char value[64];
+    snprintf(value, sizeof(value), "%d %0.4f", gearStatus, gearProc);
+    oapiWriteScenario_string(scn, "GEAR", value);
+    snprintf(value, sizeof(value), "%d %0.4f", bayStatus, bayProc);
+    oapiWriteScenario_string(scn, "BAY", value);
+    oapiWriteScenario_int(scn, "ENGINE", engineMode);
+    snprintf(value, sizeof(value), "%0.8f", cabinAir);
+    oapiWriteScenario_string(scn, "AIR", value);
+    bool anyLight = false;
+    for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
+    if (anyLight) {
+        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
+                 beacons[5].active ? 1 : 0);
+        oapiWriteScenario_string(scn, "LIGHTS", value);
+    }
+    double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
+    if (trim != 0) oapiWriteScenario_float(scn, "TRIM", trim);
+    oapiWriteScenario_float(scn, "COG", liftRefZ);
+    oapiWriteScenario_float(scn, "TEMP", fuselageTemp);
+    oapiWriteScenario_float(scn, "BTEMP", heatShieldTemp);
+    oapiWriteScenario_float(scn, "TTEMP", topTemp);
+    oapiWriteScenario_float(scn, "WTEMP", wingTemp);
+    oapiWriteScenario_float(scn, "AERO", static_cast<double>(GetADCtrlMode()));
+}
+
+void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
+    struct TempLine {
+        const char* key;
+        double Skivra::*temp;
+    };
+    static const TempLine kTemps[] = {{"TEMP", &Skivra::fuselageTemp},
+                                      {"BTEMP", &Skivra::heatShieldTemp},
+                                      {"TTEMP", &Skivra::topTemp},
+                                      {"WTEMP", &Skivra::wingTemp}};
+    char* line = nullptr;
+    while (oapiReadScenario_nextline(scn, line)) {
+        if (!line) continue;
+        const char* p;
+        double d;
+        int i;
+        if (Keyword(line, "GEAR")) {
+            ReadIntDouble(line + 4, gearStatus, gearProc);
+        } else if (Keyword(line, "TRIM")) {
+            p = line + 4;
+            if (NextDouble(p, d)) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
+        } else if (Keyword(line, "COG")) {
+            p = line + 3;
+            if (NextDouble(p, d)) {
+                liftRefZ = d;
+                MoveLiftReference();
+            }
+        } else if (Keyword(line, "AERO")) {
+            p = line + 4;
+            if (NextInt(p, i)) SetADCtrlMode(static_cast<DWORD>(i));
+        } else if (Keyword(line, "BAY")) {
+            ReadIntDouble(line + 3, bayStatus, bayProc);
+        } else if (Keyword(line, "ENGINE")) {
+            p = line + 6;
+            if (NextInt(p, i)) engineMode = i;
+        } else if (Keyword(line, "AIR")) {
+            p = line + 3;
+            if (NextDouble(p, d)) cabinAir = d;
+        } else {
+            bool taken = false;
+            for (const TempLine& t : kTemps) {
+                if (!Keyword(line, t.key)) continue;
+                p = line + strlen(t.key);
+                if (NextDouble(p, d)) this->*t.temp = d;
+                taken = true;
+                break;
+            }
+            if (taken) continue;
+            // Lines the crew and cargo objects own are offered to them here,
+            // before the lights.
+            if (Keyword(line, "LIGHTS")) {
+                p = line + 6;
+                int nav, beacon, strobe;
+                if (NextInt(p, nav) && NextInt(p, beacon) && NextInt(p, strobe)) {
+                    SetNavLights(nav != 0);
+                    SetBeaconLights(beacon != 0);
+                    SetStrobeLights(strobe != 0);
+                }
+            } else {
+                ParseScenarioLineEx(line, status);
+            }
+        }
+    }
+}
+
+void Skivra::clbkPostCreation() {
+    SetGearTouchdown(gearProc);
+    jettisonArmed = false;
+    SetAnimation(animGear, gearProc);
+    SetAnimation(animBayDoorLeft, bayProc);
+    SetAnimation(animBayDoorRight, bayProc);
+    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
+    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
+    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetAnimation(animSpareSwitch, spareSwitch == 1 ? 1 : 0);
+    bayLever = spaceplane::LeverForStatus(bayStatus);
+    SetAnimation(animBayLever, bayLever);
+    gearLever = spaceplane::LeverForStatus(gearStatus);
+    SetAnimation(animGearLever, gearLever);
+    SetAnimation(animThrottleLever, GetThrusterLevel(mainThrusters[0]));
+    SetAnimation(animRcsSelector, GetAttitudeMode() * 0.5);
+    DWORD aero = GetADCtrlMode();
+    SetAnimation(animAeroSelector, (aero >= 2 ? 2 : aero) * 0.5);
+    switch (engineMode) {
+    case 0:
+        MakeMainGroup(0);
+        SetAnimation(animEngineSelector, 0);
+        break;
+    case 2:
+        MakeMainGroup(2);
+        SetAnimation(animEngineSelector, 1);
+        break;
+    default:
+        MakeMainGroup(1);
+        SetAnimation(animEngineSelector, 0.5);
+        break;
+    }
+}
