@@ -179,6 +179,7 @@ struct Vessel {
     double ctrlLevel[6] = {0, 0, 0, 0, 0, 0};   // commanded control surface levels by type
     double ctrlActual[6] = {0, 0, 0, 0, 0, 0};  // surfaces follow their commands
     DWORD adCtrlMode = 7;
+    double surfaceDrag = 0;  // drag of the control surfaces and drag elements in the last step (N)
     int attitudeMode = RCS_ROT;
     bool navmode[8] = {false};
     std::vector<DWORD> navRecv;

@@ -1,0 +1,374 @@
+// Airfoils, control surfaces, drag elements and the forces of one step:
+// thrust with its propellant use, aerodynamic lift, drag and moments, and
+// the forces modules add, summed in the vessel frame.
+#include <algorithm>
+#include <cmath>
+
+#include "sim/flightmodel.h"
+#include "sim/host.h"
+
+namespace sim {
+
+namespace {
+
+// Dynamic viscosity of air the host uses for Reynolds numbers (Pa s).
+const double kAirViscosity = 1.7894e-5;
+
+Vessel* self(const VESSEL* vs) { return vs ? world().fromHandle(vs->GetHandle()) : nullptr; }
+
+template <class T>
+bool eraseHandle(std::vector<std::unique_ptr<T>>& list, const void* h) {
+    auto it = std::find_if(list.begin(), list.end(), [h](const std::unique_ptr<T>& p) { return p.get() == h; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// Rotation axis of a control surface, AIRCTRL_AXIS_AUTO resolved by type
+// (ailerons by the side they sit on).
+int surfaceAxis(const ControlSurface& cs) {
+    if (cs.axis >= AIRCTRL_AXIS_YPOS && cs.axis <= AIRCTRL_AXIS_XNEG) return cs.axis;
+    switch (cs.type) {
+        case AIRCTRL_RUDDER:
+        case AIRCTRL_RUDDERTRIM:
+            return AIRCTRL_AXIS_YPOS;
+        case AIRCTRL_AILERON:
+            return cs.ref.x < 0 ? AIRCTRL_AXIS_XNEG : AIRCTRL_AXIS_XPOS;
+        default:
+            return AIRCTRL_AXIS_XPOS;
+    }
+}
+
+double clampLevel(double l) {
+    if (!(l == l)) return 0;  // NaN
+    return std::max(-1.0, std::min(1.0, l));
+}
+
+// The air the vessel meets in this step, from the flight quantities (so that
+// pinned values drive the aerodynamics as well).
+struct Air {
+    VECTOR3 dir{0, 0, 1};  // airspeed direction in the vessel frame
+    double speed = 0, rho = 0, q = 0, mach = 0, p = 0;
+    double aoa = 0, slip = 0;
+};
+
+Air airOf(Vessel* v, VESSEL* vs) {
+    Air a;
+    VECTOR3 vel{};
+    vs->GetShipAirspeedVector(vel);
+    a.speed = vs->GetAirspeed();
+    a.rho = vs->GetAtmDensity();
+    a.q = vs->GetDynPressure();
+    a.mach = vs->GetMachNumber();
+    a.p = vs->GetAtmPressure();
+    if (length(vel) > 0) a.dir = unit(vel);
+    a.aoa = std::atan2(-a.dir.y, a.dir.z);
+    a.slip = std::atan2(-a.dir.x, a.dir.z);
+    bool pinAoa = v->pinned.count(FlightQty::AOA) != 0, pinSlip = v->pinned.count(FlightQty::SlipAngle) != 0;
+    if (pinAoa || pinSlip) {
+        if (pinAoa) a.aoa = v->pinned[FlightQty::AOA];
+        if (pinSlip) a.slip = v->pinned[FlightQty::SlipAngle];
+        double ca = std::cos(a.aoa), sa = std::sin(a.aoa), cb = std::cos(a.slip), sb = std::sin(a.slip);
+        a.dir = unit(_V(-sb * ca, -sa * cb, ca * cb));
+        if (length(a.dir) == 0) a.dir = _V(0, 0, 1);
+    }
+    return a;
+}
+
+VECTOR3 liftDirection(AIRFOIL_ORIENTATION align, const VECTOR3& d) {
+    if (align == LIFT_VERTICAL) {
+        double n = std::hypot(d.y, d.z);
+        return n > 0 ? _V(0, d.z / n, -d.y / n) : _V(0, 1, 0);
+    }
+    double n = std::hypot(d.x, d.z);
+    return n > 0 ? _V(d.z / n, 0, -d.x / n) : _V(1, 0, 0);
+}
+
+void addForce(VECTOR3& F, VECTOR3& M, const VECTOR3& f, const VECTOR3& at) {
+    F += f;
+    M += crossp(at, f);
+}
+
+// Control surfaces follow their commands at one unit per second; surfaces
+// with an animation show their level as state (level + 1) / 2.
+void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
+    if (dt > 0) {
+        for (int t = 0; t < 6; t++) {
+            double target = clampLevel(v->ctrlLevel[t]), &actual = v->ctrlActual[t];
+            if (actual < target)
+                actual = std::min(target, actual + dt);
+            else if (actual > target)
+                actual = std::max(target, actual - dt);
+        }
+    }
+    for (auto& cs : v->ctrlSurfaces) {
+        if (cs->anim == (UINT)-1) continue;
+        int t = (int)cs->type;
+        if (t < 0 || t > 5) continue;
+        vs->SetAnimation(cs->anim, (v->ctrlActual[t] + 1) * 0.5);
+    }
+}
+
+// Thrust of every firing thruster, reduced by ambient pressure; burns the
+// thruster's propellant (an empty tank gives what it has left).
+void thrust(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M) {
+    for (auto& th : v->thrusters) {
+        double level = std::min(1.0, th->level);
+        Propellant* tank = th->tank;
+        if (!(level > 0) || !tank || !(tank->mass > 0) || !(th->maxth0 > 0) || !(th->isp0 > 0)) continue;
+        double eta = (th->ispRef > 0 && th->pRef > 0) ? (th->isp0 - th->ispRef) / (th->pRef * th->isp0) : 0;
+        double factor = std::max(0.0, 1 - p * eta);
+        double f = th->maxth0 * level * factor;
+        double eff = tank->efficiency > 0 ? tank->efficiency : 1;
+        double need = th->maxth0 * level / (eff * th->isp0) * std::max(0.0, dt);
+        if (need > tank->mass) {
+            f *= tank->mass / need;
+            tank->mass = 0;
+        } else {
+            tank->mass -= need;
+        }
+        addForce(F, M, unit(th->dir) * f, th->pos);
+    }
+}
+
+void aerodynamics(Vessel* v, VESSEL* vs, const Air& a, VECTOR3& F, VECTOR3& M) {
+    v->surfaceDrag = 0;
+    if (!(a.rho > 0)) {
+        for (auto& af : v->airfoils) af->lift = af->drag = af->moment = 0;
+        return;
+    }
+    VECTOR3 dragDir = -a.dir;
+    for (auto& af : v->airfoils) {
+        double angle = af->align == LIFT_VERTICAL ? a.aoa : a.slip;
+        double Re = a.rho * a.speed * af->c / kAirViscosity;
+        double cl = 0, cm = 0, cd = 0;
+        if (af->cfEx)
+            af->cfEx(vs, angle, a.mach, Re, af->context, &cl, &cm, &cd);
+        else if (af->cf)
+            af->cf(angle, a.mach, Re, &cl, &cm, &cd);
+        af->lift = a.q * af->S * cl;
+        af->drag = a.q * af->S * cd;
+        af->moment = a.q * af->S * af->c * cm;
+        addForce(F, M, liftDirection(af->align, a.dir) * af->lift + dragDir * af->drag, af->ref);
+        if (af->align == LIFT_VERTICAL)
+            M.x += af->moment;
+        else
+            M.y += af->moment;
+    }
+    for (auto& cs : v->ctrlSurfaces) {
+        int t = (int)cs->type;
+        if (t < 0 || t > 5) continue;
+        double level = v->ctrlActual[t];
+        int axis = surfaceAxis(*cs);
+        double lift = -level * cs->dCl * cs->area * a.q;
+        if (axis == AIRCTRL_AXIS_XNEG || axis == AIRCTRL_AXIS_YNEG) lift = -lift;
+        VECTOR3 liftDir = (axis == AIRCTRL_AXIS_YPOS || axis == AIRCTRL_AXIS_YNEG) ? _V(1, 0, 0) : _V(0, 1, 0);
+        double drag = std::fabs(level) * cs->area * a.q;
+        v->surfaceDrag += drag;
+        addForce(F, M, liftDir * lift + dragDir * drag, cs->ref);
+    }
+    for (auto& de : v->dragElements) {
+        if (!de.drag) continue;
+        double drag = *de.drag * de.factor * a.q;
+        v->surfaceDrag += drag;
+        addForce(F, M, dragDir * drag, de.ref);
+    }
+}
+
+}  // namespace
+
+VESSEL* vesselInterface(Vessel* v) {
+    if (!v) return nullptr;
+    return v->iface ? v->iface : v->plain.get();
+}
+
+VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
+    VECTOR3 F{}, M{};
+    VESSEL* vs = vesselInterface(v);
+    if (vs) {
+        moveSurfaces(v, vs, dt);
+        Air a = airOf(v, vs);
+        thrust(v, a.p, dt, F, M);
+        aerodynamics(v, vs, a, F, M);
+        if (groundContact(v)) F += groundFriction(v, a.dir * a.speed, dt);
+    }
+    if (v) {
+        F += v->forceAccum;
+        v->forceAccum = VECTOR3{};
+    }
+    if (torque) *torque = M;
+    return F;
+}
+
+void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level) {
+    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
+    DWORD bit = type == AIRCTRL_ELEVATOR ? 1 : type == AIRCTRL_RUDDER ? 2 : type == AIRCTRL_AILERON ? 4 : 0;
+    if (bit && !(v->adCtrlMode & bit)) return;
+    v->ctrlLevel[type] = clampLevel(level);
+}
+
+}  // namespace sim
+
+using sim::Vessel;
+
+// --- Airfoils ------------------------------------------------------------------
+
+AIRFOILHANDLE VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3& ref, AirfoilCoeffFuncEx cf,
+                                     void* context, double c, double S, double A) const {
+    Vessel* v = sim::self(this);
+    if (!v || (align != LIFT_VERTICAL && align != LIFT_HORIZONTAL)) return nullptr;
+    auto af = std::make_unique<sim::Airfoil>();
+    af->align = align;
+    af->ref = ref;
+    af->cfEx = cf;
+    af->context = context;
+    af->c = c;
+    af->S = S;
+    af->A = A;
+    AIRFOILHANDLE h = af.get();
+    v->airfoils.push_back(std::move(af));
+    v->log("CreateAirfoil3");
+    return h;
+}
+
+bool VESSEL::EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref, AirfoilCoeffFunc cf, double c,
+                         double S, double A) const {
+    Vessel* v = sim::self(this);
+    if (!v) return false;
+    for (auto& af : v->airfoils) {
+        if (af.get() != hAirfoil) continue;
+        if (flag & AIRFOIL_EDIT_REF) af->ref = ref;
+        if (flag & AIRFOIL_EDIT_FUNC) {
+            af->cf = cf;
+            af->cfEx = nullptr;
+            af->context = nullptr;
+        }
+        if (flag & AIRFOIL_EDIT_CHORD) af->c = c;
+        if (flag & AIRFOIL_EDIT_AREA) af->S = S;
+        if (flag & AIRFOIL_EDIT_ASPECT) af->A = A;
+        v->log("EditAirfoil", std::to_string(flag));
+        return true;
+    }
+    return false;
+}
+
+bool VESSEL::DelAirfoil(AIRFOILHANDLE hAirfoil) const {
+    Vessel* v = sim::self(this);
+    return v && hAirfoil && sim::eraseHandle(v->airfoils, hAirfoil);
+}
+
+void VESSEL::ClearAirfoilDefinitions() const {
+    if (Vessel* v = sim::self(this)) v->airfoils.clear();
+}
+
+// --- Control surfaces -------------------------------------------------------------
+
+CTRLSURFHANDLE VESSEL::CreateControlSurface2(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3& ref, int axis,
+                                             UINT anim) const {
+    Vessel* v = sim::self(this);
+    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return nullptr;
+    auto cs = std::make_unique<sim::ControlSurface>();
+    cs->type = type;
+    cs->area = area;
+    cs->dCl = dCl;
+    cs->ref = ref;
+    cs->axis = (axis >= AIRCTRL_AXIS_AUTO && axis <= AIRCTRL_AXIS_XNEG) ? axis : AIRCTRL_AXIS_AUTO;
+    cs->anim = anim;
+    CTRLSURFHANDLE h = cs.get();
+    v->ctrlSurfaces.push_back(std::move(cs));
+    v->log("CreateControlSurface2", std::to_string((int)type));
+    return h;
+}
+
+void VESSEL::CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3& ref, int axis,
+                                  UINT anim) const {
+    Vessel* v = sim::self(this);
+    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
+    auto cs = std::make_unique<sim::ControlSurface>();
+    cs->type = type;
+    cs->area = area;
+    cs->dCl = dCl;
+    cs->ref = ref;
+    cs->axis = (axis >= AIRCTRL_AXIS_AUTO && axis <= AIRCTRL_AXIS_XNEG) ? axis : AIRCTRL_AXIS_AUTO;
+    cs->anim = anim;
+    cs->hasHandle = false;
+    v->ctrlSurfaces.push_back(std::move(cs));
+    v->log("CreateControlSurface", std::to_string((int)type));
+}
+
+bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurface) const {
+    Vessel* v = sim::self(this);
+    if (!v || !hCtrlSurface) return false;
+    for (auto& cs : v->ctrlSurfaces)
+        if (cs.get() == hCtrlSurface && !cs->hasHandle) return false;  // never handed out
+    return sim::eraseHandle(v->ctrlSurfaces, hCtrlSurface);
+}
+
+void VESSEL::ClearControlSurfaceDefinitions() const {
+    if (Vessel* v = sim::self(this)) v->ctrlSurfaces.clear();
+}
+
+void VESSEL::SetControlSurfaceLevel(AIRCTRL_TYPE type, double level) const {
+    Vessel* v = sim::self(this);
+    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
+    v->ctrlLevel[type] = sim::clampLevel(level);
+}
+
+double VESSEL::GetControlSurfaceLevel(AIRCTRL_TYPE type) const {
+    Vessel* v = sim::self(this);
+    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return 0;
+    return v->ctrlActual[type];
+}
+
+// --- Drag elements -------------------------------------------------------------------
+
+void VESSEL::CreateVariableDragElement(double* drag, double factor, const VECTOR3& ref) const {
+    Vessel* v = sim::self(this);
+    if (!v || !drag) return;
+    sim::DragElement de;
+    de.drag = drag;
+    de.factor = factor;
+    de.ref = ref;
+    v->dragElements.push_back(de);
+    v->log("CreateVariableDragElement");
+}
+
+void VESSEL::ClearVariableDragElements() const {
+    if (Vessel* v = sim::self(this)) v->dragElements.clear();
+}
+
+// --- Lift and drag of the last step -----------------------------------------------------
+
+double VESSEL::GetLift() const {
+    Vessel* v = sim::self(this);
+    if (!v) return 0;
+    auto pin = v->pinned.find(sim::FlightQty::Lift);
+    if (pin != v->pinned.end()) return pin->second;
+    double lift = 0;
+    for (auto& af : v->airfoils) lift += af->lift;
+    return lift;
+}
+
+double VESSEL::GetDrag() const {
+    Vessel* v = sim::self(this);
+    if (!v) return 0;
+    double drag = v->surfaceDrag;
+    for (auto& af : v->airfoils) drag += af->drag;
+    return drag;
+}
+
+// --- Helpers for coefficient functions ---------------------------------------------------
+
+double oapiGetInducedDrag(double cl, double A, double e) {
+    double d = PI * A * e;
+    return d > 0 ? cl * cl / d : 0;
+}
+
+double oapiGetWaveDrag(double M, double M1, double M2, double M3, double cmax) {
+    if (M < M1) return 0;
+    if (M < M2) return M2 > M1 ? cmax * (M - M1) / (M2 - M1) : cmax;
+    if (M < M3) return cmax;
+    double num = M3 * M3 - 1, den = M * M - 1;
+    if (!(num > 0) || !(den > 0)) return cmax;
+    return cmax * std::sqrt(num / den);
+}

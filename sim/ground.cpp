@@ -1,0 +1,134 @@
+// Ground contact: touchdown points, the elevation of the vessel origin above
+// them, friction, nose-wheel steering, and the airspeed in the local horizon
+// frame.
+#include <algorithm>
+#include <cmath>
+
+#include "sim/flightmodel.h"
+#include "sim/host.h"
+
+namespace sim {
+
+namespace {
+
+Vessel* self(const VESSEL* vs) { return vs ? world().fromHandle(vs->GetHandle()) : nullptr; }
+
+bool pinnedValue(Vessel* v, FlightQty q, double& value) {
+    auto it = v->pinned.find(q);
+    if (it == v->pinned.end()) return false;
+    value = it->second;
+    return true;
+}
+
+}  // namespace
+
+double cogElevation(Vessel* v) {
+    if (!v) return 0;
+    double pinned;
+    if (pinnedValue(v, FlightQty::COGElev, pinned)) return pinned;
+    const VECTOR3* p = v->touchdown;
+    VECTOR3 n = crossp(p[1] - p[0], p[2] - p[0]);
+    double len = length(n);
+    if (!(len > 0)) {
+        // Points in a line: the lowest one below the origin stands in for the plane.
+        double low = std::min(p[0].y, std::min(p[1].y, p[2].y));
+        return std::max(0.0, -low);
+    }
+    return std::fabs(dotp(n, p[0])) / len;
+}
+
+bool groundContact(Vessel* v) {
+    if (!v) return false;
+    double pinned;
+    if (pinnedValue(v, FlightQty::GroundContact, pinned)) return pinned != 0;
+    if (v->landed) return true;
+    VESSEL* vs = vesselInterface(v);
+    if (!vs) return false;
+    return vs->GetAltitude() - cogElevation(v) <= 0;
+}
+
+VECTOR3 horizonAirspeed(Vessel* v) {
+    VESSEL* vs = vesselInterface(v);
+    if (!vs) return VECTOR3{};
+    VECTOR3 ship{};
+    vs->GetShipAirspeedVector(ship);
+    VECTOR3 g = mul(v->rot, ship);
+    double r = length(v->rpos);
+    if (!(r > 0)) return g;
+    double lng = std::atan2(v->rpos.z, v->rpos.x);
+    double lat = std::asin(std::max(-1.0, std::min(1.0, v->rpos.y / r)));
+    VECTOR3 up = v->rpos / r;
+    VECTOR3 east = _V(-std::sin(lng), 0, std::cos(lng));
+    VECTOR3 north = _V(-std::sin(lat) * std::cos(lng), std::cos(lat), -std::sin(lat) * std::sin(lng));
+    return _V(dotp(g, east), dotp(g, up), dotp(g, north));
+}
+
+VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt) {
+    VESSEL* vs = vesselInterface(v);
+    if (!vs || !(dt > 0)) return VECTOR3{};
+    double mass = vs->GetMass();
+    if (!(mass > 0)) return VECTOR3{};
+    double r = std::max(length(v->rpos), kEarthRadius);
+    double normal = mass * kEarthGM / (r * r);
+    const VECTOR3* p = v->touchdown;
+    VECTOR3 axes[2] = {unit(p[0] - (p[1] + p[2]) * 0.5), unit(p[2] - p[1])};
+    double mu[2] = {v->frictionLng, v->frictionLat};
+    VECTOR3 F{};
+    for (int i = 0; i < 2; i++) {
+        if (length(axes[i]) == 0) continue;
+        double speed = dotp(vShip, axes[i]);
+        double f = std::min(std::max(0.0, mu[i]) * normal, mass * std::fabs(speed) / dt);
+        F -= axes[i] * (speed > 0 ? f : -f);
+    }
+    return F;
+}
+
+}  // namespace sim
+
+using sim::Vessel;
+
+void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
+    Vessel* v = sim::self(this);
+    if (!v) return;
+    v->touchdown[0] = pt1;
+    v->touchdown[1] = pt2;
+    v->touchdown[2] = pt3;
+    v->log("SetTouchdownPoints");
+}
+
+void VESSEL::GetTouchdownPoints(VECTOR3& pt1, VECTOR3& pt2, VECTOR3& pt3) const {
+    Vessel* v = sim::self(this);
+    if (!v) {
+        pt1 = pt2 = pt3 = VECTOR3{};
+        return;
+    }
+    pt1 = v->touchdown[0];
+    pt2 = v->touchdown[1];
+    pt3 = v->touchdown[2];
+}
+
+void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
+    Vessel* v = sim::self(this);
+    if (!v) return;
+    v->frictionLng = mu_lng;
+    v->frictionLat = mu_lat;
+    v->log("SetSurfaceFrictionCoeff");
+}
+
+void VESSEL::SetNosewheelSteering(bool activate) const {
+    Vessel* v = sim::self(this);
+    if (!v) return;
+    v->nosewheelSteering = activate;
+    v->log("SetNosewheelSteering", activate ? "1" : "0");
+}
+
+bool VESSEL::GetNosewheelSteering() const {
+    Vessel* v = sim::self(this);
+    return v && v->nosewheelSteering;
+}
+
+bool VESSEL::GroundContact() const { return sim::groundContact(sim::self(this)); }
+
+double VESSEL::GetCOG_elev() const { return sim::cogElevation(sim::self(this)); }
+
+void VESSEL::GetHorizonAirspeedVector(VECTOR3& v) const { v = sim::horizonAirspeed(sim::self(this)); }
