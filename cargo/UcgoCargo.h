@@ -1,0 +1,88 @@
+// Client side of the "Universal Cars & Cargo" add-on: up to 40 cargo slots in
+// a vessel. Cargo items are vessels of the add-on's cargo classes; a grappled
+// item becomes slot data shown as an extra mesh of the vessel, and a release
+// creates a new cargo vessel again.
+#pragma once
+
+#include <cstdint>
+
+#include "Orbitersdk.h"
+
+struct CargoSlot {
+    int32_t declared;
+    int32_t full;
+    int32_t doorOpen;
+    VECTOR3 position;       // slot centre in the vessel frame; mesh offset of the cargo
+    VECTOR3 groundRelease;  // drop point in the vessel frame when released on the ground
+    VECTOR3 rotation;       // cargo orientation in the slot, degrees about x, y, z
+    char description[30];
+    double mass;
+    char configName[99];
+    char forceName[8];
+    int32_t meshVisibility;
+};
+
+class UcgoCargo {
+public:
+    enum SetupState : int32_t { notSetUp = 0, initialised = 0x5C60, slotsDeclared = 0x5C61 };
+
+    static const int kSlotCount = 40;
+    static const int kCatalogueSize = 98;
+    static const UINT kFirstCargoMesh = 24;  // a full slot shows its cargo as mesh slot + 24
+
+    UcgoCargo();
+
+    int Init(OBJHANDLE vesselHandle);
+    void DeclareCargoSlot(int slot, VECTOR3 position, VECTOR3 rotation);
+    void SetGrappleRange(int metres);
+    void SetMaxTotalCargoMass(double kg);
+    void SetReleaseSpeed(double value);
+    void SetGroundReleasePosition(VECTOR3 position);
+    void SetSlotsOpen(int state, int slot);
+    void ApplyCargoMass();
+    void ShowAddOnNotice(const char* displayName);
+    const char* GetSlotCargoDescription(int slot);
+    int IsSlotFull(int slot) const;
+    const char* SelectNextCatalogueCargo();
+    int AddCatalogueCargo(int slot);
+    int GrappleCargo(int slot);
+    int ReleaseCargo(int slot);
+    void SaveCargoToScenario(FILEHANDLE scn) const;
+    int LoadCargoFromScenarioLine(const char* line);
+    void OnVisualCreated(VISHANDLE vis);
+    int LoadCargoInSlot(const char* name, int slot);
+
+    CargoSlot slots[kSlotCount];
+    int32_t installed;
+    double grappleDistance;
+    double releaseSpeed;
+    int32_t applyMass;
+    int32_t loadedCount;
+    double ownMass;
+    double cargoMass;
+    double maxCargoMass;
+    OBJHANDLE vesselHandle;
+    VESSEL* vessel;
+    char catalogue[kCatalogueSize][100];
+    char catalogueText[100];
+    char slotText[100];
+    int32_t catalogueCursor;
+    int32_t catalogueCount;
+    double noticeEnd;
+    int32_t setupState;
+
+private:
+    void ResetSlot(int slot);
+    void EmptySlot(int slot);
+    int FirstSlot(bool full) const;  // first declared, open slot that is full (or empty); -1 when none
+    void RecountMass();
+    double CountedMassExcept(int slot) const;
+    void SetVesselMass() const;  // empty mass = ownMass + cargoMass when applyMass is 1
+    void RederiveOwnMass();
+    void TurnSlotMesh(int slot, VISHANDLE vis) const;
+    void ListCatalogue();
+    bool FindNearestCargo(OBJHANDLE& found, char* className, int classSize, double& mass) const;
+    void MakeReleaseName(int slot, char* name, int size) const;
+    bool ReleaseOnGround(int slot, const char* name, const char* className);
+    bool ReleaseInFlight(int slot, const char* name, const char* className);
+};
