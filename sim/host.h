@@ -18,6 +18,8 @@ namespace sim {
 std::string resolvePath(const std::string& hostPath, bool forWrite = false);
 // Reads a host text file into lines (CR/LF stripped). False when unreadable.
 bool readLines(const std::string& hostPath, std::vector<std::string>& lines);
+// The same for a file named by a path of this platform (not resolved).
+bool readFileLines(const std::string& path, std::vector<std::string>& lines);
 
 // --- Class configuration and modules (modules.cpp) ---------------------------
 struct ClassConfig {
@@ -86,6 +88,21 @@ AtmState atmosphere(double alt);
 // Checks that every component of the vessel's animations names groups its
 // meshes have; reports each one that does not. Returns the number reported.
 int checkAnimationGroups(Vessel* v);
+// Removes the animation components that transform mesh `mesh` of the vessel
+// (every mesh when mesh is negative); used when meshes are deleted.
+void dropMeshAnimations(Vessel* v, int mesh);
+
+// --- Attachments and docking (vessel_def.cpp) -------------------------------------
+// The vessel's parent through one of its parent points, or null.
+Vessel* attachedParent(Vessel* v);
+// Moves every child attached to the vessel (and their children) to where the
+// attachment points hold them: position, rotation and the parent's velocity.
+// NOTE for sim::step (vessels.cpp): attached children do not move on their
+// own; call this for every free vessel after its motion is integrated.
+void placeChildren(Vessel* v);
+// Detaches the vessel from its parent and its children and undocks every
+// port (both sides), as when the vessel is deleted.
+void releaseLinks(Vessel* v);
 
 // --- Flight model: thrust, aerodynamics, ground (aero.cpp, ground.cpp) ---------
 // The forces of one step. Advances the control surfaces towards their
@@ -186,5 +203,29 @@ void cockpitFrame();
 // A mouse event on an area: relative coordinates for a quadrilateral area,
 // the point for a spherical one. Returns what clbkVCMouseEvent returned.
 bool cockpitMouse(int id, int event, const VECTOR3& p);
+
+// --- Visuals (visual.cpp) -------------------------------------------------------
+// A vessel's visual exists while the vessel is seen. It keeps its own copy of
+// the vertices of the vessel's meshes, which MeshgroupTransform moves, and the
+// list of the transforms applied to it.
+struct Visual {
+    Vessel* vessel = nullptr;
+    struct MeshCopy {
+        const Mesh* source = nullptr;  // the template the copy was made from
+        std::vector<std::vector<NTVERTEX>> groups;
+    };
+    std::vector<MeshCopy> meshes;                 // by the vessel's mesh index
+    std::vector<MESHGROUP_TRANSFORM> transforms;  // every transform applied, in order
+};
+// Creates the vessel's visual (or returns the one it has) and calls
+// clbkVisualCreated(vis, 1) on a new one.
+Visual* createVisual(Vessel* v);
+// Calls clbkVisualDestroyed and removes the vessel's visual, if it has one.
+void destroyVisual(Vessel* v);
+// The vessel's visual, or null.
+Visual* visualOf(Vessel* v);
+// The visual's copy of a group of one of the vessel's meshes, brought in line
+// with the mesh the vessel has at that index; null when there is none.
+const std::vector<NTVERTEX>* visualVertices(Vessel* v, UINT mesh, UINT group);
 
 }  // namespace sim

@@ -1,0 +1,161 @@
+// Visuals: what the host keeps of a vessel while it is seen. A visual holds
+// its own copy of the vessel's mesh vertices; MeshgroupTransform moves them.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "sim/host.h"
+
+namespace sim {
+
+namespace {
+
+std::vector<std::unique_ptr<Visual>>& store() {
+    static std::vector<std::unique_ptr<Visual>> visuals;
+    return visuals;
+}
+
+bool inWorld(const Vessel* v) {
+    for (const auto& p : world().vessels)
+        if (p.get() == v) return true;
+    return false;
+}
+
+// Drops visuals whose vessel has gone without destroying them.
+void prune() {
+    auto& s = store();
+    s.erase(std::remove_if(s.begin(), s.end(),
+                           [](const std::unique_ptr<Visual>& vis) {
+                               return !inWorld(vis->vessel) || vis->vessel->visual != vis.get();
+                           }),
+            s.end());
+}
+
+// Brings the copy of one mesh in line with the mesh the vessel has there.
+Visual::MeshCopy* syncMesh(Visual* vis, size_t index) {
+    Vessel* v = vis->vessel;
+    if (vis->meshes.size() < v->meshes.size()) vis->meshes.resize(v->meshes.size());
+    if (index >= v->meshes.size()) return nullptr;
+    const MeshSlot& slot = v->meshes[index];
+    Visual::MeshCopy& copy = vis->meshes[index];
+    const Mesh* mesh = slot.used ? slot.mesh : nullptr;
+    if (copy.source != mesh) {
+        copy.source = mesh;
+        copy.groups.clear();
+        if (mesh) {
+            for (const MESHGROUP& g : mesh->groups) {
+                if (g.Vtx)
+                    copy.groups.emplace_back(g.Vtx, g.Vtx + g.nVtx);
+                else
+                    copy.groups.emplace_back();
+            }
+        }
+    }
+    return mesh ? &copy : nullptr;
+}
+
+// Rotation of p about the axis through ref (right-hand rule, axis normalised).
+void rotate(NTVERTEX& vtx, const VECTOR3& ref, const VECTOR3& axis, double angle) {
+    double c = std::cos(angle), s = std::sin(angle);
+    auto turn = [&](const VECTOR3& p) {
+        return p * c + crossp(axis, p) * s + axis * (dotp(axis, p) * (1 - c));
+    };
+    VECTOR3 p = turn(_V(vtx.x, vtx.y, vtx.z) - ref) + ref;
+    VECTOR3 n = turn(_V(vtx.nx, vtx.ny, vtx.nz));
+    vtx.x = (float)p.x, vtx.y = (float)p.y, vtx.z = (float)p.z;
+    vtx.nx = (float)n.x, vtx.ny = (float)n.y, vtx.nz = (float)n.z;
+}
+
+void apply(std::vector<NTVERTEX>& group, const MESHGROUP_TRANSFORM& mt) {
+    for (NTVERTEX& vtx : group) {
+        switch (mt.transform) {
+        case MESHGROUP_TRANSFORM::ROTATE: {
+            VECTOR3 axis = unit(mt.P.rotparam.axis);
+            rotate(vtx, mt.P.rotparam.ref, axis, mt.P.rotparam.angle);
+            break;
+        }
+        case MESHGROUP_TRANSFORM::TRANSLATE:
+            vtx.x += (float)mt.P.transparam.shift.x;
+            vtx.y += (float)mt.P.transparam.shift.y;
+            vtx.z += (float)mt.P.transparam.shift.z;
+            break;
+        case MESHGROUP_TRANSFORM::SCALE:
+            vtx.x *= (float)mt.P.scaleparam.scale.x;
+            vtx.y *= (float)mt.P.scaleparam.scale.y;
+            vtx.z *= (float)mt.P.scaleparam.scale.z;
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+Visual* visualOf(Vessel* v) {
+    if (!v || !v->visual) return nullptr;
+    for (const auto& vis : store())
+        if (vis.get() == v->visual && vis->vessel == v) return vis.get();
+    return nullptr;
+}
+
+Visual* createVisual(Vessel* v) {
+    if (!v) return nullptr;
+    if (Visual* vis = visualOf(v)) return vis;
+    prune();
+    store().push_back(std::make_unique<Visual>());
+    Visual* vis = store().back().get();
+    vis->vessel = v;
+    v->visual = vis;
+    for (size_t i = 0; i < v->meshes.size(); ++i) syncMesh(vis, i);
+    v->log("clbkVisualCreated");
+    if (v->iface) static_cast<VESSEL2*>(v->iface)->clbkVisualCreated(vis, 1);
+    return vis;
+}
+
+void destroyVisual(Vessel* v) {
+    Visual* vis = visualOf(v);
+    if (!vis) return;
+    v->log("clbkVisualDestroyed");
+    if (v->iface) static_cast<VESSEL2*>(v->iface)->clbkVisualDestroyed(vis, 1);
+    v->visual = nullptr;
+    auto& s = store();
+    s.erase(std::remove_if(s.begin(), s.end(), [vis](const std::unique_ptr<Visual>& p) { return p.get() == vis; }),
+            s.end());
+}
+
+const std::vector<NTVERTEX>* visualVertices(Vessel* v, UINT mesh, UINT group) {
+    Visual* vis = visualOf(v);
+    if (!vis) return nullptr;
+    Visual::MeshCopy* copy = syncMesh(vis, mesh);
+    if (!copy || group >= copy->groups.size()) return nullptr;
+    return &copy->groups[group];
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+VISHANDLE* oapiObjectVisualPtr(OBJHANDLE hObject) {
+    Vessel* v = world().fromHandle(hObject);
+    return v ? &v->visual : nullptr;
+}
+
+bool VESSEL::MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
+    Vessel* v = world().fromHandle(GetHandle());
+    if (!v || !vis || vis != v->visual) return false;
+    Visual* visual = visualOf(v);
+    if (!visual || mt.nmesh < 0) return false;
+    Visual::MeshCopy* copy = syncMesh(visual, (size_t)mt.nmesh);
+    if (!copy) return false;
+    if (mt.ngrp < -1 || (mt.ngrp >= 0 && (size_t)mt.ngrp >= copy->groups.size())) return false;
+    if (mt.ngrp == -1) {
+        for (auto& group : copy->groups) apply(group, mt);
+    } else {
+        apply(copy->groups[(size_t)mt.ngrp], mt);
+    }
+    visual->transforms.push_back(mt);
+    std::ostringstream args;
+    args << "mesh " << mt.nmesh << " group " << mt.ngrp << " type " << (int)mt.transform;
+    v->log("MeshgroupTransform", args.str());
+    return true;
+}
