@@ -54,11 +54,23 @@ void setFocus(Vessel* v);
 // clbkPostCreation for each. Problems are reported with file and line.
 // Returns false when the file cannot be read or any error was reported.
 bool loadScenario(const std::string& path);
+// The same for the lines of a scenario file already read; file names it in
+// reports.
+bool loadScenarioLines(const std::vector<std::string>& lines, const std::string& file);
+// Makes the attachments (ATTACHED) and docks (DOCKINFO) that vessel state
+// blocks named, once every vessel they name exists. loadScenario calls it
+// before clbkPostCreation; whoever creates vessels from state lines by other
+// means calls it likewise.
+void resolveScenarioLinks();
 // Writes the world as a scenario file, each vessel through clbkSaveState.
 bool saveScenario(const std::string& path);
 // The lines a vessel writes through clbkSaveState, without indentation.
 std::vector<std::string> savedLines(Vessel* v);
 // Feeds the lines of a state block through the vessel's clbkLoadStateEx.
+// The standard lines the vessel hands to ParseScenarioLineEx fill *status
+// (a PRPLEVEL line sets VS_FUELRESET | VS_FUELLIST: tanks it does not list are
+// empty); RCSMODE, AFCMODE and NAVFREQ are applied once the block is read;
+// ATTACHED and DOCKINFO wait for resolveScenarioLinks.
 void loadStateLines(Vessel* v, const std::vector<std::string>& lines, VESSELSTATUS2* status);
 // Number format of oapiWriteScenario_float.
 std::string formatFloat(double d);

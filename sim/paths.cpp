@@ -1,0 +1,290 @@
+// Host file names under the installation root.
+//
+// Modules name files as the simulator's platform does: backslashes, any
+// letter case ("config\UMmutmp.cfg"). Here every component is looked up
+// case-insensitively in the directory above it, and nothing may lead out of
+// the installation root: ".", "..", absolute paths, drive letters and
+// symbolic links pointing elsewhere are refused.
+//
+// Directory listings (FindFirstFileA/FindNextFileA) come in the order the
+// file system's readdir gives, which stands in for the "file-system order"
+// the simulator's platform uses; "." and ".." are never listed.
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+
+namespace sim {
+namespace {
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Splits a host path into its components. False for a path that is empty,
+// absolute, carries a drive letter or a "." or ".." component.
+bool splitHostPath(const std::string& hostPath, std::vector<std::string>& parts) {
+    parts.clear();
+    if (hostPath.empty() || isSeparator(hostPath[0])) return false;
+    std::string cur;
+    for (size_t i = 0; i <= hostPath.size(); i++) {
+        if (i == hostPath.size() || isSeparator(hostPath[i])) {
+            if (!cur.empty()) parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += hostPath[i];
+        }
+    }
+    if (parts.empty()) return false;
+    for (const std::string& p : parts) {
+        if (p == "." || p == "..") return false;
+        if (p.find(':') != std::string::npos) return false;  // drive letter or stream name
+        if (p.find('\0') != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name equals name ignoring case; an exact match wins,
+// otherwise the first in name order so that the choice does not depend on
+// the directory's layout.
+bool findEntry(const std::string& dir, const std::string& name, std::string& found) {
+    if (exists(dir + "/" + name)) {
+        found = name;
+        return true;
+    }
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool any = false;
+    while (struct dirent* e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (strcasecmp(e->d_name, name.c_str()) == 0 && (!any || found > e->d_name)) {
+            found = e->d_name;
+            any = true;
+        }
+    }
+    closedir(d);
+    return any;
+}
+
+std::string canonicalRoot() {
+    const std::string& root = world().root;
+    if (root.empty()) return std::string();
+    char buf[PATH_MAX];
+    if (!realpath(root.c_str(), buf)) return std::string();
+    return buf;
+}
+
+// True when the existing part of path lies inside root (symbolic links
+// followed).
+bool insideRoot(const std::string& root, const std::string& path) {
+    std::string p = path;
+    while (!exists(p)) {
+        size_t slash = p.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        p.erase(slash);
+    }
+    char buf[PATH_MAX];
+    if (!realpath(p.c_str(), buf)) return false;
+    std::string real = buf;
+    return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
+                            real[root.size()] == '/');
+}
+
+// Windows-style wildcard match, ignoring case: '*' any run, '?' one character.
+bool wildcardMatch(const char* pat, const char* s) {
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*s) {
+        if (*pat == '*') {
+            star = pat++;
+            resume = s;
+        } else if (*pat == '?' || (*pat && tolower((unsigned char)*pat) == tolower((unsigned char)*s))) {
+            pat++;
+            s++;
+        } else if (star) {
+            pat = star + 1;
+            s = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pat == '*') pat++;
+    return *pat == 0;
+}
+
+DWORD attributesOf(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+struct FindState {
+    std::vector<WIN32_FIND_DATAA> entries;
+    size_t next = 0;
+};
+
+std::set<FindState*>& findStates() {
+    static std::set<FindState*> states;
+    return states;
+}
+
+}  // namespace
+
+std::string resolvePath(const std::string& hostPath, bool forWrite) {
+    std::vector<std::string> parts;
+    if (!splitHostPath(hostPath, parts)) return std::string();
+    std::string root = canonicalRoot();
+    if (root.empty()) return std::string();
+    std::string cur = root;
+    for (size_t i = 0; i < parts.size(); i++) {
+        bool last = i + 1 == parts.size();
+        if (!isDirectory(cur)) return std::string();
+        std::string found;
+        if (findEntry(cur, parts[i], found)) {
+            cur += "/" + found;
+        } else if (forWrite && last) {
+            cur += "/" + parts[i];
+        } else {
+            return std::string();
+        }
+    }
+    if (!insideRoot(root, cur)) return std::string();
+    return cur;
+}
+
+// Reads a file of the platform (not a host path) into lines.
+bool readFileLines(const std::string& path, std::vector<std::string>& lines) {
+    lines.clear();
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        lines.push_back(line);
+    }
+    return !in.bad();
+}
+
+bool readLines(const std::string& hostPath, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string path = resolvePath(hostPath);
+    if (path.empty()) return false;
+    return readFileLines(path, lines);
+}
+
+}  // namespace sim
+
+using sim::findStates;
+using sim::FindState;
+
+FILE* HostFileOpen(LPCSTR path, LPCSTR mode) {
+    if (!path || !mode) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Keep the standard mode letters only (the platform's "t" text flag has
+    // no meaning here).
+    char m[8];
+    size_t n = 0;
+    bool write = false;
+    for (const char* c = mode; *c && n + 1 < sizeof m; c++) {
+        if (strchr("rwab+", *c)) m[n++] = *c;
+        if (strchr("wa+", *c)) write = true;
+    }
+    m[n] = 0;
+    if (n == 0 || !strchr("rwa", m[0])) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::string resolved = sim::resolvePath(path, write);
+    if (resolved.empty() || sim::isDirectory(resolved)) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    return fopen(resolved.c_str(), m);
+}
+
+DWORD GetFileAttributesA(LPCSTR path) {
+    if (!path) return INVALID_FILE_ATTRIBUTES;
+    std::string resolved = sim::resolvePath(path);
+    if (resolved.empty()) return INVALID_FILE_ATTRIBUTES;
+    return sim::attributesOf(resolved);
+}
+
+HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
+    if (!pattern || !data) return INVALID_HANDLE_VALUE;
+    std::string p = pattern;
+    size_t sep = p.find_last_of("\\/");
+    std::string dirPart = sep == std::string::npos ? std::string() : p.substr(0, sep);
+    std::string namePat = sep == std::string::npos ? p : p.substr(sep + 1);
+    if (namePat.empty() || dirPart.find_first_of("*?") != std::string::npos) return INVALID_HANDLE_VALUE;
+    std::string dir;
+    if (dirPart.empty()) {
+        dir = sim::canonicalRoot();
+    } else {
+        dir = sim::resolvePath(dirPart);
+    }
+    if (dir.empty() || !sim::isDirectory(dir)) return INVALID_HANDLE_VALUE;
+
+    std::unique_ptr<FindState> st(new FindState);
+    DIR* d = opendir(dir.c_str());
+    if (!d) return INVALID_HANDLE_VALUE;
+    while (struct dirent* e = readdir(d)) {
+        if (!strcmp(e->d_name, ".") || !strcmp(e->d_name, "..")) continue;
+        if (strlen(e->d_name) >= MAX_PATH) continue;  // not a name the platform could hold
+        if (!sim::wildcardMatch(namePat.c_str(), e->d_name)) continue;
+        WIN32_FIND_DATAA fd;
+        memset(&fd, 0, sizeof fd);
+        std::string full = dir + "/" + e->d_name;
+        struct stat sb;
+        if (stat(full.c_str(), &sb) != 0) continue;
+        fd.dwFileAttributes = S_ISDIR(sb.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+        fd.nFileSizeLow = (DWORD)(sb.st_size & 0xFFFFFFFFu);
+        snprintf(fd.cFileName, sizeof fd.cFileName, "%s", e->d_name);
+        st->entries.push_back(fd);
+    }
+    closedir(d);
+    if (st->entries.empty()) return INVALID_HANDLE_VALUE;
+    *data = st->entries[0];
+    st->next = 1;
+    FindState* raw = st.release();
+    findStates().insert(raw);
+    return raw;
+}
+
+BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data) {
+    FindState* st = static_cast<FindState*>(find);
+    if (!data || !findStates().count(st)) return FALSE;
+    if (st->next >= st->entries.size()) return FALSE;
+    *data = st->entries[st->next++];
+    return TRUE;
+}
+
+BOOL FindClose(HANDLE find) {
+    FindState* st = static_cast<FindState*>(find);
+    if (!findStates().erase(st)) return FALSE;
+    delete st;
+    return TRUE;
+}

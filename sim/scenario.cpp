@@ -1,0 +1,1023 @@
+// Scenario files: the reader and writer of the simulator's text format, the
+// line streams the vessels read and write through, and the host's own
+// standard vessel lines (status, position, attitude, propellant, thrust,
+// attachment, docking, control modes, radios).
+#include <strings.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/Orbitersdk.h"
+#include "sim/host.h"
+
+namespace sim {
+namespace {
+
+const size_t kMaxLine = 255;  // the host reads lines of up to 255 characters
+
+// A scenario file handle as the vessels see it: either the lines of one
+// vessel block being read, or the lines one vessel writes.
+struct ScnStream {
+    Vessel* vessel = nullptr;
+    bool writing = false;
+    // reading
+    std::vector<std::string> lines;
+    std::vector<int> lineNos;  // file line of each entry (0 when unknown)
+    std::string file;
+    size_t pos = 0;
+    int lastLine = 0;
+    bool ended = false;
+    char buf[kMaxLine + 1] = {0};
+    // writing
+    std::vector<std::string> out;
+};
+
+std::set<ScnStream*>& streams() {
+    static std::set<ScnStream*> s;
+    return s;
+}
+
+ScnStream* stream(FILEHANDLE h) {
+    ScnStream* s = static_cast<ScnStream*>(h);
+    return streams().count(s) ? s : nullptr;
+}
+
+struct StreamGuard {
+    ScnStream* s;
+    explicit StreamGuard(ScnStream* st) : s(st) { streams().insert(s); }
+    ~StreamGuard() { streams().erase(s); }
+};
+
+// What the standard lines of one vessel's block gave that a VESSELSTATUS2
+// has no field for, and the storage of its lists.
+struct LoadRecord {
+    std::vector<VESSELSTATUS2::FUELSPEC> fuel;
+    std::vector<VESSELSTATUS2::THRUSTSPEC> thrust;
+    bool hasRcs = false, hasAfc = false, hasNav = false;
+    int rcs = 1;
+    DWORD afc = 0;
+    std::vector<DWORD> nav;
+    std::vector<int> navLines;
+    ScnStream* reading = nullptr;  // the block being read, for reports
+};
+
+std::map<const Vessel*, LoadRecord>& records() {
+    static std::map<const Vessel*, LoadRecord> r;
+    return r;
+}
+
+// Attachments and docks named in state blocks, made once every vessel of
+// the scenario exists.
+struct Link {
+    Vessel* vessel;
+    bool dock;
+    unsigned idx, peerIdx;
+    std::string peer;
+    std::string file;
+    int line;
+};
+
+std::vector<Link>& pendingLinks() {
+    static std::vector<Link> l;
+    return l;
+}
+
+// The file and line numbers of the block a createVessel call is about to
+// read, so that its lines can be reported where they stand.
+struct BlockSource {
+    const std::string* file = nullptr;
+    const std::vector<int>* lineNos = nullptr;
+    size_t count = 0;
+};
+BlockSource& blockSource() {
+    static BlockSource b;
+    return b;
+}
+
+// Description of the last scenario read, written back on save.
+std::vector<std::string>& description() {
+    static std::vector<std::string> d;
+    return d;
+}
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && isspace((unsigned char)s[a])) a++;
+    while (b > a && isspace((unsigned char)s[b - 1])) b--;
+    return s.substr(a, b - a);
+}
+
+std::string stripComment(const std::string& s) {
+    size_t c = s.find(';');
+    return c == std::string::npos ? s : s.substr(0, c);
+}
+
+std::vector<std::string> tokens(const char* s) {
+    std::vector<std::string> t;
+    std::string cur;
+    for (; *s; s++) {
+        if (isspace((unsigned char)*s)) {
+            if (!cur.empty()) t.push_back(cur);
+            cur.clear();
+        } else {
+            cur += *s;
+        }
+    }
+    if (!cur.empty()) t.push_back(cur);
+    return t;
+}
+
+bool parseDouble(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(s.c_str(), &end);
+    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
+    d = v;
+    return true;
+}
+
+bool parseLong(const std::string& s, long lo, long hi, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(s.c_str(), &end, 10);
+    if (*end || errno == ERANGE || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool iequals(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// Fixed-point text of a value for the host's own lines; a value that rounds
+// to zero is written as zero, never as "-0.000".
+std::string fixed(double v, int decimals) {
+    double half = 0.5 * std::pow(10.0, -decimals);
+    if (std::fabs(v) < half) v = 0;
+    char buf[64];
+    snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+std::string fixed3(const VECTOR3& v, int decimals) {
+    return fixed(v.x, decimals) + " " + fixed(v.y, decimals) + " " + fixed(v.z, decimals);
+}
+
+void writeRaw(ScnStream* s, std::string line) {
+    if (!s || !s->writing) return;
+    bool bad = false;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+            bad = true;
+        }
+    }
+    const std::string who = s->vessel ? s->vessel->name : std::string("scenario");
+    if (bad) world().report(std::string(), 0, who + ": line break in a saved line replaced by a space");
+    if (line.size() > kMaxLine)
+        world().report(std::string(), 0,
+                       who + ": saved line longer than 255 characters will be cut on reading: " + line.substr(0, 40));
+    s->out.push_back(line);
+}
+
+void writeItem(FILEHANDLE scn, const char* item, const std::string& value) {
+    ScnStream* s = stream(scn);
+    if (!s) return;
+    std::string line = "  ";
+    line += item ? item : "";
+    if (!value.empty()) line += " " + value;
+    writeRaw(s, line);
+}
+
+// Where the line last read from a vessel's block came from.
+void reportLine(const Vessel* v, const std::string& text) {
+    std::string file;
+    int line = 0;
+    auto it = records().find(v);
+    if (it != records().end() && it->second.reading) {
+        file = it->second.reading->file;
+        line = it->second.reading->lastLine;
+    }
+    world().report(file, line, (v ? v->name + ": " : std::string()) + text);
+}
+
+// "i:level" entries
+bool parseIndexLevel(const std::string& tok, unsigned& idx, double& level) {
+    size_t c = tok.find(':');
+    if (c == std::string::npos) return false;
+    long i;
+    if (!parseLong(tok.substr(0, c), 0, 65535, i)) return false;
+    if (!parseDouble(tok.substr(c + 1), level)) return false;
+    idx = (unsigned)i;
+    return true;
+}
+
+// "i:pi,name" entries (ATTACHED, DOCKINFO)
+bool parseLinkEntry(const std::string& tok, unsigned& idx, unsigned& peerIdx, std::string& name) {
+    size_t c = tok.find(':');
+    size_t k = tok.find(',', c == std::string::npos ? 0 : c);
+    if (c == std::string::npos || k == std::string::npos) return false;
+    long i, p;
+    if (!parseLong(tok.substr(0, c), 0, 65535, i)) return false;
+    if (!parseLong(tok.substr(c + 1, k - c - 1), 0, 65535, p)) return false;
+    name = tok.substr(k + 1);
+    if (name.empty()) return false;
+    idx = (unsigned)i;
+    peerIdx = (unsigned)p;
+    return true;
+}
+
+bool readVector(const std::vector<std::string>& t, VECTOR3& v) {
+    if (t.size() != 3) return false;
+    return parseDouble(t[0], v.x) && parseDouble(t[1], v.y) && parseDouble(t[2], v.z);
+}
+
+double clampLevel(const Vessel* v, const char* what, double level) {
+    if (level < 0 || level > 1) {
+        reportLine(v, std::string(what) + " level out of 0..1, limited");
+        level = level < 0 ? 0 : 1;
+    }
+    return level;
+}
+
+enum class Kw {
+    Status,
+    Base,
+    Pos,
+    Heading,
+    Prplevel,
+    Fuel,
+    Thlevel,
+    EngineMain,
+    EngineHovr,
+    Dockinfo,
+    Rpos,
+    Rvel,
+    Arot,
+    Vrot,
+    Alt,
+    Elements,
+    Ids,
+    Navfreq,
+    Xpdr,
+    Rcsmode,
+    Afcmode,
+    Attached,
+    Flightdata
+};
+
+// The host's keywords, matched by case-insensitive prefix in this order.
+const struct {
+    const char* name;
+    Kw kw;
+} kKeywords[] = {
+    {"STATUS", Kw::Status},     {"BASE", Kw::Base},         {"POS", Kw::Pos},
+    {"HEADING", Kw::Heading},   {"PRPLEVEL", Kw::Prplevel}, {"FUEL", Kw::Fuel},
+    {"THLEVEL", Kw::Thlevel},   {"ENGINE_MAIN", Kw::EngineMain}, {"ENGINE_HOVR", Kw::EngineHovr},
+    {"DOCKINFO", Kw::Dockinfo}, {"RPOS", Kw::Rpos},         {"RVEL", Kw::Rvel},
+    {"AROT", Kw::Arot},         {"VROT", Kw::Vrot},         {"ALT", Kw::Alt},
+    {"ELEMENTS", Kw::Elements}, {"IDS", Kw::Ids},           {"NAVFREQ", Kw::Navfreq},
+    {"XPDR", Kw::Xpdr},         {"RCSMODE", Kw::Rcsmode},   {"AFCMODE", Kw::Afcmode},
+    {"ATTACHED", Kw::Attached}, {"FLIGHTDATA", Kw::Flightdata},
+};
+
+void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
+    if (!self || !line) return;
+    Vessel* v = world().fromHandle(self->GetHandle());
+    VESSELSTATUS2* st = nullptr;
+    if (vstatus) {
+        DWORD version;
+        memcpy(&version, vstatus, sizeof version);
+        if (version == 2) st = static_cast<VESSELSTATUS2*>(vstatus);
+    }
+    while (*line && isspace((unsigned char)*line)) line++;
+    if (!*line) return;
+    const char* rest = nullptr;
+    Kw kw = Kw::Status;
+    for (const auto& k : kKeywords) {
+        size_t n = strlen(k.name);
+        if (strncasecmp(line, k.name, n) == 0) {
+            rest = line + n;
+            kw = k.kw;
+            break;
+        }
+    }
+    char shown[48];
+    snprintf(shown, sizeof shown, "%s", line);
+    if (!rest) {
+        reportLine(v, std::string("unknown line ignored: ") + shown);
+        return;
+    }
+    std::vector<std::string> t = tokens(rest);
+    const std::string bad = std::string("malformed line ignored: ") + shown;
+    LoadRecord* rec = v ? &records()[v] : nullptr;
+    switch (kw) {
+    case Kw::Status: {
+        if (t.empty() || (!iequals(t[0], "Landed") && !iequals(t[0], "Orbiting"))) {
+            reportLine(v, bad);
+            return;
+        }
+        std::string body = t.size() > 1 ? t[1] : std::string("Earth");
+        OBJHANDLE hb = oapiGetGbodyByName(body.c_str());
+        if (!hb) {
+            reportLine(v, "unknown body " + body + ", Earth taken");
+            hb = oapiGetGbodyByName("Earth");
+        }
+        if (st) {
+            st->status = iequals(t[0], "Landed") ? 1 : 0;
+            st->rbody = hb;
+        }
+        return;
+    }
+    case Kw::Pos: {
+        double lng, lat;
+        if (t.size() != 2 || !parseDouble(t[0], lng) || !parseDouble(t[1], lat) || lat < -90 || lat > 90) {
+            reportLine(v, bad);
+            return;
+        }
+        if (st) {
+            st->surf_lng = lng * RAD;
+            st->surf_lat = lat * RAD;
+        }
+        return;
+    }
+    case Kw::Heading: {
+        double h;
+        if (t.size() != 1 || !parseDouble(t[0], h)) {
+            reportLine(v, bad);
+            return;
+        }
+        if (st) st->surf_hdg = h * RAD;
+        return;
+    }
+    case Kw::Alt: {
+        double a;
+        // The elevation of a landed vessel follows from its touchdown
+        // points; the value is checked but not needed.
+        if (t.size() != 1 || !parseDouble(t[0], a)) reportLine(v, bad);
+        return;
+    }
+    case Kw::Rpos:
+    case Kw::Rvel:
+    case Kw::Arot:
+    case Kw::Vrot: {
+        VECTOR3 x;
+        if (!readVector(t, x)) {
+            reportLine(v, bad);
+            return;
+        }
+        if (!st) return;
+        if (kw == Kw::Rpos) st->rpos = x;
+        if (kw == Kw::Rvel) st->rvel = x;
+        if (kw == Kw::Arot) st->arot = x * RAD;
+        if (kw == Kw::Vrot) st->vrot = x * RAD;
+        return;
+    }
+    case Kw::Prplevel:
+    case Kw::Thlevel: {
+        bool fuel = kw == Kw::Prplevel;
+        size_t count = v ? (fuel ? v->tanks.size() : v->thrusters.size()) : 0;
+        for (const std::string& tok : t) {
+            unsigned idx;
+            double level;
+            if (!parseIndexLevel(tok, idx, level)) {
+                reportLine(v, (fuel ? "bad PRPLEVEL entry " : "bad THLEVEL entry ") + tok);
+                continue;
+            }
+            if (idx >= count) {
+                reportLine(v, (fuel ? "no propellant resource " : "no thruster ") + std::to_string(idx));
+                continue;
+            }
+            level = clampLevel(v, fuel ? "propellant" : "thrust", level);
+            if (!rec || !st) continue;
+            if (fuel) {
+                rec->fuel.push_back({idx, level});
+                st->fuel = rec->fuel.data();
+                st->nfuel = (DWORD)rec->fuel.size();
+                // Only tanks that are not empty are listed, so the rest are empty.
+                st->flag |= VS_FUELRESET | VS_FUELLIST;
+            } else {
+                rec->thrust.push_back({idx, level});
+                st->thruster = rec->thrust.data();
+                st->nthruster = (DWORD)rec->thrust.size();
+                st->flag |= VS_THRUSTRESET | VS_THRUSTLIST;
+            }
+        }
+        return;
+    }
+    case Kw::Fuel: {
+        // Old form: the level of the default propellant resource.
+        double level;
+        if (t.size() != 1 || !parseDouble(t[0], level)) {
+            reportLine(v, bad);
+            return;
+        }
+        if (!v || v->tanks.empty() || !rec || !st) return;
+        unsigned idx = 0;
+        for (size_t i = 0; i < v->tanks.size(); i++)
+            if (v->tanks[i].get() == v->defaultTank) idx = (unsigned)i;
+        rec->fuel.push_back({idx, clampLevel(v, "propellant", level)});
+        st->fuel = rec->fuel.data();
+        st->nfuel = (DWORD)rec->fuel.size();
+        st->flag |= VS_FUELLIST;
+        return;
+    }
+    case Kw::Dockinfo:
+    case Kw::Attached: {
+        bool dock = kw == Kw::Dockinfo;
+        if (t.empty() || (!dock && t.size() != 1)) {
+            reportLine(v, bad);
+            return;
+        }
+        for (const std::string& tok : t) {
+            unsigned idx, pidx;
+            std::string name;
+            if (!parseLinkEntry(tok, idx, pidx, name)) {
+                reportLine(v, (dock ? "bad DOCKINFO entry " : "bad ATTACHED entry ") + tok);
+                continue;
+            }
+            if (!v) continue;
+            std::string file;
+            int ln = 0;
+            if (rec && rec->reading) {
+                file = rec->reading->file;
+                ln = rec->reading->lastLine;
+            }
+            pendingLinks().push_back({v, dock, idx, pidx, name, file, ln});
+        }
+        return;
+    }
+    case Kw::Navfreq: {
+        std::vector<DWORD> nav;
+        for (const std::string& tok : t) {
+            long ch;
+            if (!parseLong(tok, 0, 639, ch)) {
+                reportLine(v, bad);
+                return;
+            }
+            nav.push_back((DWORD)ch);
+        }
+        if (rec) {
+            rec->hasNav = true;
+            rec->nav = nav;
+        }
+        return;
+    }
+    case Kw::Xpdr: {
+        long ch;
+        if (t.size() != 1 || !parseLong(t[0], 0, 639, ch)) {
+            reportLine(v, bad);
+            return;
+        }
+        if (st) st->xpdr = (DWORD)ch;
+        return;
+    }
+    case Kw::Rcsmode:
+    case Kw::Afcmode: {
+        long m;
+        bool rcs = kw == Kw::Rcsmode;
+        if (t.size() != 1 || !parseLong(t[0], 0, rcs ? 2 : 7, m)) {
+            reportLine(v, bad);
+            return;
+        }
+        if (!rec) return;
+        if (rcs) {
+            rec->hasRcs = true;
+            rec->rcs = (int)m;
+        } else {
+            rec->hasAfc = true;
+            rec->afc = (DWORD)m;
+        }
+        return;
+    }
+    case Kw::Base:
+    case Kw::EngineMain:
+    case Kw::EngineHovr:
+    case Kw::Elements:
+    case Kw::Ids:
+    case Kw::Flightdata:
+        // Surface bases, orbital elements, old engine levels, radio ids and
+        // flight recorder settings have no counterpart here.
+        return;
+    }
+}
+
+bool vesselAlive(const Vessel* v) {
+    for (const auto& p : world().vessels)
+        if (p.get() == v && !p->deleted) return true;
+    return false;
+}
+
+VESSEL2* callbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
+
+// Euler angles of a rotation matrix, as the AROT line holds them.
+VECTOR3 eulerAngles(const MATRIX3& m) {
+    double s = m.m13 < -1 ? -1 : (m.m13 > 1 ? 1 : m.m13);
+    return _V(atan2(m.m23, m.m33), -asin(s), atan2(m.m12, m.m11));
+}
+
+// Index of a point among the vessel's points of its kind.
+int pointIndex(const Vessel* v, const Attachment* a) {
+    int n = 0;
+    for (const auto& p : v->attachments) {
+        if (p->toParent != a->toParent) continue;
+        if (p.get() == a) return n;
+        n++;
+    }
+    return -1;
+}
+
+void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
+    ScnStream* s = stream(scn);
+    if (!s || !self) return;
+    Vessel* v = world().fromHandle(self->GetHandle());
+    if (!v) return;
+    auto put = [&](const char* key, const std::string& value) { writeRaw(s, std::string("  ") + key + " " + value); };
+    if (v->landed) {
+        put("STATUS", "Landed Earth");
+        put("POS", fixed(v->lng * DEG, 7) + " " + fixed(v->lat * DEG, 7));
+        double hdg = fmod(v->heading * DEG, 360.0);
+        if (hdg < 0) hdg += 360.0;
+        put("HEADING", fixed(hdg, 2));
+        put("ALT", fixed(length(v->rpos) - kEarthRadius, 3));
+        put("AROT", fixed3(eulerAngles(v->rot) * DEG, 3));
+    } else {
+        put("STATUS", "Orbiting Earth");
+        put("RPOS", fixed3(v->rpos, 3));
+        put("RVEL", fixed3(v->rvel, 4));
+        put("AROT", fixed3(eulerAngles(v->rot) * DEG, 3));
+        VECTOR3 vrot = v->avel * DEG;
+        if (fixed3(vrot, 4) != fixed3(_V(0, 0, 0), 4)) put("VROT", fixed3(vrot, 4));
+    }
+    for (const auto& a : v->attachments) {
+        if (!a->toParent || !a->peer || !a->peerPoint) continue;
+        int i = pointIndex(v, a.get());
+        int pi = pointIndex(a->peer, a->peerPoint);
+        if (i < 0 || pi < 0) continue;
+        put("ATTACHED", std::to_string(i) + ":" + std::to_string(pi) + "," + a->peer->name);
+        break;
+    }
+    if (v->attitudeMode != RCS_ROT) put("RCSMODE", std::to_string(v->attitudeMode));
+    if (v->adCtrlMode != 0) put("AFCMODE", std::to_string(v->adCtrlMode));
+    std::string prp;
+    for (size_t i = 0; i < v->tanks.size(); i++) {
+        const Propellant& p = *v->tanks[i];
+        if (p.mass <= 0 || p.maxMass <= 0) continue;
+        prp += (prp.empty() ? "" : " ") + std::to_string(i) + ":" + fixed(p.mass / p.maxMass, 6);
+    }
+    // With every tank empty, one empty tank is listed: without the line the
+    // tanks would come back at their class defaults on reading.
+    if (prp.empty() && !v->tanks.empty()) prp = "0:" + fixed(0, 6);
+    if (!prp.empty()) put("PRPLEVEL", prp);
+    std::string thl;
+    for (size_t i = 0; i < v->thrusters.size(); i++) {
+        double level = v->thrusters[i]->level;
+        if (level == 0) continue;
+        thl += (thl.empty() ? "" : " ") + std::to_string(i) + ":" + fixed(level, 6);
+    }
+    if (!thl.empty()) put("THLEVEL", thl);
+    std::string dock;
+    for (size_t i = 0; i < v->docks.size(); i++) {
+        const Dock& d = *v->docks[i];
+        if (!d.mate || d.mateIndex < 0) continue;
+        dock += (dock.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(d.mateIndex) + "," + d.mate->name;
+    }
+    if (!dock.empty()) put("DOCKINFO", dock);
+    if (!v->navRecv.empty()) {
+        std::string nav;
+        for (DWORD ch : v->navRecv) nav += (nav.empty() ? "" : " ") + std::to_string(ch);
+        put("NAVFREQ", nav);
+    }
+}
+
+// Loads the file's lines: a path of this platform, or a host path under the
+// installation root, with or without "Scenarios\" and ".scn".
+bool readScenarioFile(const std::string& path, std::vector<std::string>& lines) {
+    if (readFileLines(path, lines)) return true;
+    if (readFileLines(path + ".scn", lines)) return true;
+    const std::string candidates[] = {path, path + ".scn", "Scenarios\\" + path, "Scenarios\\" + path + ".scn"};
+    for (const std::string& c : candidates)
+        if (readLines(c, lines)) return true;
+    return false;
+}
+
+bool startsWith(const std::string& s, const char* p) { return s.compare(0, strlen(p), p) == 0; }
+
+// A line ending a block: "END" or "END_<x>", in any case.
+bool isBlockEnd(const std::string& s) {
+    return strcasecmp(s.c_str(), "END") == 0 || strncasecmp(s.c_str(), "END_", 4) == 0;
+}
+
+std::string hudName(int mode) {
+    switch (mode) {
+    case HUD_NONE: return "None";
+    case HUD_SURFACE: return "Surface";
+    case HUD_DOCKING: return "Docking";
+    default: return "Orbit";
+    }
+}
+
+}  // namespace
+
+std::string formatFloat(double d) {
+    char buf[400];
+    snprintf(buf, sizeof buf, "%.6f", d);
+    std::string s = buf;
+    size_t dot = s.find('.');
+    if (dot == std::string::npos) return s;  // inf, nan
+    size_t end = s.size();
+    while (end > dot + 2 && s[end - 1] == '0') end--;
+    return s.substr(0, end);
+}
+
+void loadStateLines(Vessel* v, const std::vector<std::string>& lines, VESSELSTATUS2* status) {
+    if (!v) return;
+    LoadRecord& rec = records()[v];
+    rec = LoadRecord();
+    ScnStream s;
+    s.vessel = v;
+    s.lines = lines;
+    BlockSource& src = blockSource();
+    if (src.file && src.lineNos && src.count == lines.size()) {
+        s.file = *src.file;
+        s.lineNos = *src.lineNos;
+    } else {
+        s.file = v->name;
+    }
+    src = BlockSource();
+    StreamGuard guard(&s);
+    rec.reading = &s;
+    if (VESSEL2* cb = callbacks(v)) cb->clbkLoadStateEx(&s, status);
+    // The vessel may be gone or the records rebuilt by a nested load.
+    auto it = records().find(v);
+    if (it == records().end()) return;
+    LoadRecord& r = it->second;
+    r.reading = nullptr;
+    if (!vesselAlive(v) || !v->iface) return;
+    VESSEL* iface = v->iface;
+    if (r.hasRcs) iface->SetAttitudeMode(r.rcs);
+    if (r.hasAfc) iface->SetADCtrlMode(r.afc);
+    if (r.hasNav) {
+        DWORD n = iface->GetNavCount();
+        if (r.nav.size() > n)
+            world().report(s.file, 0,
+                           v->name + ": NAVFREQ lists " + std::to_string(r.nav.size()) + " receivers, the vessel has " +
+                               std::to_string(n));
+        for (DWORD i = 0; i < n && i < r.nav.size(); i++) iface->SetNavRecv(i, r.nav[i]);
+    }
+}
+
+std::vector<std::string> savedLines(Vessel* v) {
+    std::vector<std::string> lines;
+    VESSEL2* cb = callbacks(v);
+    if (!cb) return lines;
+    ScnStream s;
+    s.vessel = v;
+    s.writing = true;
+    {
+        StreamGuard guard(&s);
+        cb->clbkSaveState(&s);
+    }
+    for (const std::string& l : s.out) lines.push_back(trim(l));
+    return lines;
+}
+
+// Makes the attachments and docks that state blocks named; every vessel
+// they name must exist by now.
+void resolveScenarioLinks() {
+    std::vector<Link> links;
+    links.swap(pendingLinks());
+    for (const Link& l : links) {
+        if (!vesselAlive(l.vessel) || !l.vessel->iface) continue;
+        Vessel* v = l.vessel;
+        Vessel* peer = world().find(l.peer);
+        const char* what = l.dock ? "DOCKINFO" : "ATTACHED";
+        if (!peer || peer == v || !peer->iface) {
+            world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"");
+            continue;
+        }
+        if (!l.dock) {
+            ATTACHMENTHANDLE child = v->iface->GetAttachmentHandle(true, l.idx);
+            ATTACHMENTHANDLE parent = peer->iface->GetAttachmentHandle(false, l.peerIdx);
+            if (!child || !parent) {
+                world().report(l.file, l.line,
+                               v->name + ": ATTACHED names attachment points that do not exist (" +
+                                   std::to_string(l.idx) + " here, " + std::to_string(l.peerIdx) + " on " +
+                                   peer->name + ")");
+                continue;
+            }
+            if (!peer->iface->AttachChild(v->iface->GetHandle(), parent, child))
+                world().report(l.file, l.line, v->name + ": could not be attached to " + peer->name);
+        } else {
+            if (l.idx >= v->iface->DockCount() || l.peerIdx >= peer->iface->DockCount()) {
+                world().report(l.file, l.line,
+                               v->name + ": DOCKINFO names docking ports that do not exist (" + std::to_string(l.idx) +
+                                   " here, " + std::to_string(l.peerIdx) + " on " + peer->name + ")");
+                continue;
+            }
+            OBJHANDLE mate = v->iface->GetDockStatus(v->iface->GetDockHandle(l.idx));
+            if (mate == peer->iface->GetHandle()) continue;  // the other side's line made it
+            // The named vessel moves to this one's port.
+            if (v->iface->Dock(peer->iface->GetHandle(), l.idx, l.peerIdx, 1) != 0)
+                world().report(l.file, l.line, v->name + ": could not dock with " + peer->name);
+        }
+    }
+}
+
+bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
+    World& w = world();
+    size_t reportsBefore = w.reports.size();
+    std::vector<std::string> lines;
+    lines.reserve(rawLines.size());
+    for (size_t i = 0; i < rawLines.size(); i++) {
+        std::string l = rawLines[i];
+        if (l.size() > kMaxLine) {
+            w.report(file, (int)i + 1, "line longer than 255 characters cut");
+            l.resize(kMaxLine);
+        }
+        lines.push_back(l);
+    }
+    auto at = [&](size_t i) { return (int)i + 1; };
+    auto clean = [&](size_t i) { return trim(stripComment(lines[i])); };
+
+    std::string focusName;
+    bool haveFocus = false, haveShips = false;
+    std::vector<Vessel*> created;
+    size_t i = 0;
+    while (i < lines.size()) {
+        std::string l = clean(i);
+        size_t start = i++;
+        if (l.empty()) continue;
+        std::vector<std::string> t = tokens(l.c_str());
+        const std::string& head = t[0];
+        if (!startsWith(head, "BEGIN_")) {
+            w.report(file, at(start), "line outside any block ignored: " + l.substr(0, 40));
+            continue;
+        }
+        if (head == "BEGIN_DESC") {
+            description().clear();
+            bool closed = false;
+            for (; i < lines.size(); i++) {
+                std::string d = trim(lines[i]);
+                if (d == "END_DESC") {
+                    closed = true;
+                    i++;
+                    break;
+                }
+                description().push_back(d);
+            }
+            if (!closed) w.report(file, at(start), "BEGIN_DESC without END_DESC");
+            continue;
+        }
+        if (head == "BEGIN_SHIPS") {
+            haveShips = true;
+            bool closed = false;
+            while (i < lines.size()) {
+                std::string vl = clean(i);
+                size_t vstart = i++;
+                if (vl.empty()) continue;
+                if (vl == "END_SHIPS") {
+                    closed = true;
+                    break;
+                }
+                if (strcasecmp(vl.c_str(), "END") == 0) {
+                    w.report(file, at(vstart), "END without a vessel ignored");
+                    continue;
+                }
+                // The vessel's block: its lines up to END.
+                std::vector<std::string> block;
+                std::vector<int> blockLines;
+                bool ended = false;
+                while (i < lines.size()) {
+                    std::string bl = clean(i);
+                    if (bl == "END_SHIPS") break;
+                    i++;
+                    if (bl.empty()) continue;
+                    if (strcasecmp(bl.c_str(), "END") == 0) {
+                        ended = true;
+                        break;
+                    }
+                    block.push_back(bl);
+                    blockLines.push_back(at(i - 1));
+                }
+                if (!ended) w.report(file, at(vstart), "vessel block without END: " + vl.substr(0, 40));
+                size_t colon = vl.find(':');
+                std::string name = trim(vl.substr(0, colon));
+                std::string cls = colon == std::string::npos ? name : trim(vl.substr(colon + 1));
+                bool spaces = false;
+                for (char c : vl)
+                    if (isspace((unsigned char)c)) spaces = true;
+                if (name.empty() || cls.empty() || spaces) {
+                    w.report(file, at(vstart), "not a vessel line (Name:Class): " + vl.substr(0, 40));
+                    continue;
+                }
+                if (w.find(name)) {
+                    w.report(file, at(vstart), "a vessel named " + name + " exists already, this one skipped");
+                    continue;
+                }
+                size_t before = w.reports.size();
+                BlockSource& src = blockSource();
+                src.file = &file;
+                src.lineNos = &blockLines;
+                src.count = block.size();
+                Vessel* v = createVessel(name, cls, &block, nullptr, file, at(vstart));
+                blockSource() = BlockSource();
+                if (v) {
+                    created.push_back(v);
+                } else if (w.reports.size() == before) {
+                    w.report(file, at(vstart), "vessel " + name + " of class " + cls + " could not be created");
+                }
+            }
+            if (!closed) w.report(file, at(start), "BEGIN_SHIPS without END_SHIPS");
+            continue;
+        }
+        // The other blocks: their lines up to END_<x> (or END).
+        std::vector<std::pair<std::string, int>> body;
+        bool closed = false;
+        for (; i < lines.size(); i++) {
+            std::string b = clean(i);
+            if (isBlockEnd(b)) {
+                closed = true;
+                i++;
+                break;
+            }
+            if (!b.empty()) body.push_back({b, at(i)});
+        }
+        if (!closed) w.report(file, at(start), head + " without its END line");
+        if (head == "BEGIN_ENVIRONMENT") {
+            for (const auto& b : body) {
+                std::vector<std::string> bt = tokens(b.first.c_str());
+                if (iequals(bt[0], "System")) {
+                    if (bt.size() != 2 || !iequals(bt[1], "Sol"))
+                        w.report(file, b.second, "only the Sol system is available: " + b.first.substr(0, 40));
+                } else if (iequals(bt[0], "Date")) {
+                    double d;
+                    if (bt.size() != 3 || !parseDouble(bt[2], d)) {
+                        w.report(file, b.second, "malformed date ignored: " + b.first.substr(0, 40));
+                    } else if (iequals(bt[1], "MJD")) {
+                        w.mjd = d;
+                    } else if (iequals(bt[1], "JD")) {
+                        w.mjd = d - 2400000.5;
+                    } else if (iequals(bt[1], "JE")) {
+                        w.mjd = (d - 2000.0) * 365.25 + 51544.5;
+                    } else {
+                        w.report(file, b.second, "malformed date ignored: " + b.first.substr(0, 40));
+                    }
+                }
+            }
+        } else if (head == "BEGIN_FOCUS") {
+            for (const auto& b : body) {
+                std::vector<std::string> bt = tokens(b.first.c_str());
+                if (iequals(bt[0], "Ship")) {
+                    if (bt.size() != 2) {
+                        w.report(file, b.second, "malformed focus line ignored: " + b.first.substr(0, 40));
+                    } else {
+                        focusName = bt[1];
+                        haveFocus = true;
+                    }
+                }
+            }
+        } else if (head == "BEGIN_HUD") {
+            for (const auto& b : body) {
+                std::vector<std::string> bt = tokens(b.first.c_str());
+                if (!iequals(bt[0], "TYPE")) continue;
+                int mode = -1;
+                if (bt.size() == 2) {
+                    if (iequals(bt[1], "Orbit")) mode = HUD_ORBIT;
+                    if (iequals(bt[1], "Surface")) mode = HUD_SURFACE;
+                    if (iequals(bt[1], "Docking")) mode = HUD_DOCKING;
+                    if (iequals(bt[1], "None")) mode = HUD_NONE;
+                }
+                if (mode < 0)
+                    w.report(file, b.second, "unknown HUD type ignored: " + b.first.substr(0, 40));
+                else
+                    w.hudMode = mode;
+            }
+        }
+        // Camera, panel, VC, MFD and any other blocks are not used here.
+    }
+    if (!haveShips) w.report(file, 0, "no BEGIN_SHIPS block: the scenario has no vessels");
+
+    resolveScenarioLinks();
+    for (Vessel* v : created)
+        if (vesselAlive(v)) postCreate(v);
+
+    Vessel* focus = nullptr;
+    if (haveFocus) {
+        focus = w.find(focusName);
+        if (!focus) w.report(file, 0, "focus vessel " + focusName + " does not exist");
+    }
+    if (!focus) {
+        for (Vessel* v : created)
+            if (vesselAlive(v) && v->enableFocus) {
+                focus = v;
+                break;
+            }
+    }
+    if (focus) setFocus(focus);
+    return w.reports.size() == reportsBefore;
+}
+
+bool loadScenario(const std::string& path) {
+    std::vector<std::string> lines;
+    if (!readScenarioFile(path, lines)) {
+        world().report(path, 0, "cannot read the scenario file");
+        return false;
+    }
+    return loadScenarioLines(lines, path);
+}
+
+bool saveScenario(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) {
+        world().report(path, 0, std::string("cannot write the scenario file: ") + strerror(errno));
+        return false;
+    }
+    World& w = world();
+    if (!description().empty()) {
+        fprintf(f, "BEGIN_DESC\n");
+        for (const std::string& d : description()) fprintf(f, "%s\n", d.c_str());
+        fprintf(f, "END_DESC\n\n");
+    }
+    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %.10f\nEND_ENVIRONMENT\n\n", w.mjd);
+    if (w.focus && vesselAlive(w.focus)) fprintf(f, "BEGIN_FOCUS\n  Ship %s\nEND_FOCUS\n\n", w.focus->name.c_str());
+    fprintf(f, "BEGIN_HUD\n  TYPE %s\nEND_HUD\n\n", hudName(w.hudMode).c_str());
+    fprintf(f, "BEGIN_SHIPS\n");
+    for (const auto& p : w.vessels) {
+        Vessel* v = p.get();
+        if (v->deleted) continue;
+        if (v->name == v->className)
+            fprintf(f, "%s\n", v->name.c_str());
+        else
+            fprintf(f, "%s:%s\n", v->name.c_str(), v->className.c_str());
+        VESSEL2* cb = callbacks(v);
+        ScnStream s;
+        s.vessel = v;
+        s.writing = true;
+        if (cb) {
+            StreamGuard guard(&s);
+            cb->clbkSaveState(&s);
+        }
+        for (const std::string& l : s.out) fprintf(f, "%s\n", l.c_str());
+        fprintf(f, "END\n");
+    }
+    fprintf(f, "END_SHIPS\n");
+    bool ok = !ferror(f);
+    if (fclose(f) != 0) ok = false;
+    if (!ok) world().report(path, 0, "error writing the scenario file");
+    return ok;
+}
+
+}  // namespace sim
+
+// --- The host's scenario functions ------------------------------------------------
+
+bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
+    sim::ScnStream* s = sim::stream(scn);
+    if (!s || s->writing || s->ended) return false;
+    while (s->pos < s->lines.size()) {
+        size_t i = s->pos++;
+        std::string l = sim::trim(sim::stripComment(s->lines[i]));
+        if (l.empty()) continue;
+        s->lastLine = i < s->lineNos.size() ? s->lineNos[i] : 0;
+        if (strcasecmp(l.c_str(), "END") == 0) {
+            s->ended = true;
+            return false;
+        }
+        snprintf(s->buf, sizeof s->buf, "%s", l.c_str());
+        line = s->buf;
+        return true;
+    }
+    s->ended = true;
+    return false;
+}
+
+void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string) {
+    sim::writeItem(scn, item, string ? string : "");
+}
+
+void oapiWriteScenario_int(FILEHANDLE scn, const char* item, int i) { sim::writeItem(scn, item, std::to_string(i)); }
+
+void oapiWriteScenario_float(FILEHANDLE scn, const char* item, double d) {
+    sim::writeItem(scn, item, sim::formatFloat(d));
+}
+
+void oapiWriteScenario_vec(FILEHANDLE scn, const char* item, const VECTOR3& vec) {
+    sim::writeItem(scn, item, sim::formatFloat(vec.x) + " " + sim::formatFloat(vec.y) + " " + sim::formatFloat(vec.z));
+}
+
+void oapiWriteLine(FILEHANDLE file, const char* line) {
+    sim::ScnStream* s = sim::stream(file);
+    if (s) sim::writeRaw(s, line ? line : "");
+}
+
+void VESSEL::ParseScenarioLineEx(char* line, void* status) const { sim::parseStandardLine(this, line, status); }
+
+void VESSEL::SaveDefaultState(FILEHANDLE scn) const { sim::writeDefaultState(this, scn); }
