@@ -1,0 +1,874 @@
+// Drawing: surfaces as RGB pixel buffers, the GDI calls the modules paint
+// with (fonts through FreeType, pens, brushes, text, rectangles, lines),
+// bitmap resources of the modules, PNG files, and the head-up display.
+//
+// Pixels are 0xRRGGBB, the value oapiGetColour gives; GDI colours
+// (COLORREF, 0x00BBGGRR) are converted where they are used. Every write is
+// clipped to its surface. Handles are checked against the live objects, so a
+// bad or stale handle is refused rather than followed.
+//
+// Bitmap resources: a module's resource id N (or resource name) is the file
+// "<module file without .so>.res/N.bmp" (or N.png) beside the module, e.g.
+// Modules/Skivra.res/101.bmp. BMP files may be 1, 4, 8 (palette), 24 or 32 bits
+// per pixel, uncompressed.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sys/stat.h>
+
+#include "sim/flightmodel.h"
+#include "sim/host.h"
+
+namespace sim {
+
+namespace {
+
+const int kMaxSurfaceSide = 8192;
+const DWORD kHudColour = 0x00FF00;
+
+struct Surface {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+    Surface(int w_, int h_) : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0) {}
+};
+
+enum class Kind { Font, Pen, Brush, Bitmap };
+
+struct GdiObject {
+    Kind kind = Kind::Pen;
+    bool stock = false;
+    // Font
+    std::string file;
+    int em = 16, ascent = 13, cell = 16;
+    // Pen and brush
+    int style = PS_SOLID, width = 1;
+    bool null = false;
+    DWORD colour = 0;  // 0xRRGGBB
+    // Bitmap
+    std::unique_ptr<Surface> bitmap;
+};
+
+struct DC {
+    Surface* surf = nullptr;
+    GdiObject *font = nullptr, *pen = nullptr, *brush = nullptr;
+    DWORD text = 0, bk = 0xFFFFFF;  // 0xRRGGBB
+    int bkMode = OPAQUE;
+    int x = 0, y = 0;
+    bool logText = true;
+    std::vector<DrawnText> texts;
+};
+
+struct DrawState {
+    std::set<Surface*> surfaces;
+    std::set<GdiObject*> objects;
+    std::set<DC*> dcs;
+    GdiObject stock[18];
+    bool stockReady = false;
+    FT_Library ft = nullptr;
+    bool ftFailed = false, fontMissingReported = false;
+    std::map<std::string, FT_Face> faces;
+    Surface* hud = nullptr;
+    int hudW = 800, hudH = 600;
+};
+
+DrawState& ds() {
+    static DrawState s;
+    return s;
+}
+
+DWORD fromColorref(COLORREF c) { return ((DWORD)GetRValue(c) << 16) | ((DWORD)GetGValue(c) << 8) | GetBValue(c); }
+COLORREF toColorref(DWORD c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
+
+Surface* surfaceOf(SURFHANDLE h) {
+    Surface* s = static_cast<Surface*>(h);
+    return (s && ds().surfaces.count(s)) ? s : nullptr;
+}
+
+Surface* newSurface(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return nullptr;
+    Surface* s = new Surface(w, h);
+    ds().surfaces.insert(s);
+    return s;
+}
+
+DC* dcOf(HDC h) {
+    DC* d = reinterpret_cast<DC*>(h);
+    return (d && ds().dcs.count(d)) ? d : nullptr;
+}
+
+GdiObject* objectOf(HGDIOBJ h) {
+    GdiObject* o = reinterpret_cast<GdiObject*>(h);
+    if (!o) return nullptr;
+    DrawState& s = ds();
+    if (o >= s.stock && o < s.stock + 18) return s.stockReady && o->kind != Kind::Bitmap ? o : nullptr;
+    return s.objects.count(o) ? o : nullptr;
+}
+
+void put(Surface* s, int x, int y, DWORD c) {
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
+}
+
+void blend(Surface* s, int x, int y, DWORD c, int cover) {
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h || cover <= 0) return;
+    uint32_t& p = s->px[(size_t)y * s->w + x];
+    if (cover >= 255) {
+        p = c & 0xFFFFFF;
+        return;
+    }
+    auto mix = [cover](uint32_t a, uint32_t b) { return (a * (255 - cover) + b * cover + 127) / 255; };
+    uint32_t r = mix((p >> 16) & 0xFF, (c >> 16) & 0xFF), g = mix((p >> 8) & 0xFF, (c >> 8) & 0xFF),
+             b = mix(p & 0xFF, c & 0xFF);
+    p = (r << 16) | (g << 8) | b;
+}
+
+void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
+    l = std::max(l, 0);
+    t = std::max(t, 0);
+    r = std::min(r, s->w);
+    b = std::min(b, s->h);
+    for (int y = t; y < b; y++)
+        for (int x = l; x < r; x++) s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
+}
+
+// --- Fonts ---------------------------------------------------------------------
+
+bool fileExists(const std::string& f) {
+    struct stat st;
+    return stat(f.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The font file for a face name and style: Liberation (metric-compatible with
+// the Windows core fonts), then DejaVu.
+std::string fontFile(const std::string& face, bool bold, bool italic) {
+    std::string f;
+    for (char c : face) f += (char)std::tolower((unsigned char)c);
+    enum { Sans, Mono, Serif } family = Sans;
+    if (f.find("courier") != std::string::npos || f.find("mono") != std::string::npos ||
+        f.find("console") != std::string::npos || f.find("fixed") != std::string::npos)
+        family = Mono;
+    else if (f.find("times") != std::string::npos || f.find("serif") != std::string::npos ||
+             f.find("georgia") != std::string::npos)
+        family = Serif;
+    static const char* libDirs[] = {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/",
+                                    "/usr/share/fonts/liberation/", "/usr/share/fonts/TTF/"};
+    static const char* libNames[] = {"LiberationSans", "LiberationMono", "LiberationSerif"};
+    static const char* libStyles[] = {"-Regular", "-Bold", "-Italic", "-BoldItalic"};
+    static const char* djDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/",
+                                   "/usr/share/fonts/TTF/"};
+    static const char* djNames[] = {"DejaVuSans", "DejaVuSansMono", "DejaVuSerif"};
+    static const char* djStyles[3][4] = {{"", "-Bold", "-Oblique", "-BoldOblique"},
+                                         {"", "-Bold", "-Oblique", "-BoldOblique"},
+                                         {"", "-Bold", "-Italic", "-BoldItalic"}};
+    int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    // Styled file first, then the regular one of the same family.
+    for (int st : {style, 0}) {
+        for (const char* d : libDirs) {
+            std::string p = std::string(d) + libNames[family] + libStyles[st] + ".ttf";
+            if (fileExists(p)) return p;
+        }
+        for (const char* d : djDirs) {
+            std::string p = std::string(d) + djNames[family] + djStyles[family][st] + ".ttf";
+            if (fileExists(p)) return p;
+        }
+    }
+    if (family != Sans) return fontFile("Arial", bold, italic);
+    return std::string();
+}
+
+FT_Face faceFor(const std::string& file) {
+    DrawState& s = ds();
+    if (file.empty()) return nullptr;
+    auto it = s.faces.find(file);
+    if (it != s.faces.end()) return it->second;
+    if (!s.ft && !s.ftFailed && FT_Init_FreeType(&s.ft)) {
+        s.ft = nullptr;
+        s.ftFailed = true;
+    }
+    FT_Face face = nullptr;
+    if (s.ft && FT_New_Face(s.ft, file.c_str(), 0, &face)) face = nullptr;
+    s.faces[file] = face;
+    return face;
+}
+
+// Windows font heights: negative = character height (the em), positive = cell
+// height (ascent + descent), 0 = the default.
+void setupFont(GdiObject* o, int height, bool bold, bool italic, const std::string& faceName) {
+    o->kind = Kind::Font;
+    o->file = fontFile(faceName, bold, italic);
+    int cell = height > 0 ? height : (height < 0 ? 0 : 16);
+    FT_Face face = faceFor(o->file);
+    double asc = 0.905, desc = 0.212;  // Arial's proportions of the em
+    if (face && face->units_per_EM) {
+        double upm = face->units_per_EM;
+        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+            asc = os2->usWinAscent / upm;
+            desc = os2->usWinDescent / upm;
+        } else {
+            asc = face->ascender / upm;
+            desc = -face->descender / upm;
+        }
+    }
+    if (cell > 0) {
+        o->em = std::max(1, (int)std::lround(cell / (asc + desc)));
+        o->cell = cell;
+    } else {
+        o->em = std::min(2000, -height);
+        o->cell = std::max(1, (int)std::lround(o->em * (asc + desc)));
+    }
+    o->em = std::min(o->em, 2000);
+    o->cell = std::min(o->cell, 4000);
+    o->ascent = std::min(o->cell, (int)std::lround(o->em * asc));
+}
+
+void initStock() {
+    DrawState& s = ds();
+    if (s.stockReady) return;
+    for (int i = 0; i < 18; i++) {
+        s.stock[i].stock = true;
+        s.stock[i].kind = Kind::Bitmap;  // unused slots
+    }
+    auto brush = [&](int i, DWORD c, bool null) {
+        s.stock[i].kind = Kind::Brush;
+        s.stock[i].colour = c;
+        s.stock[i].null = null;
+    };
+    brush(WHITE_BRUSH, 0xFFFFFF, false);
+    brush(1, 0xC0C0C0, false);  // light grey
+    brush(2, 0x808080, false);  // grey
+    brush(3, 0x404040, false);  // dark grey
+    brush(BLACK_BRUSH, 0x000000, false);
+    brush(NULL_BRUSH, 0, true);
+    auto pen = [&](int i, DWORD c, bool null) {
+        s.stock[i].kind = Kind::Pen;
+        s.stock[i].colour = c;
+        s.stock[i].null = null;
+        s.stock[i].style = null ? PS_NULL : PS_SOLID;
+    };
+    pen(WHITE_PEN, 0xFFFFFF, false);
+    pen(BLACK_PEN, 0x000000, false);
+    pen(NULL_PEN, 0, true);
+    for (int i = 10; i <= 17; i++) setupFont(&s.stock[i], 16, false, false, (i == 10 || i == 11 || i == 16) ? "Courier New" : "Arial");
+    s.stockReady = true;
+}
+
+GdiObject* stockObject(int id) {
+    initStock();
+    if (id < 0 || id >= 18 || id == 9 || ds().stock[id].kind == Kind::Bitmap) return nullptr;
+    return &ds().stock[id];
+}
+
+bool selectedAnywhere(GdiObject* o) {
+    for (DC* d : ds().dcs)
+        if (d->font == o || d->pen == o || d->brush == o) return true;
+    return false;
+}
+
+// Pixel width of a text in a font (sum of advances).
+int textWidth(FT_Face face, const GdiObject* font, const char* text, int len) {
+    if (!face || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return 0;
+    long pen = 0;
+    for (int i = 0; i < len; i++)
+        if (!FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_DEFAULT)) pen += face->glyph->advance.x;
+    return (int)(pen >> 6);
+}
+
+void drawText(DC* d, int x, int y, const char* text, int len) {
+    Surface* s = d->surf;
+    GdiObject* font = d->font;
+    FT_Face face = font ? faceFor(font->file) : nullptr;
+    if (!face) {
+        if (!ds().fontMissingReported) {
+            ds().fontMissingReported = true;
+            world().report("", 0, "No usable font file (Liberation Sans or DejaVu Sans): text is not drawn");
+        }
+        return;
+    }
+    if (d->bkMode == OPAQUE) fillRect(s, x, y, x + textWidth(face, font, text, len), y + font->cell, d->bk);
+    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return;
+    long pen = (long)x << 6;
+    int baseline = y + font->ascent;
+    for (int i = 0; i < len; i++) {
+        if (FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_RENDER)) continue;
+        FT_GlyphSlot g = face->glyph;
+        const FT_Bitmap& bm = g->bitmap;
+        int left = (int)(pen >> 6) + g->bitmap_left, top = baseline - g->bitmap_top;
+        for (unsigned r = 0; r < bm.rows; r++) {
+            const unsigned char* row = bm.buffer + (long)r * bm.pitch;
+            for (unsigned c = 0; c < bm.width; c++) {
+                int cover;
+                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
+                    cover = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+                else
+                    cover = row[c];
+                blend(s, left + (int)c, top + (int)r, d->text, cover);
+            }
+        }
+        pen += g->advance.x;
+    }
+}
+
+// A line of pen width w from (x0, y0) to (x1, y1), the end point excluded.
+void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w) {
+    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    int half = (w - 1) / 2;
+    long guard = 0, limit = 4L * (kMaxSurfaceSide + std::max(dx, -dy)) + 16;
+    while (!(x0 == x1 && y0 == y1) && guard++ < limit) {
+        if (w <= 1)
+            put(s, x0, y0, c);
+        else
+            fillRect(s, x0 - half, y0 - half, x0 - half + w, y0 - half + w, c);
+        int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x0 += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y0 += sy;
+        }
+    }
+}
+
+// --- Images ----------------------------------------------------------------------
+
+std::vector<unsigned char> readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return {};
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+uint32_t le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
+uint16_t le16(const unsigned char* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
+
+std::unique_ptr<Surface> decodeBMP(const std::vector<unsigned char>& b) {
+    if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return nullptr;
+    uint32_t offset = le32(&b[10]), hsize = le32(&b[14]);
+    if (hsize < 40 || 14 + (size_t)hsize > b.size()) return nullptr;
+    int32_t w = (int32_t)le32(&b[18]), h = (int32_t)le32(&b[22]);
+    int bpp = le16(&b[28]);
+    uint32_t comp = le32(&b[30]), used = le32(&b[46]);
+    bool topDown = h < 0;
+    if (h < 0) h = -h;
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return nullptr;
+    if (!(comp == 0 || (comp == 3 && bpp == 32))) return nullptr;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) return nullptr;
+    std::vector<uint32_t> palette;
+    if (bpp <= 8) {
+        size_t n = used ? used : (1u << bpp);
+        if (n > 256) return nullptr;
+        size_t at = 14 + hsize;
+        if (at + n * 4 > b.size()) return nullptr;
+        for (size_t i = 0; i < n; i++)
+            palette.push_back(((uint32_t)b[at + 4 * i + 2] << 16) | (b[at + 4 * i + 1] << 8) | b[at + 4 * i]);
+    }
+    size_t stride = (((size_t)w * bpp + 31) / 32) * 4;
+    if (offset > b.size() || stride * h > b.size() - offset) return nullptr;
+    auto s = std::make_unique<Surface>(w, h);
+    for (int y = 0; y < h; y++) {
+        const unsigned char* row = &b[offset + stride * (topDown ? y : h - 1 - y)];
+        for (int x = 0; x < w; x++) {
+            uint32_t c;
+            if (bpp == 24)
+                c = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
+            else if (bpp == 32)
+                c = (row[4 * x + 2] << 16) | (row[4 * x + 1] << 8) | row[4 * x];
+            else {
+                int per = 8 / bpp, shift = 8 - bpp * (x % per + 1);
+                size_t idx = (row[x / per] >> shift) & ((1 << bpp) - 1);
+                c = idx < palette.size() ? palette[idx] : 0;
+            }
+            s->px[(size_t)y * w + x] = c;
+        }
+    }
+    return s;
+}
+
+std::unique_ptr<Surface> decodePNG(const std::string& file) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, file.c_str())) return nullptr;
+    if (img.width == 0 || img.height == 0 || img.width > (unsigned)kMaxSurfaceSide ||
+        img.height > (unsigned)kMaxSurfaceSide) {
+        png_image_free(&img);
+        return nullptr;
+    }
+    img.format = PNG_FORMAT_RGB;
+    std::vector<unsigned char> buf(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {
+        png_image_free(&img);
+        return nullptr;
+    }
+    auto s = std::make_unique<Surface>((int)img.width, (int)img.height);
+    for (size_t i = 0; i < s->px.size(); i++) s->px[i] = (buf[3 * i] << 16) | (buf[3 * i + 1] << 8) | buf[3 * i + 2];
+    return s;
+}
+
+std::unique_ptr<Surface> loadImage(const std::string& file) {
+    if (file.empty() || !fileExists(file)) return nullptr;
+    std::vector<unsigned char> head = readFile(file);
+    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return decodeBMP(head);
+    if (head.size() >= 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
+        return decodePNG(file);
+    return nullptr;
+}
+
+Surface* adopt(std::unique_ptr<Surface> s) {
+    if (!s) return nullptr;
+    Surface* p = s.release();
+    ds().surfaces.insert(p);
+    return p;
+}
+
+// The file of a loaded module, from the instance handle the host gave it.
+std::string modulePath(HINSTANCE h) {
+    if (!h) return std::string();
+    for (auto& m : world().modules) {
+        if ((void*)m.second.get() == (void*)h || m.second->dl == (void*)h) return m.second->path;
+    }
+    return std::string();
+}
+
+DC* newDC(Surface* s) {
+    initStock();
+    DC* d = new DC;
+    d->surf = s;
+    d->font = &ds().stock[13];  // system font
+    d->pen = &ds().stock[BLACK_PEN];
+    d->brush = &ds().stock[WHITE_BRUSH];
+    ds().dcs.insert(d);
+    return d;
+}
+
+void freeDC(DC* d) {
+    ds().dcs.erase(d);
+    delete d;
+}
+
+// The HUD's own drawing objects, made once.
+GdiObject* hudObject(Kind k) {
+    static GdiObject pen, font;
+    static bool ready = false;
+    static int fontFor = 0;
+    if (!ready) {
+        pen.kind = Kind::Pen;
+        pen.colour = kHudColour;
+        pen.stock = true;
+        ready = true;
+    }
+    if (k == Kind::Pen) return &pen;
+    if (fontFor != ds().hudH) {
+        setupFont(&font, std::max(10, ds().hudH / 46), false, false, "Arial");
+        font.stock = true;
+        fontFor = ds().hudH;
+    }
+    return &font;
+}
+
+}  // namespace
+
+// --- Host-side operations ----------------------------------------------------------
+
+SURFHANDLE textureSurface(const std::string& texName) {
+    std::string path = resolvePath("Textures\\" + texName);
+    std::unique_ptr<Surface> img = loadImage(path);
+    if (!img) {
+        // Textures in formats the host does not decode (DDS) may come as a PNG
+        // or BMP of the same name.
+        std::string base = texName;
+        size_t dot = base.find_last_of('.');
+        size_t sep = base.find_last_of("\\/");
+        if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
+        for (const char* ext : {".png", ".bmp"}) {
+            if (!img) img = loadImage(resolvePath("Textures\\" + base + ext));
+        }
+    }
+    if (img) return adopt(std::move(img));
+    return newSurface(512, 512);
+}
+
+bool isSurface(SURFHANDLE s) { return surfaceOf(s) != nullptr; }
+
+bool surfaceSize(SURFHANDLE h, int& w, int& hh) {
+    Surface* s = surfaceOf(h);
+    if (!s) return false;
+    w = s->w;
+    hh = s->h;
+    return true;
+}
+
+bool surfacePixel(SURFHANDLE h, int x, int y, DWORD& rgb) {
+    Surface* s = surfaceOf(h);
+    if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+    rgb = s->px[(size_t)y * s->w + x];
+    return true;
+}
+
+bool writePNG(SURFHANDLE h, const std::string& file) {
+    Surface* s = surfaceOf(h);
+    if (!s || file.empty()) return false;
+    std::vector<unsigned char> buf(s->px.size() * 3);
+    for (size_t i = 0; i < s->px.size(); i++) {
+        buf[3 * i] = (s->px[i] >> 16) & 0xFF;
+        buf[3 * i + 1] = (s->px[i] >> 8) & 0xFF;
+        buf[3 * i + 2] = s->px[i] & 0xFF;
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = (png_uint_32)s->w;
+    img.height = (png_uint_32)s->h;
+    img.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&img, file.c_str(), 0, buf.data(), 0, nullptr) != 0;
+    png_image_free(&img);
+    return ok;
+}
+
+SURFHANDLE readPNG(const std::string& file) { return adopt(decodePNG(file)); }
+
+void setHudSize(int w, int h) {
+    if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return;
+    DrawState& s = ds();
+    s.hudW = w;
+    s.hudH = h;
+}
+
+bool drawHUD(Vessel* v, HudFrame* frame) {
+    DrawState& s = ds();
+    if (frame) {
+        frame->texts.clear();
+        frame->mode = world().hudMode;
+        frame->surf = nullptr;
+    }
+    int mode = world().hudMode;
+    VESSEL2* vs = dynamic_cast<VESSEL2*>(vesselInterface(v));
+    if (mode == HUD_NONE || !vs) return false;
+    if (!s.hud || s.hud->w != s.hudW || s.hud->h != s.hudH) {
+        if (s.hud) oapiDestroySurface(s.hud);
+        s.hud = newSurface(s.hudW, s.hudH);
+        if (!s.hud) return false;
+    }
+    std::fill(s.hud->px.begin(), s.hud->px.end(), 0);
+    HUDPAINTSPEC hps;
+    hps.W = s.hudW;
+    hps.H = s.hudH;
+    hps.CX = s.hudW / 2;
+    hps.CY = s.hudH / 2;
+    hps.Scale = s.hudH / 40.0;  // pixels per degree of a 40 degree field
+    hps.Markersize = std::max(2, s.hudH / 24);
+    DC* d = newDC(s.hud);
+    d->pen = hudObject(Kind::Pen);
+    d->brush = stockObject(NULL_BRUSH);
+    d->font = hudObject(Kind::Font);
+    d->text = kHudColour;
+    d->bkMode = TRANSPARENT;
+    vs->clbkDrawHUD(mode, &hps, reinterpret_cast<HDC>(d));
+    if (frame) {
+        frame->surf = s.hud;
+        frame->texts = d->texts;
+    }
+    freeDC(d);
+    return true;
+}
+
+void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
+    DC* d = dcOf(hdc);
+    VESSEL* vs = vesselInterface(v);
+    if (!d || !hps || !vs || !d->surf) return;
+    DC saved = *d;
+    d->logText = false;
+    d->pen = hudObject(Kind::Pen);
+    d->font = hudObject(Kind::Font);
+    d->text = kHudColour;
+    d->bkMode = TRANSPARENT;
+    char line[64];
+    const char* name = mode == HUD_ORBIT ? "ORBIT Earth" : mode == HUD_SURFACE ? "SURFACE Earth" : "DOCKING";
+    TextOutA(hdc, hps->CX - 50, 2, name, (int)std::strlen(name));
+    int m = std::max(2, hps->Markersize);
+    // Boresight cross
+    MoveToEx(hdc, hps->CX - m, hps->CY, nullptr);
+    LineTo(hdc, hps->CX + m + 1, hps->CY);
+    MoveToEx(hdc, hps->CX, hps->CY - m, nullptr);
+    LineTo(hdc, hps->CX, hps->CY + m + 1);
+    if (mode == HUD_SURFACE) {
+        std::snprintf(line, sizeof line, "ALT %.0f m", vs->GetAltitude());
+        TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
+        std::snprintf(line, sizeof line, "IAS %.0f m/s", vs->GetAirspeed());
+        TextOutA(hdc, hps->W - 120, 2, line, (int)std::strlen(line));
+        // Horizon line, displaced by the pitch angle
+        double pitch = vs->GetPitch() * DEG;
+        if (std::isfinite(pitch) && std::fabs(pitch) < 90) {
+            int y = hps->CY + (int)(pitch * hps->Scale);
+            MoveToEx(hdc, hps->CX - 4 * m, y, nullptr);
+            LineTo(hdc, hps->CX + 4 * m, y);
+        }
+    } else if (mode == HUD_ORBIT) {
+        std::snprintf(line, sizeof line, "ALT %.1f km", vs->GetAltitude() / 1000.0);
+        TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
+    }
+    saved.texts = d->texts;
+    *d = saved;
+}
+
+}  // namespace sim
+
+using namespace sim;
+
+// --- Surfaces ---------------------------------------------------------------------------
+
+SURFHANDLE oapiCreateSurface(int width, int height) { return newSurface(width, height); }
+
+SURFHANDLE oapiCreateSurface(HBITMAP hBmp, bool release_bmp) {
+    GdiObject* o = objectOf(hBmp);
+    if (!o || o->kind != Kind::Bitmap || !o->bitmap) return nullptr;
+    Surface* s = newSurface(o->bitmap->w, o->bitmap->h);
+    if (s) s->px = o->bitmap->px;
+    if (release_bmp) DeleteObject(hBmp);
+    return s;
+}
+
+void oapiDestroySurface(SURFHANDLE surf) {
+    Surface* s = surfaceOf(surf);
+    if (!s) return;
+    for (DC* d : ds().dcs)
+        if (d->surf == s) d->surf = nullptr;
+    if (ds().hud == s) ds().hud = nullptr;
+    ds().surfaces.erase(s);
+    delete s;
+}
+
+HDC oapiGetDC(SURFHANDLE surf) {
+    Surface* s = surfaceOf(surf);
+    return s ? reinterpret_cast<HDC>(newDC(s)) : nullptr;
+}
+
+void oapiReleaseDC(SURFHANDLE, HDC hDC) {
+    if (DC* d = dcOf(hDC)) freeDC(d);
+}
+
+bool oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {
+    Surface* s = surfaceOf(tgt);
+    if (!s) return false;
+    if (w == 0 && h == 0 && tgtx == 0 && tgty == 0) {
+        w = s->w;
+        h = s->h;
+    }
+    if (w < 0 || h < 0) return false;
+    fillRect(s, tgtx, tgty, tgtx + w, tgty + h, fillcolor);
+    return true;
+}
+
+bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
+    Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
+    if (!t || !s || w < 0 || h < 0) return false;
+    // Clip to the source, then to the target.
+    if (srcx < 0) { w += srcx; tgtx -= srcx; srcx = 0; }
+    if (srcy < 0) { h += srcy; tgty -= srcy; srcy = 0; }
+    w = std::min(w, s->w - srcx);
+    h = std::min(h, s->h - srcy);
+    if (tgtx < 0) { w += tgtx; srcx -= tgtx; tgtx = 0; }
+    if (tgty < 0) { h += tgty; srcy -= tgty; tgty = 0; }
+    w = std::min(w, t->w - tgtx);
+    h = std::min(h, t->h - tgty);
+    if (w <= 0 || h <= 0) return true;
+    std::vector<uint32_t> copy;
+    const std::vector<uint32_t>* from = &s->px;
+    if (s == t) {
+        copy = s->px;
+        from = &copy;
+    }
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint32_t c = (*from)[(size_t)(srcy + y) * s->w + srcx + x];
+            if (ck != SURF_NO_CK && c == (ck & 0xFFFFFF)) continue;
+            t->px[(size_t)(tgty + y) * t->w + tgtx + x] = c;
+        }
+    return true;
+}
+
+DWORD oapiGetColour(DWORD red, DWORD green, DWORD blue) {
+    return ((red & 0xFF) << 16) | ((green & 0xFF) << 8) | (blue & 0xFF);
+}
+
+// --- GDI ----------------------------------------------------------------------------------
+
+HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                  DWORD, LPCSTR face) {
+    GdiObject* o = new GdiObject;
+    char name[64] = {0};
+    if (face) std::snprintf(name, sizeof name, "%s", face);
+    setupFont(o, std::max(-2000, std::min(2000, height)), weight >= FW_SEMIBOLD, italic != 0,
+              name[0] ? name : "Arial");
+    ds().objects.insert(o);
+    return reinterpret_cast<HFONT>(o);
+}
+
+HPEN CreatePen(int style, int width, COLORREF colour) {
+    GdiObject* o = new GdiObject;
+    o->kind = Kind::Pen;
+    o->style = style;
+    o->null = style == PS_NULL;
+    o->width = std::max(1, std::min(width, 64));
+    o->colour = fromColorref(colour);
+    ds().objects.insert(o);
+    return reinterpret_cast<HPEN>(o);
+}
+
+HBRUSH CreateSolidBrush(COLORREF colour) {
+    GdiObject* o = new GdiObject;
+    o->kind = Kind::Brush;
+    o->colour = fromColorref(colour);
+    ds().objects.insert(o);
+    return reinterpret_cast<HBRUSH>(o);
+}
+
+HGDIOBJ GetStockObject(int id) { return reinterpret_cast<HGDIOBJ>(stockObject(id)); }
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
+    DC* d = dcOf(hdc);
+    GdiObject* o = objectOf(obj);
+    if (!d || !o) return nullptr;
+    GdiObject** slot = o->kind == Kind::Font ? &d->font : o->kind == Kind::Pen ? &d->pen
+                                                      : o->kind == Kind::Brush ? &d->brush : nullptr;
+    if (!slot) return nullptr;
+    GdiObject* old = *slot;
+    *slot = o;
+    return reinterpret_cast<HGDIOBJ>(old);
+}
+
+BOOL DeleteObject(HGDIOBJ obj) {
+    GdiObject* o = objectOf(obj);
+    if (!o) return FALSE;
+    if (o->stock) return TRUE;
+    if (selectedAnywhere(o)) return FALSE;  // still selected into a device context
+    ds().objects.erase(o);
+    delete o;
+    return TRUE;
+}
+
+int SetBkMode(HDC hdc, int mode) {
+    DC* d = dcOf(hdc);
+    if (!d || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
+    int old = d->bkMode;
+    d->bkMode = mode;
+    return old;
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF colour) {
+    DC* d = dcOf(hdc);
+    if (!d) return 0xFFFFFFFF;
+    COLORREF old = toColorref(d->text);
+    d->text = fromColorref(colour);
+    return old;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF colour) {
+    DC* d = dcOf(hdc);
+    if (!d) return 0xFFFFFFFF;
+    COLORREF old = toColorref(d->bk);
+    d->bk = fromColorref(colour);
+    return old;
+}
+
+BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
+    DC* d = dcOf(hdc);
+    if (!d || !d->surf || !text || len < 0) return FALSE;
+    len = (int)strnlen(text, (size_t)len);
+    if (d->logText) {
+        DrawnText t;
+        t.x = x;
+        t.y = y;
+        t.text.assign(text, (size_t)len);
+        d->texts.push_back(t);
+    }
+    drawText(d, x, y, text, len);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
+    DC* d = dcOf(hdc);
+    if (!d || !d->surf) return FALSE;
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    Surface* s = d->surf;
+    if (d->brush && !d->brush->null) fillRect(s, left, top, right, bottom, d->brush->colour);
+    if (d->pen && !d->pen->null) {
+        int w = std::min(d->pen->width, std::max(1, std::min(right - left, bottom - top)));
+        DWORD c = d->pen->colour;
+        fillRect(s, left, top, right, top + w, c);
+        fillRect(s, left, bottom - w, right, bottom, c);
+        fillRect(s, left, top, left + w, bottom, c);
+        fillRect(s, right - w, top, right, bottom, c);
+    }
+    return TRUE;
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, void* oldPoint) {
+    DC* d = dcOf(hdc);
+    if (!d) return FALSE;
+    if (oldPoint) {
+        LONG* p = static_cast<LONG*>(oldPoint);  // a POINT: x, y
+        p[0] = d->x;
+        p[1] = d->y;
+    }
+    d->x = x;
+    d->y = y;
+    return TRUE;
+}
+
+BOOL LineTo(HDC hdc, int x, int y) {
+    DC* d = dcOf(hdc);
+    if (!d || !d->surf) return FALSE;
+    if (d->pen && !d->pen->null) drawLine(d->surf, d->x, d->y, x, y, d->pen->colour, d->pen->width);
+    d->x = x;
+    d->y = y;
+    return TRUE;
+}
+
+// --- Bitmap resources -------------------------------------------------------------------------
+
+HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR name) {
+    std::string path = modulePath(hInstance);
+    if (path.empty() || !name) return nullptr;
+    char res[64];
+    uintptr_t id = reinterpret_cast<uintptr_t>(name);
+    if (id < 0x10000) {
+        std::snprintf(res, sizeof res, "%u", (unsigned)id);
+    } else {
+        // A named resource: only plain file-name characters are taken.
+        size_t n = 0;
+        for (const char* p = name; *p && n + 1 < sizeof res; p++) {
+            char c = *p;
+            if (!(std::isalnum((unsigned char)c) || c == '_' || c == '-')) return nullptr;
+            res[n++] = c;
+        }
+        res[n] = 0;
+        if (!n) return nullptr;
+    }
+    std::string base = path;
+    size_t dot = base.find_last_of('.'), sep = base.find_last_of('/');
+    if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
+    std::unique_ptr<Surface> img;
+    for (const char* ext : {".bmp", ".png"}) {
+        if (!img) img = loadImage(base + ".res/" + res + ext);
+    }
+    if (!img) return nullptr;
+    GdiObject* o = new GdiObject;
+    o->kind = Kind::Bitmap;
+    o->bitmap = std::move(img);
+    ds().objects.insert(o);
+    return reinterpret_cast<HBITMAP>(o);
+}
