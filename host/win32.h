@@ -122,7 +122,9 @@ BOOL LineTo(HDC hdc, int x, int y);
 #define TextOut TextOutA
 #define CreateFont CreateFontA
 
-// Resources
+// Resources. On this platform a module's bitmap resource N is the file
+// "<module file without .so>.res/N.bmp" (or .png) beside the module, e.g.
+// Modules/Skivra.res/101.bmp.
 HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR name);
 #define LoadBitmap LoadBitmapA
 

@@ -121,7 +121,7 @@ void releaseLinks(Vessel* v);
 // commands (1 unit/s) and their animations, burns the propellant of every
 // firing thruster, evaluates the airfoils in creation order (calling the
 // modules' coefficient functions), the control surfaces and drag elements,
-// adds ground friction while the vessel touches the ground in flight, and
+// adds ground friction while the vessel touches the ground, and
 // takes the forces given with AddForce since the last step (forceAccum is
 // cleared). Returns the total force in the vessel frame (N); torque, when
 // given, gets the moment about the vessel origin (N m, vessel frame).
@@ -169,7 +169,8 @@ void setHudSize(int w, int h);  // default 800 x 600
 // mode and a device context holding the HUD pen, brush, font and colour.
 // Returns false when the HUD is off or the vessel has no interface.
 bool drawHUD(Vessel* v, HudFrame* frame = nullptr);
-// The standard HUD for the base VESSEL2::clbkDrawHUD (vessel_base.cpp).
+// The standard HUD. NOTE for vessel_base.cpp: the base VESSEL2::clbkDrawHUD
+// draws it with sim::drawStandardHUD(world().fromHandle(GetHandle()), mode, hps, hDC).
 void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc);
 
 // --- Cockpit (cockpit.cpp) ---------------------------------------------------------
