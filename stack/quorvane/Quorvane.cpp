@@ -1,0 +1,39 @@
+// The Quorvane module: entry points and the vessel's physical definition.
+#include "stack/quorvane/Quorvane.h"
+
+#include <new>
+
+Quorvane::Quorvane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {}
+
+void Quorvane::clbkSetClassCaps(FILEHANDLE) {
+    SetSize(3.1);
+    SetEmptyMass(500);
+    SetCW(0.3, 0.3, 0.6, 0.9);
+    SetWingAspect(0.7);
+    SetWingEffectiveness(2.5);
+    SetCrossSections(_V(7.49, 7.49, 5.9));
+    SetRotDrag(_V(0.6, 0.6, 0.35));
+    SetPMI(_V(2.28, 2.31, 0.79));
+    SetCameraOffset(_V(0, 0, 0));
+    SetTouchdownPoints(_V(-1.5, 1.5, -0.95), _V(1.5, 1.5, -0.95), _V(0, -1.5, -0.95));
+    CreateAttachment(true, _V(0, 0.5, -0.85), _V(0, 0, -1), _V(0, 1, 0), "X", false);
+
+    // The hull outside, the interior from the cockpit view.
+    const struct {
+        const char* name;
+        WORD visibility;
+    } meshes[] = {{"Orlaq\\Quorvane_main", MESHVIS_EXTERNAL}, {"Orlaq\\Quorvane_int", MESHVIS_COCKPIT}};
+    for (const auto& m : meshes) {
+        UINT idx = AddMesh(oapiLoadMeshGlobal(m.name));
+        SetMeshVisibilityMode(idx, m.visibility);
+    }
+}
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
+    return new (std::nothrow) Quorvane(hvessel, flightmodel);
+}
+
+DLLCLBK void ovcExit(VESSEL* vessel) {
+    if (!vessel) return;
+    delete static_cast<Quorvane*>(vessel);
+}

@@ -1,0 +1,20 @@
+// The Tarsel booster stage: one main engine, sixteen attitude thrusters, a
+// docking port at its front and the point by which it hangs from a parent.
+#pragma once
+
+#include "Orbitersdk.h"
+
+class Tarsel : public VESSEL2 {
+public:
+    Tarsel(OBJHANDLE hVessel, int flightmodel);
+
+    void clbkSetClassCaps(FILEHANDLE cfg) override;
+
+    static const int kRcsCount = 16;
+
+private:
+    ATTACHMENTHANDLE parentAttachment;
+    THRUSTER_HANDLE rcsThrusters[kRcsCount];
+    THRUSTER_HANDLE rcsGroupList[2];
+    THRUSTER_HANDLE mainThruster;
+};

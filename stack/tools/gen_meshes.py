@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Writes the launch stack's meshes: Tarsel, Pelmora, Quorvane_main and
+Quorvane_int.
+
+Every part is a plain box placed where it sits on the vessel, so that each
+group the animations name exists and has geometry (the Pelmora's shell
+animations move groups 0 and 3-7). Run from anywhere:
+
+    python3 stack/tools/gen_meshes.py [OUTPUT_DIR]
+
+OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository.
+"""
+import os
+import sys
+
+
+def box(centre, size):
+    """Vertices (position, normal, texture coordinates) and triangles of a box."""
+    cx, cy, cz = centre
+    hx, hy, hz = (s / 2.0 for s in size)
+    faces = [
+        ((1, 0, 0), [(hx, -hy, -hz), (hx, hy, -hz), (hx, hy, hz), (hx, -hy, hz)]),
+        ((-1, 0, 0), [(-hx, -hy, hz), (-hx, hy, hz), (-hx, hy, -hz), (-hx, -hy, -hz)]),
+        ((0, 1, 0), [(-hx, hy, -hz), (-hx, hy, hz), (hx, hy, hz), (hx, hy, -hz)]),
+        ((0, -1, 0), [(-hx, -hy, hz), (-hx, -hy, -hz), (hx, -hy, -hz), (hx, -hy, hz)]),
+        ((0, 0, 1), [(hx, -hy, hz), (hx, hy, hz), (-hx, hy, hz), (-hx, -hy, hz)]),
+        ((0, 0, -1), [(-hx, -hy, -hz), (-hx, hy, -hz), (hx, hy, -hz), (hx, -hy, -hz)]),
+    ]
+    uv = [(0, 1), (0, 0), (1, 0), (1, 1)]
+    verts, tris = [], []
+    for normal, corners in faces:
+        base = len(verts)
+        for (x, y, z), (u, v) in zip(corners, uv):
+            verts.append((cx + x, cy + y, cz + z) + normal + (u, v))
+        tris += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
+    return verts, tris
+
+
+def write_mesh(path, groups, materials):
+    """groups: (label, material, centre, size), material 1-based.
+    materials: (name, (r, g, b))."""
+    lines = ["MSHX1", "GROUPS %d" % len(groups)]
+    for label, mtrl, centre, size in groups:
+        verts, tris = box(centre, size)
+        lines += ["LABEL %s" % label, "MATERIAL %d" % mtrl, "TEXTURE 0",
+                  "GEOM %d %d" % (len(verts), len(tris))]
+        lines += [" ".join("%g" % round(c, 5) for c in v) for v in verts]
+        lines += ["%d %d %d" % t for t in tris]
+    lines.append("MATERIALS %d" % len(materials))
+    lines += [name for name, _ in materials]
+    for name, (r, g, b) in materials:
+        lines += ["MATERIAL %s" % name, "%g %g %g 1" % (r, g, b), "%g %g %g 1" % (r, g, b),
+                  "0.2 0.2 0.2 1 10", "0 0 0 1"]
+    lines.append("TEXTURES 0")
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+HULL = ("Hull", (0.8, 0.8, 0.82))
+DARK = ("Dark", (0.2, 0.2, 0.22))
+GOLD = ("Foil", (0.85, 0.7, 0.3))
+PANEL = ("Panel", (0.15, 0.2, 0.45))
+
+TARSEL = [
+    ("Tank", 1, (0, 0, -0.15), (0.9, 0.9, 0.8)),
+    ("DockCollar", 2, (0, 0, 0.35), (0.4, 0.4, 0.2)),
+    ("Nozzle", 2, (0, 0, -0.7), (0.4, 0.4, 0.3)),
+    ("RcsPods", 2, (0, 0, 0), (0.96, 0.96, 0.12)),
+]
+
+# Groups 0 and 7 are the aft and fore shells, 3-6 the four sliding panels.
+PELMORA = [
+    ("AftShell", 1, (0, 0, -0.375), (1.0, 1.0, 0.75)),
+    ("Core", 2, (0, 0, 0), (0.6, 0.6, 1.4)),
+    ("DockRing", 2, (0, 0, -0.45), (0.35, 0.35, 0.1)),
+    ("Slide1", 1, (0.225, 0.52, 0), (0.15, 0.04, 0.3)),
+    ("Slide2", 1, (0.075, 0.52, 0), (0.15, 0.04, 0.3)),
+    ("Slide3", 1, (-0.075, 0.52, 0), (0.15, 0.04, 0.3)),
+    ("Slide4", 1, (-0.225, 0.52, 0), (0.15, 0.04, 0.3)),
+    ("ForeShell", 1, (0, 0, 0.375), (1.0, 1.0, 0.75)),
+]
+
+QUORVANE_MAIN = [
+    ("Tube", 1, (0, 0, 0.2), (2.2, 2.2, 2.2)),
+    ("Aperture", 2, (0, 0, 1.35), (1.6, 1.6, 0.1)),
+    ("Bus", 3, (0, 0, -0.9), (2.4, 2.4, 0.5)),
+    ("SolarLeft", 4, (-2.1, 0, -0.9), (1.8, 0.05, 1.0)),
+    ("SolarRight", 4, (2.1, 0, -0.9), (1.8, 0.05, 1.0)),
+]
+
+QUORVANE_INT = [
+    ("Bench", 2, (0, 0, 0.2), (1.6, 1.6, 1.8)),
+    ("Mirror", 1, (0, 0, -0.5), (1.2, 1.2, 0.1)),
+]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "data", "Meshes", "Orlaq")
+    os.makedirs(out, exist_ok=True)
+    write_mesh(os.path.join(out, "Tarsel.msh"), TARSEL, [HULL, DARK])
+    write_mesh(os.path.join(out, "Pelmora.msh"), PELMORA, [HULL, DARK])
+    write_mesh(os.path.join(out, "Quorvane_main.msh"), QUORVANE_MAIN, [HULL, DARK, GOLD, PANEL])
+    write_mesh(os.path.join(out, "Quorvane_int.msh"), QUORVANE_INT, [HULL, DARK])
+
+
+if __name__ == "__main__":
+    main()
