@@ -40,6 +40,7 @@ struct ThrusterGroup {
 
 struct Exhaust {
     Thruster* thruster = nullptr;
+    int form = 0;  // 0: scales only, 1: with a length offset, 2: with position and direction
     double lscale = 0, wscale = 0, lofs = 0;
     bool hasPosDir = false;  // long form with its own position and direction
     VECTOR3 pos{}, dir{};
@@ -158,6 +159,12 @@ struct Vessel {
     VECTOR3 rotDrag{}, pmi{1, 1, 1}, crossSections{};
     VECTOR3 cameraOffset{}, cameraDir{0, 0, 1};
     double cameraTilt = 0;
+    double cameraRange[4] = {0, 0, 0, 0};  // rotation range: left, right, up, down (rad)
+    VECTOR3 cameraShift[3] = {};           // shift range: forward, lean left, lean right
+    struct CameraMove {
+        VECTOR3 pos{};
+        double phi = 0, tht = 0;
+    } cameraMove[3];                       // forward, left, right
     bool enableFocus = true;
     VECTOR3 touchdown[3] = {{0, -1, 1}, {-1, -1, -1}, {1, -1, -1}};
     double frictionLng = 0.1, frictionLat = 0.5;
