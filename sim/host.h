@@ -21,6 +21,19 @@ bool readLines(const std::string& hostPath, std::vector<std::string>& lines);
 // The same for a file named by a path of this platform (not resolved).
 bool readFileLines(const std::string& path, std::vector<std::string>& lines);
 
+// --- Meshes (mesh.cpp) ----------------------------------------------------------
+// Parses the lines of a mesh file. Groups without geometry are dropped; group
+// MtrlIdx and TexIdx are 0-based into the mesh's lists, (DWORD)-1 for none.
+// On failure mesh is left as it was and error says "line N: what".
+bool parseMesh(const std::vector<std::string>& lines, Mesh& mesh, std::string& error);
+// Loads Meshes\<name>.msh into the world's mesh store: a new mesh each call,
+// or with global the one shared mesh of that name. Problems are reported;
+// null when the mesh cannot be loaded.
+Mesh* loadMesh(const std::string& name, bool global);
+// Points the groups of a mesh at its own vertex and index lists (after the
+// mesh was copied).
+void linkMeshGroups(Mesh& mesh);
+
 // --- Class configuration and modules (modules.cpp) ---------------------------
 struct ClassConfig {
     std::string path;  // resolved file
