@@ -1,6 +1,7 @@
 // The Skivra's scenario lines, and bringing the vessel into line with them
 // once every vessel of the scenario exists.
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -27,10 +28,12 @@ bool NextInt(const char*& p, int& value) {
     return true;
 }
 
+// Reads the next number of a value text; "nan" and "inf" are no numbers of
+// a saved state.
 bool NextDouble(const char*& p, double& value) {
     char* end = nullptr;
     double v = strtod(p, &end);
-    if (end == p) return false;
+    if (end == p || !std::isfinite(v)) return false;
     value = v;
     p = end;
     return true;

@@ -1,0 +1,117 @@
+// The Skivra's scenario lines and clbkPostCreation.
+#include <algorithm>
+
+#include "SkivraTest.h"
+
+namespace {
+
+std::vector<std::string> OwnLines(sim::Vessel* v) {
+    static const char* const kKeys[] = {"GEAR", "BAY", "ENGINE", "AIR", "LIGHTS", "TRIM",
+                                        "COG",  "TEMP", "BTEMP", "TTEMP", "WTEMP", "AERO"};
+    std::vector<std::string> own;
+    for (const std::string& l : sim::savedLines(v)) {
+        std::string key = l.substr(0, l.find(' '));
+        if (std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) own.push_back(l);
+    }
+    return own;
+}
+
+TEST_F(SkivraTest, SavesGearDownBayOpenOmsWithoutLightsOrTrim) {
+    sim::Vessel* v = Make("SK", {"GEAR 1 1.0", "BAY 1 1.0", "ENGINE 0"});
+    ASSERT_NE(v, nullptr);
+    std::vector<std::string> expected = {"GEAR 1 1.0000", "BAY 1 1.0000", "ENGINE 0", "AIR 10.50000000",
+                                         "COG 0.75",      "TEMP 288.0",   "BTEMP 288.0", "TTEMP 288.0",
+                                         "WTEMP 288.0",   "AERO " + sim::formatFloat(v->iface->GetADCtrlMode())};
+    EXPECT_EQ(OwnLines(v), expected);
+
+    // Loaded fully down: on the wheels; OMS pair as the main group.
+    EXPECT_EQ(v->touchdown[0].y, -2.663);
+    EXPECT_TRUE(v->nosewheelSteering);
+    ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 2u);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 1), S(v)->omsThrusters[1]);
+    EXPECT_EQ(Anim(v, S(v)->animEngineSelector), 0);
+    EXPECT_EQ(Anim(v, S(v)->animBayDoorRight), 1);
+    EXPECT_EQ(S(v)->gearLever, 0);
+    EXPECT_EQ(S(v)->bayLever, 0);
+}
+
+TEST_F(SkivraTest, NavigationLightsAloneSaveAndLoadAsOneZeroZero) {
+    sim::Vessel* v = Make("SK", {"LIGHTS 1 0 0"});
+    ASSERT_NE(v, nullptr);
+    for (int i = 0; i < 7; i++) EXPECT_EQ(S(v)->beacons[i].active, i <= 2) << "beacon " << i;
+    EXPECT_EQ(Saved(v, "LIGHTS"), "1 0 0");
+    EXPECT_EQ(Anim(v, S(v)->animNavLightSwitch), 1);
+    EXPECT_EQ(Anim(v, S(v)->animBeaconSwitch), 0);
+
+    // Only the strobes: the line names them by beacon 5.
+    sim::Vessel* w = Make("SK-2", {"LIGHTS 0 0 1"});
+    EXPECT_EQ(Saved(w, "LIGHTS"), "0 0 1");
+    EXPECT_TRUE(S(w)->beacons[6].active);
+}
+
+TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
+    sim::Vessel* v = Make("SK", {"TRIM 0.25", "cog 1.5", "AERO 7.0", "temp 900", "BTEMP 901", "TTEMP 902",
+                                 "WTEMP 903", "AIR 2.5", "GEARBOX 1 1.0", "gear3 0.4"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    EXPECT_EQ(v->iface->GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM), 0.25);
+    EXPECT_EQ(Saved(v, "TRIM"), "0.25");
+    EXPECT_EQ(s->liftRefZ, 1.5);
+    EXPECT_EQ(v->airfoils[0]->ref.z, 1.5);
+    EXPECT_EQ(v->iface->GetADCtrlMode(), 7u);
+    EXPECT_EQ(s->fuselageTemp, 900);
+    EXPECT_EQ(s->heatShieldTemp, 901);
+    EXPECT_EQ(s->topTemp, 902);
+    EXPECT_EQ(s->wingTemp, 903);
+    EXPECT_EQ(s->cabinAir, 2.5);
+    // "GEARBOX" is a GEAR line whose value text "BOX 1 1.0" reads as
+    // nothing; "gear3 0.4" reads 3 and 0.4.
+    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(s->gearProc, 0.4);
+    EXPECT_EQ(Anim(v, s->animGear), 0.4);
+    EXPECT_EQ(s->gearLever, 0);
+}
+
+TEST_F(SkivraTest, LinesWithUnreadableNumbersChangeNothing) {
+    sim::Vessel* v = Make("SK", {"GEAR", "GEAR 1", "BAY x 0.5", "ENGINE two", "AIR", "COG -", "LIGHTS 1 1",
+                                 "TEMP abc", "AERO 99999999999999999999", "ENGINE 99999999999",
+                                 "GEAR 3 nan", "AIR inf"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    EXPECT_EQ(s->gearStatus, 0);
+    EXPECT_EQ(s->gearProc, 0);
+    EXPECT_EQ(s->bayStatus, 0);
+    EXPECT_EQ(s->bayProc, 0);
+    EXPECT_EQ(s->engineMode, 1);
+    EXPECT_EQ(s->cabinAir, 10.5);
+    EXPECT_EQ(s->liftRefZ, 0.75);
+    EXPECT_EQ(s->fuselageTemp, 288);
+    for (int i = 0; i < 7; i++) EXPECT_FALSE(s->beacons[i].active);
+}
+
+TEST_F(SkivraTest, UnknownEngineModeKeepsTheIdleGroup) {
+    sim::Vessel* v = Make("SK", {"ENGINE 5"});
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(S(v)->engineMode, 5);
+    ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 1u);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), S(v)->idleThruster);
+    EXPECT_EQ(Anim(v, S(v)->animEngineSelector), 0.5);
+    EXPECT_EQ(Saved(v, "ENGINE"), "5");
+}
+
+TEST_F(SkivraTest, SavedDeployingGearResumesFromWhereItStood) {
+    sim::Vessel* v = Make("SK", {"GEAR 3 0.4"});
+    ASSERT_NE(v, nullptr);
+    OnGround(v, false);
+    Skivra* s = S(v);
+    Run(1.0, 0.1);
+    EXPECT_NEAR(s->gearProc, 0.45, 1e-9);
+    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(Anim(v, s->animGear), s->gearProc);
+    Run(12.0, 0.1);
+    EXPECT_EQ(s->gearProc, 1.0);
+    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_EQ(Saved(v, "GEAR"), "1 1.0000");
+}
+
+}  // namespace
