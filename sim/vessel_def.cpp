@@ -20,8 +20,13 @@ namespace {
 
 Vessel* self(const VESSEL* vs) { return vs ? sim::world().fromHandle(vs->GetHandle()) : nullptr; }
 
-// The vessel's callbacks (null for a vessel whose interface is not a VESSEL2).
-VESSEL2* callbacks(Vessel* v) { return v && v->iface ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
+// The vessel's callbacks: the module's object, or the plain one of a vessel
+// without a module (null for an interface that is not a VESSEL2).
+VESSEL2* callbacks(Vessel* v) {
+    if (!v) return nullptr;
+    if (v->iface) return dynamic_cast<VESSEL2*>(v->iface);
+    return v->plain.get();
+}
 
 // --- Call log text ---------------------------------------------------------
 
