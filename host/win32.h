@@ -140,6 +140,7 @@ BOOL FreeLibrary(HMODULE module);
 // installation root.
 FILE* HostFileOpen(LPCSTR path, LPCSTR mode);
 DWORD GetFileAttributesA(LPCSTR path);
+BOOL DeleteFileA(LPCSTR path);
 
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;

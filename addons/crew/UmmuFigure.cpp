@@ -1,0 +1,211 @@
+// Stand-in for the crew add-on's EVA figure, vessel class "UMmu": one
+// member outside a vessel. A figure created for an EVA takes its member
+// data from the hand-over record "config\UMmutmp.cfg"; a figure handed over
+// to a docked vessel ("UMmuT<vessel>") gets them from the sender, which adds
+// the member data point itself. The member data ride on the last parent
+// attachment point "U-Mm" (position = age, pulse, weight), which a vessel
+// reads when the figure walks into its airlock.
+//
+// Keys while the figure has the focus: numpad 8/2 forward/back, 4/6
+// left/right, 9/3 up/down by half a metre; A activates the action area the
+// figure stands in.
+#include <cstdio>
+#include <cstring>
+
+#include "Orbitersdk.h"
+
+namespace {
+
+const char kMemberDataId[] = "U-Mm";
+const char kHoldPointId[] = "UMmuHold";
+const char kTransferPrefix[] = "UMmuT";
+const char kEvaRecordFile[] = "config\\UMmutmp.cfg";
+const char kDefaultMesh[] = "UMmu\\ummu";
+const size_t kRecordSize = 104;
+const double kSuitMass = 40;
+const double kStepLength = 0.5;
+
+int32_t ReadInt32(const unsigned char* p) {
+    uint32_t u = 0;
+    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+    int32_t v;
+    std::memcpy(&v, &u, sizeof(v));
+    return v;
+}
+
+void CopyField(char* dst, size_t size, const unsigned char* src, size_t srcSize) {
+    size_t n = 0;
+    while (n + 1 < size && n < srcSize && src[n]) {
+        dst[n] = static_cast<char>(src[n]);
+        ++n;
+    }
+    dst[n] = '\0';
+}
+
+// True when a record name ("UMmu_Capt-Oren Vale") names the figure
+// ("UMmu_Capt-Oren_Vale" or a numbered "UMmu_Capt-Oren_Vale1").
+bool RecordNamesFigure(const char* recordName, const char* figureName) {
+    size_t i = 0;
+    for (; recordName[i]; ++i) {
+        char c = recordName[i] == ' ' ? '_' : recordName[i];
+        if (figureName[i] != c) return false;
+    }
+    for (const char* p = figureName + i; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return i > 0;
+}
+
+class UmmuFigure : public VESSEL2 {
+public:
+    UmmuFigure(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) { std::strcpy(mesh, kDefaultMesh); }
+
+    void clbkSetClassCaps(FILEHANDLE) override {
+        SetSize(1.0);
+        SetPMI(_V(0.25, 0.15, 0.25));
+        SetCrossSections(_V(0.7, 0.3, 0.7));
+        SetRotDrag(_V(0.5, 0.5, 0.5));
+        SetTouchdownPoints(_V(0, -0.9, 0.3), _V(-0.3, -0.9, -0.3), _V(0.3, -0.9, -0.3));
+        CreateAttachment(true, _V(0, -0.9, 0), _V(0, -1, 0), _V(0, 0, 1), kHoldPointId);
+
+        const char* name = GetName();
+        if (!name || std::strncmp(name, kTransferPrefix, 5) != 0) {
+            ReadEvaRecord(name ? name : "");
+            SetMemberData();
+        }
+        ApplyMass();
+        ApplyMesh();
+    }
+
+    void clbkSaveState(FILEHANDLE scn) override {
+        VESSEL2::clbkSaveState(scn);
+        VECTOR3 data;
+        if (MemberData(data)) {
+            char line[64];
+            std::snprintf(line, sizeof(line), "%d %d %d", ToInt(data.x), ToInt(data.y), ToInt(data.z));
+            oapiWriteScenario_string(scn, "MEMBER", line);
+        }
+        oapiWriteScenario_string(scn, "MESH", mesh);
+    }
+
+    void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
+        char* line;
+        while (oapiReadScenario_nextline(scn, line)) {
+            int a, p, w;
+            char m[40];
+            if (!std::strncmp(line, "MEMBER", 6) && std::sscanf(line + 6, "%d %d %d", &a, &p, &w) == 3) {
+                age = a;
+                pulse = p;
+                weight = w;
+                SetMemberData();
+                ApplyMass();
+            } else if (!std::strncmp(line, "MESH", 4) && std::sscanf(line + 4, "%39s", m) == 1) {
+                std::snprintf(mesh, sizeof(mesh), "%s", m);
+                ClearMeshes();
+                ApplyMesh();
+            } else {
+                ParseScenarioLineEx(line, status);
+            }
+        }
+    }
+
+    int clbkConsumeBufferedKey(DWORD key, bool down, char*) override {
+        if (!down) return 0;
+        switch (key) {
+            case OAPI_KEY_NUMPAD8: Walk(_V(0, 0, kStepLength)); return 1;
+            case OAPI_KEY_NUMPAD2: Walk(_V(0, 0, -kStepLength)); return 1;
+            case OAPI_KEY_NUMPAD4: Walk(_V(-kStepLength, 0, 0)); return 1;
+            case OAPI_KEY_NUMPAD6: Walk(_V(kStepLength, 0, 0)); return 1;
+            case OAPI_KEY_NUMPAD9: Walk(_V(0, kStepLength, 0)); return 1;
+            case OAPI_KEY_NUMPAD3: Walk(_V(0, -kStepLength, 0)); return 1;
+            case OAPI_KEY_A: ActivateArea(); return 1;
+            default: return 0;
+        }
+    }
+
+private:
+    static int ToInt(double d) { return (d > -1e9 && d < 1e9) ? static_cast<int>(d) : 0; }
+
+    void ReadEvaRecord(const char* figureName) {
+        FILE* f = HostFileOpen(kEvaRecordFile, "rb");
+        if (!f) return;
+        unsigned char rec[kRecordSize];
+        size_t got = std::fread(rec, 1, sizeof(rec), f);
+        std::fclose(f);
+        if (got < kRecordSize) return;
+        char recName[40];
+        CopyField(recName, sizeof(recName), rec, 40);
+        if (!RecordNamesFigure(recName, figureName)) return;  // a record of another figure
+        char recMesh[40];
+        CopyField(recMesh, sizeof(recMesh), rec + 40, 40);
+        if (recMesh[0]) std::snprintf(mesh, sizeof(mesh), "%s", recMesh);
+        age = ReadInt32(rec + 80);
+        pulse = ReadInt32(rec + 84);
+        weight = ReadInt32(rec + 92);
+    }
+
+    // The member data point: created once, always the last parent point.
+    void SetMemberData() {
+        ATTACHMENTHANDLE a = FindMemberData();
+        if (a)
+            SetAttachmentParams(a, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0));
+        else
+            CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), kMemberDataId);
+    }
+
+    ATTACHMENTHANDLE FindMemberData() const {
+        DWORD n = AttachmentCount(true);
+        if (n == 0) return nullptr;
+        ATTACHMENTHANDLE a = GetAttachmentHandle(true, n - 1);
+        const char* id = a ? GetAttachmentId(a) : nullptr;
+        return (id && std::strcmp(id, kMemberDataId) == 0) ? a : nullptr;
+    }
+
+    bool MemberData(VECTOR3& data) const {
+        ATTACHMENTHANDLE a = FindMemberData();
+        if (!a) return false;
+        VECTOR3 dir, rot;
+        GetAttachmentParams(a, data, dir, rot);
+        return true;
+    }
+
+    void ApplyMass() {
+        VECTOR3 data;
+        double w = MemberData(data) ? data.z : weight;
+        if (!(w > 0 && w < 1000)) w = 60;
+        SetEmptyMass(w + kSuitMass);
+    }
+
+    // The figure's mesh, or the plain suit when the add-on has no such mesh.
+    void ApplyMesh() {
+        char file[64];
+        std::snprintf(file, sizeof(file), "Meshes\\%s.msh", mesh);
+        MESHHANDLE h = GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES ? oapiLoadMeshGlobal(mesh) : nullptr;
+        if (!h) h = oapiLoadMeshGlobal(kDefaultMesh);
+        if (h) AddMesh(h);
+    }
+
+    void Walk(const VECTOR3& step) {
+        VESSELSTATUS vs;
+        GetStatus(vs);
+        VECTOR3 g;
+        GlobalRot(step, g);
+        vs.rpos += g;
+        DefSetState(&vs);
+    }
+
+    void ActivateArea() {
+        static HMODULE addOn = nullptr;
+        if (!addOn) addOn = LoadLibraryA("Modules\\Ummu.dll");
+        typedef int (*ActivateNearFunc)(OBJHANDLE);
+        FARPROC f = addOn ? GetProcAddress(addOn, "UMmuActivateNear") : nullptr;
+        if (f) reinterpret_cast<ActivateNearFunc>(f)(GetHandle());
+    }
+
+    int age = 41, pulse = 60, weight = 60;
+    char mesh[40];
+};
+
+}  // namespace
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) { return new UmmuFigure(hvessel, flightmodel); }
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<UmmuFigure*>(vessel); }

@@ -1,0 +1,208 @@
+// Members leaving the vessel: an EVA figure outside the airlock, or a
+// figure handed over into the airlock of the vessel docked at port 0.
+#include <cmath>
+#include <cstring>
+
+#include "UmmuCrew.h"
+#include "crew_internal.h"
+#include "crew_text.h"
+
+using namespace crew;
+
+namespace {
+
+const char* const kFigureClass = "UMmu";
+const char* const kAirlockId = "UMmu";
+const char* const kMemberDataId = "U-Mm";
+const size_t kFigureNameChars = 38;
+const int kMaxNameNumber = 399;
+
+// Launch results besides 1 (EVA) and 2 (hand-over).
+const int kLaunchNoAirlock = -1;       // docked vessel without an open or closed "UMmu" point
+const int kLaunchAirlockClosed = -2;
+const int kLaunchNoInterface = -3;
+const int kLaunchNotCreated = -4;      // the host made no figure
+const int kLaunchFigureNoInterface = 3;
+
+OBJHANDLE DockedVessel(const AirlockRecord& rec) {
+    if (!rec.vessel || rec.vessel->DockCount() <= static_cast<UINT>(rec.dockPort)) return nullptr;
+    DOCKHANDLE dock = rec.vessel->GetDockHandle(static_cast<UINT>(rec.dockPort));
+    return dock ? rec.vessel->GetDockStatus(dock) : nullptr;
+}
+
+bool IsId(VESSEL* v, ATTACHMENTHANDLE a, const char* id) {
+    const char* got = a ? v->GetAttachmentId(a) : nullptr;
+    return got && std::strcmp(got, id) == 0;
+}
+
+MATRIX3 RotX(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(1, 0, 0, 0, c, s, 0, -s, c);
+}
+MATRIX3 RotY(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(c, 0, s, 0, 1, 0, -s, 0, c);
+}
+MATRIX3 RotZ(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(c, s, 0, -s, c, 0, 0, 0, 1);
+}
+
+// A free name for the figure: the name itself, else the name followed by
+// 1, 2, ... 399 (399 when every one is taken).
+void FreeFigureName(const char* base, char* name, size_t size) {
+    CopyText(name, size, base);
+    if (!oapiGetObjectByName(name)) return;
+    for (int i = 1; i <= kMaxNameNumber; ++i) {
+        std::snprintf(name, size, "%s%i", base, i);
+        if (!oapiGetObjectByName(name)) return;
+    }
+}
+
+void PrepareFreeFlight(VESSELSTATUS& vs) {
+    vs.fuel = 1.0;
+    vs.eng_main = 0;
+    vs.eng_hovr = 0;
+    vs.status = 0;
+}
+
+}  // namespace
+
+int UmmuCrew::SendMemberOut(const char* name) {
+    if (!IsReady()) return -6;
+    if (!name || BoundedLength(name, 40) >= 40) return -4;
+    if (count <= 0) return 0;
+    lastEvaName[0] = '\0';
+    if (airlockDoor == 0) return -1;
+
+    const AirlockRecord& rec = Record();
+    OBJHANDLE docked = DockedVessel(rec);
+    if (docked) {
+        VESSEL* other = oapiGetVesselInterface(docked);
+        DWORD n = other ? other->AttachmentCount(false) : 0;
+        bool found = false;
+        for (DWORD i = 0; i < n && !found; ++i) {
+            ATTACHMENTHANDLE a = other->GetAttachmentHandle(false, i);
+            if (!IsId(other, a, kAirlockId)) continue;
+            VECTOR3 pos, dir, rot;
+            other->GetAttachmentParams(a, pos, dir, rot);
+            // A vessel over its capacity shows fewer than 0 seats: full as well.
+            if (ToInt(rot.z) <= 0) return -3;
+            found = true;
+        }
+        if (!found) return -5;
+    }
+
+    int slot = FindMember(name);
+    if (slot < 0) return -4;
+    const CrewMember& m = members[slot];
+
+    char text[sizeof(m.functionCode) + sizeof(m.name) + 2];
+    if (m.functionCode[0])
+        std::snprintf(text, sizeof(text), "%s-%s", m.functionCode, m.name);
+    else
+        CopyText(text, sizeof(text), m.name);
+    const char* mesh = CrewMeshForCode(CrewIdentityTable(), m.functionCode);
+
+    int launched = LaunchFigure(text, m.age, evaValue, m.pulse, ToInt(m.weight), mesh, evaPos, evaRot);
+    int result;
+    switch (launched) {
+        case 1: result = 1; break;
+        case 2: result = 2; break;
+        case kLaunchAirlockClosed: result = -2; break;
+        case kLaunchNoAirlock: result = -5; break;
+        default: result = -6; break;
+    }
+    if (result == 1 || result == 2) {
+        char leaving[sizeof(m.name)];
+        CopyText(leaving, sizeof(leaving), m.name);
+        CopyText(lastEvaName, sizeof(lastEvaName), leaving);
+        RemoveMember(leaving);
+    }
+    return result;
+}
+
+int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int pulse, int weight, const char* mesh,
+                           const VECTOR3& position, const VECTOR3& rotation) {
+    if (age < 0 || age > 120) age = 41;
+    if (evaValueIn < 0 || evaValueIn > 4000) evaValueIn = 100;
+    if (pulse < 0 || pulse > 140) pulse = 60;
+
+    AirlockRecord& rec = Record();
+    if (!rec.vessel) return kLaunchNoInterface;
+
+    EvaHandoverRecord hand;
+    std::memset(&hand, 0, sizeof(hand));
+    char base[kFigureNameChars + 1];
+    VESSELSTATUS vs;
+    std::memset(&vs, 0, sizeof(vs));
+
+    OBJHANDLE docked = DockedVessel(rec);
+    const bool handOver = docked != nullptr;
+    if (handOver) {
+        VESSEL* other = oapiGetVesselInterface(docked);
+        if (!other) return kLaunchNoInterface;
+        DWORD n = other->AttachmentCount(false);
+        if (n == 0) return kLaunchNoAirlock;
+        bool closedSeen = false, openFound = false;
+        for (DWORD i = 0; i < n && !openFound; ++i) {
+            ATTACHMENTHANDLE a = other->GetAttachmentHandle(false, i);
+            if (!IsId(other, a, kAirlockId)) continue;
+            VECTOR3 pos, dir, rot;
+            other->GetAttachmentParams(a, pos, dir, rot);
+            if (rot.x == 0) {
+                closedSeen = true;
+                continue;
+            }
+            openFound = true;
+            // Box: position (xMin, xMax, yMin), direction (yMax, zMin, zMax).
+            VECTOR3 centre = _V((pos.x + pos.y) / 2, (pos.z + dir.x) / 2, (dir.y + dir.z) / 2);
+            other->GetStatus(vs);
+            PrepareFreeFlight(vs);
+            other->Local2Rel(centre, vs.rpos);
+            char figure[64];
+            std::snprintf(figure, sizeof(figure), "UMmuT%s", other->GetName() ? other->GetName() : "");
+            CopyText(base, sizeof(base), figure, kFigureNameChars);
+            std::snprintf(hand.name, sizeof(hand.name), "UMmu_%s", memberText);
+            hand.name[kFigureNameChars] = '\0';
+        }
+        if (!openFound) return closedSeen ? kLaunchAirlockClosed : kLaunchNoAirlock;
+    } else {
+        rec.vessel->GetStatus(vs);
+        PrepareFreeFlight(vs);
+        rec.vessel->Local2Rel(position, vs.rpos);
+        VECTOR3 w;
+        rec.vessel->GetAngularVel(w);
+        VECTOR3 push;
+        rec.vessel->GlobalRot(_V(0, 0, 5.0 * (std::fabs(w.x) + std::fabs(w.y))), push);
+        vs.rvel += push;
+        char figure[64];
+        std::snprintf(figure, sizeof(figure), "UMmu_%s", memberText);
+        CopyText(base, sizeof(base), figure, kFigureNameChars);
+        CopyText(hand.name, sizeof(hand.name), figure, kFigureNameChars);
+        CopyText(hand.meshName, sizeof(hand.meshName), mesh);
+    }
+    hand.age = age;
+    hand.pulse = pulse;
+    hand.evaValue = evaValueIn;
+    hand.weight = weight;
+    // The launch goes on when the file cannot be written.
+    WriteHandoverFile(handOver ? kTransferHandoverFile : kEvaHandoverFile, hand);
+
+    ReplaceChar(base, ' ', '_');
+    char name[kFigureNameChars + 8];
+    FreeFigureName(base, name, sizeof(name));
+
+    OBJHANDLE figure = oapiCreateVessel(name, kFigureClass, vs);
+    VESSEL* fv = figure ? oapiGetVesselInterface(figure) : nullptr;
+    if (fv) {
+        MATRIX3 R;
+        fv->GetRotationMatrix(R);
+        fv->SetRotationMatrix(mul(mul(mul(R, RotX(rotation.x)), RotY(rotation.y)), RotZ(rotation.z)));
+    }
+
+    if (!handOver) return figure ? 1 : kLaunchNotCreated;
+    if (!fv) return kLaunchFigureNoInterface;
+    fv->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), kMemberDataId, false);
+    return 2;
+}
