@@ -806,10 +806,11 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP
 bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth) const {
     Vessel* v = self(this);
     if (!v) return false;
+    // Logged even when refused: the order of a module's group calls is what counts
+    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
     sim::ThrusterGroup* g = find(v->groups, thg);
     if (!g || g->type != thgt) return false;
     deleteGroup(v, g, delth);
-    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
     thg = nullptr;
     return true;
 }
@@ -817,10 +818,10 @@ bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth
 bool VESSEL::DelThrusterGroup(THGROUP_TYPE thgt, bool delth) const {
     Vessel* v = self(this);
     if (!v) return false;
+    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
     sim::ThrusterGroup* g = groupOfType(v, thgt);
     if (!g) return false;
     deleteGroup(v, g, delth);
-    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
     return true;
 }
 
