@@ -1,0 +1,105 @@
+// A world with the cargo test vessel ("Hauler") and cargo vessels placed
+// around it, in flight or landed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "UcgoCargo.h"
+#include "sim/host.h"
+
+class CargoTest : public ::testing::Test {
+protected:
+    static constexpr double kOwnMass = 1000;  // the test vessel's own empty mass
+    static constexpr double kOrbitRadius = 6371010.0 + 300e3;
+
+    void SetUp() override {
+        const char* root = std::getenv("ORLAQ_ROOT");
+        ASSERT_NE(root, nullptr);
+        rootDir = root;
+        sim::resetWorld(rootDir);
+        world().syst = 1000;
+        earth = oapiGetGbodyByName("Earth");
+    }
+    void TearDown() override { sim::resetWorld(rootDir); }
+
+    static sim::World& world() { return sim::world(); }
+
+    VESSELSTATUS2 InFlight(const VECTOR3& rpos) const {
+        VESSELSTATUS2 vs = {};
+        vs.version = 2;
+        vs.rbody = earth;
+        vs.status = 0;
+        vs.rpos = rpos;
+        vs.rvel = _V(0, 0, 7700);
+        return vs;
+    }
+    VESSELSTATUS2 Landed(double lng, double lat, double heading) const {
+        VESSELSTATUS2 vs = {};
+        vs.version = 2;
+        vs.rbody = earth;
+        vs.status = 1;
+        vs.surf_lng = lng;
+        vs.surf_lat = lat;
+        vs.surf_hdg = heading;
+        return vs;
+    }
+
+    sim::Vessel* Make(const std::string& name, const std::string& cls, const VESSELSTATUS2& vs) {
+        sim::Vessel* v = sim::createVessel(name, cls, nullptr, &vs);
+        if (v) sim::postCreate(v);
+        return v;
+    }
+
+    // The test vessel, in flight or landed at 0.5 rad east, 0.3 rad north.
+    sim::Vessel* MakeHauler(bool landed, const std::string& name = "Hauler") {
+        VESSELSTATUS2 vs = landed ? Landed(0.5, 0.3, 0.7) : InFlight(_V(kOrbitRadius, 0, 0));
+        sim::Vessel* v = Make(name, "CargoTestVessel", vs);
+        if (v) {
+            hauler = v;
+            landedHauler = landed;
+        }
+        return v;
+    }
+
+    // A vessel of a class placed at a point of the hauler's frame (on the
+    // ground below that point when the hauler is landed).
+    sim::Vessel* Place(const std::string& name, const std::string& cls, const VECTOR3& local) {
+        VECTOR3 rel;
+        hauler->iface->Local2Rel(local, rel);
+        if (!landedHauler) {
+            VESSELSTATUS2 vs = InFlight(rel);
+            hauler->iface->GetRelativeVel(earth, vs.rvel);
+            return Make(name, cls, vs);
+        }
+        MATRIX3 bodyRot = identity();
+        oapiGetRotationMatrix(earth, &bodyRot);
+        VECTOR3 b = tmul(bodyRot, rel);
+        return Make(name, cls, Landed(std::atan2(b.z, b.x), std::asin(b.y / length(b)), 0));
+    }
+
+    static UcgoCargo& CargoOf(sim::Vessel* v) {
+        typedef UcgoCargo* (*Accessor)(VESSEL*);
+        Accessor get = reinterpret_cast<Accessor>(dlsym(v->module->dl, "CargoTestVessel_Cargo"));
+        if (!get) std::abort();
+        return *get(v->iface);
+    }
+    UcgoCargo& Cargo() { return CargoOf(hauler); }
+
+    // Where a vessel is in the hauler's frame.
+    VECTOR3 LocalPos(sim::Vessel* v) const {
+        VECTOR3 global, local;
+        oapiGetGlobalPos(v->iface->GetHandle(), &global);
+        hauler->iface->Global2Local(global, local);
+        return local;
+    }
+
+    std::string rootDir;
+    OBJHANDLE earth = nullptr;
+    sim::Vessel* hauler = nullptr;
+    bool landedHauler = false;
+};
