@@ -67,9 +67,16 @@ int checkAnimationGroups(Vessel* v) {
                                 std::to_string(ci) + ": ";
             const MeshSlot* slot =
                 t->mesh < v->meshes.size() && v->meshes[t->mesh].used ? &v->meshes[t->mesh] : nullptr;
-            if (!slot || !slot->mesh) {
+            if (!slot) {
                 world().report(std::string(), 0,
                                where + "mesh " + std::to_string(t->mesh) + " does not exist on the vessel");
+                reported++;
+                continue;
+            }
+            if (!slot->mesh) {
+                world().report(std::string(), 0,
+                               where + "mesh " + std::to_string(t->mesh) + " (" + slot->name +
+                                   ") was not loaded, so it has none of the groups named");
                 reported++;
                 continue;
             }

@@ -222,6 +222,8 @@ PSTREAM_HANDLE streamHandle(size_t index) { return reinterpret_cast<PSTREAM_HAND
 
 // --- Meshes -------------------------------------------------------------------------
 
+std::string meshArgs(const std::string& name, const VECTOR3* ofs) { return ofs ? name + "," + vec(*ofs) : name; }
+
 sim::Mesh* knownMesh(MESHHANDLE h) {
     if (!h) return nullptr;
     for (auto& m : sim::world().meshes)
@@ -995,7 +997,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
     sim::Mesh* m = knownMesh(hMesh);
     if (hMesh && !m) return (UINT)-1;
     UINT i = putMesh(v, (UINT)-1, slotFor(m, ofs));
-    v->log("AddMesh", list({m ? m->name : std::string("null"), ofs ? vec(*ofs) : std::string()}));
+    v->log("AddMesh", meshArgs(m ? m->name : std::string("null"), ofs));
     return i;
 }
 
@@ -1003,7 +1005,7 @@ UINT VESSEL::AddMesh(const char* meshname, const VECTOR3* ofs) const {
     Vessel* v = self(this);
     if (!v || !meshname) return (UINT)-1;
     UINT i = putMesh(v, (UINT)-1, slotFor(meshname, ofs));
-    v->log("AddMesh", list({meshname, ofs ? vec(*ofs) : std::string()}));
+    v->log("AddMesh", meshArgs(meshname, ofs));
     return i;
 }
 
