@@ -80,9 +80,10 @@ struct DrawState {
     int hudW = 800, hudH = 600;
 };
 
+// Lives for the whole process: surfaces and fonts may be used until exit.
 DrawState& ds() {
-    static DrawState s;
-    return s;
+    static DrawState* s = new DrawState;
+    return *s;
 }
 
 DWORD fromColorref(COLORREF c) { return ((DWORD)GetRValue(c) << 16) | ((DWORD)GetGValue(c) << 8) | GetBValue(c); }
