@@ -46,6 +46,9 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg);
 // Loads (once) the module Modules\<name> and calls its entry.
 Module* loadModule(const std::string& name, std::string& error);
 void unloadModules();
+// The one rule for library file names: a host module file "X.dll" (or "X")
+// is the shared library "X.so" on this platform.
+std::string libraryFileName(const std::string& hostName);
 
 // --- Vessels (vessels.cpp) --------------------------------------------------
 // Creates a vessel as the host does: class file, module, ovcInit,
@@ -61,6 +64,18 @@ void destroyVessel(Vessel* v);
 // One frame for every vessel: clbkPreStep, the host's step, clbkPostStep.
 void step(double dt);
 void setFocus(Vessel* v);
+// Marks a span in which the host calls into vessels. A vessel deleted
+// (oapiDeleteVessel) inside it answers as gone at once, but its object is
+// destroyed only when the outermost scope ends, so that a vessel may delete
+// itself from its own callback. Outside any scope deletion is immediate.
+struct CallbackScope {
+    CallbackScope();
+    ~CallbackScope();
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+};
+// The handle of the one body, Earth (oapiGetGbodyByName("Earth")).
+OBJHANDLE earthHandle();
 
 // --- Scenario files (scenario.cpp) -------------------------------------------
 // Loads a scenario file: environment, focus, HUD mode and every vessel, then
@@ -108,6 +123,11 @@ struct AtmState {
 };
 // Standard atmosphere at an altitude (zeros above the atmosphere's limit).
 AtmState atmosphere(double alt);
+// A flight quantity of the vessel from its state (or its pinned value).
+double flightQty(Vessel* v, FlightQty q);
+// The host's motion of one free vessel over a step: gravity and the
+// external forces (thrust, aerodynamics, AddForce), ground contact.
+void moveVessel(Vessel* v, double dt);
 
 // --- Animations (animation.cpp) -------------------------------------------------
 // Checks that every component of the vessel's animations names groups its

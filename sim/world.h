@@ -199,6 +199,7 @@ struct Vessel {
     VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s
     double lng = 0, lat = 0, heading = 0;  // while landed, radians
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
+    VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
     VISHANDLE visual = nullptr;
 
     // Values a test pinned in place of computed ones
@@ -223,6 +224,8 @@ struct Module {
     OvcExitFunc ovcExit = nullptr;
     InitModuleFunc initModule = nullptr;
     DllMainFunc dllMain = nullptr;
+    int refs = 0;              // LoadLibraryA references, plus one while it serves vessel classes
+    bool vesselModule = false; // loaded for a vessel class (loadModule)
 };
 
 // --- Meshes ---------------------------------------------------------------------
@@ -264,6 +267,8 @@ struct World {
     std::vector<Report> reports;  // errors and notices, in order
     int date2IntCalls = 0;
     std::vector<HINSTANCE> initLibCalls;
+    std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls
+    std::vector<std::string> logLines;      // lines written with oapiWriteLog
 
     Vessel* find(const std::string& name) const;
     Vessel* fromHandle(OBJHANDLE h) const;  // null for an unknown or deleted handle

@@ -1,0 +1,31 @@
+// Pieces the world, module and vessel files of the host share.
+#pragma once
+
+#include "sim/host.h"
+
+namespace sim {
+
+// Registers (open) or withdraws a class file as the FILEHANDLE handed to
+// clbkSetClassCaps, which the oapiReadItem_ functions read.
+FILEHANDLE classFileHandle(ClassConfig* cfg, bool open);
+
+// The host's interface object of a vessel (module object or plain VESSEL2).
+inline VESSEL2* vesselCallbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
+
+// The vessel record behind a module's VESSEL interface, or null when gone.
+Vessel* selfOf(const VESSEL* vs);
+
+// Deletes a vessel as oapiDeleteVessel asks: at once outside any callback
+// scope, else marked gone and destroyed when the outermost scope ends.
+bool requestDelete(Vessel* v);
+
+// Euler angles (AROT) of a rotation matrix and back.
+VECTOR3 eulerOf(const MATRIX3& m);
+MATRIX3 rotationOf(const VECTOR3& arot);
+// The local horizon frame at a point (columns east, up, north) and the
+// rotation of a vessel standing at a heading there.
+MATRIX3 horizonFrame(const VECTOR3& rpos);
+MATRIX3 landedRotation(double lng, double lat, double hdg);
+VECTOR3 surfacePoint(double lng, double lat, double r);
+
+}  // namespace sim

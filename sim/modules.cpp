@@ -1,0 +1,267 @@
+// Vessel class files and libraries: reading Config\Vessels\<Class>.cfg,
+// loading vessel modules and other libraries with dlopen and calling their
+// entry points as the host does, and the class-file item readers.
+#include <dlfcn.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "sim/core.h"
+
+namespace sim {
+namespace {
+
+std::string trim(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return std::string();
+    size_t e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+bool endsWithNoCase(const std::string& s, const char* suffix) {
+    size_t n = strlen(suffix);
+    return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
+}
+
+// Class files handed to clbkSetClassCaps as FILEHANDLEs.
+std::set<const ClassConfig*>& openConfigs() {
+    static std::set<const ClassConfig*> s;
+    return s;
+}
+
+// Paths of the open libraries in the order they were opened.
+std::vector<std::string>& loadOrder() {
+    static std::vector<std::string> o;
+    return o;
+}
+
+Module* findByPath(const std::string& path) {
+    auto it = world().modules.find(path);
+    return it == world().modules.end() ? nullptr : it->second.get();
+}
+
+// Opens a library file (a resolved path) once and calls its entry with
+// DLL_PROCESS_ATTACH. The record is in the world before the entry runs, so
+// that GetProcAddress on the handle works from inside it.
+Module* openLibrary(const std::string& name, const std::string& path, std::string& error) {
+    if (Module* m = findByPath(path)) return m;
+    dlerror();
+    void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!dl) {
+        const char* e = dlerror();
+        error = std::string(e ? e : "dlopen failed");
+        return nullptr;
+    }
+    auto rec = std::make_unique<Module>();
+    Module* m = rec.get();
+    m->name = name;
+    m->path = path;
+    m->dl = dl;
+    m->ovcInit = reinterpret_cast<OvcInitFunc>(dlsym(dl, "ovcInit"));
+    m->ovcExit = reinterpret_cast<OvcExitFunc>(dlsym(dl, "ovcExit"));
+    m->initModule = reinterpret_cast<InitModuleFunc>(dlsym(dl, "InitModule"));
+    m->dllMain = reinterpret_cast<DllMainFunc>(dlsym(dl, "DllMain"));
+    world().modules[path] = std::move(rec);
+    loadOrder().push_back(path);
+    if (m->dllMain) m->dllMain(reinterpret_cast<HINSTANCE>(m), DLL_PROCESS_ATTACH, nullptr);
+    return m;
+}
+
+void closeLibrary(Module* m) {
+    std::string path = m->path;
+    auto& o = loadOrder();
+    auto it = std::find(o.begin(), o.end(), path);
+    if (it == o.end()) return;  // already being closed (an exit function freeing it again)
+    o.erase(it);
+    if (m->dllMain) m->dllMain(reinterpret_cast<HINSTANCE>(m), DLL_PROCESS_DETACH, nullptr);
+    void* dl = m->dl;
+    world().modules.erase(path);
+    if (dl) dlclose(dl);
+}
+
+Module* fromHandle(HMODULE h) {
+    if (!h) return nullptr;
+    for (const auto& p : world().modules)
+        if (reinterpret_cast<HMODULE>(p.second.get()) == h) return p.second.get();
+    return nullptr;
+}
+
+const ClassConfig* configOf(FILEHANDLE f) {
+    const ClassConfig* c = static_cast<const ClassConfig*>(f);
+    return openConfigs().count(c) ? c : nullptr;
+}
+
+}  // namespace
+
+const std::string* ClassConfig::get(const std::string& key) const {
+    for (const auto& kv : items)
+        if (strcasecmp(kv.first.c_str(), key.c_str()) == 0) return &kv.second;
+    return nullptr;
+}
+
+bool readClassConfig(const std::string& cls, ClassConfig& cfg) {
+    cfg = ClassConfig();
+    if (cls.empty()) return false;
+    const std::string candidates[] = {"Config\\Vessels\\" + cls + ".cfg", "Config\\" + cls + ".cfg"};
+    for (const std::string& c : candidates) {
+        std::string path = resolvePath(c);
+        if (path.empty()) continue;
+        std::vector<std::string> lines;
+        if (!readFileLines(path, lines)) continue;
+        cfg.path = path;
+        for (const std::string& raw : lines) {
+            std::string l = raw.substr(0, raw.find(';'));
+            size_t eq = l.find('=');
+            if (eq == std::string::npos) continue;
+            std::string key = trim(l.substr(0, eq));
+            if (key.empty()) continue;
+            cfg.items.push_back({key, trim(l.substr(eq + 1))});
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string libraryFileName(const std::string& hostName) {
+    std::string n = trim(hostName);
+    if (endsWithNoCase(n, ".dll"))
+        n.resize(n.size() - 4);
+    else if (endsWithNoCase(n, ".so"))
+        n.resize(n.size() - 3);
+    return n + ".so";
+}
+
+Module* loadModule(const std::string& name, std::string& error) {
+    error.clear();
+    std::string file = libraryFileName(name);
+    std::string path = resolvePath("Modules\\" + file);
+    if (path.empty()) {
+        error = "Could not load vessel module " + name + ": no file Modules\\" + file;
+        return nullptr;
+    }
+    Module* m = findByPath(path);
+    if (!m) {
+        std::string why;
+        m = openLibrary(name, path, why);
+        if (!m) {
+            error = "Could not load vessel module " + name + ": " + why;
+            return nullptr;
+        }
+    }
+    if (!m->vesselModule) {
+        m->vesselModule = true;
+        m->refs++;
+        if (m->initModule) m->initModule(reinterpret_cast<HINSTANCE>(m));
+    }
+    if (!m->ovcInit) {
+        error = "Could not load vessel module " + name + ": it exports no ovcInit";
+        return nullptr;
+    }
+    return m;
+}
+
+void unloadModules() {
+    // Last loaded first; an exit function may free libraries of its own.
+    while (!loadOrder().empty()) {
+        Module* m = findByPath(loadOrder().back());
+        if (m)
+            closeLibrary(m);
+        else
+            loadOrder().pop_back();
+    }
+    world().modules.clear();
+}
+
+FILEHANDLE classFileHandle(ClassConfig* cfg, bool open) {
+    if (open)
+        openConfigs().insert(cfg);
+    else
+        openConfigs().erase(cfg);
+    return cfg;
+}
+
+}  // namespace sim
+
+// --- Libraries loaded by modules ---------------------------------------------------
+
+HMODULE LoadLibraryA(LPCSTR fileName) {
+    if (!fileName || !*fileName) return nullptr;
+    std::string path = sim::resolvePath(sim::libraryFileName(fileName));
+    if (path.empty()) return nullptr;
+    std::string error;
+    sim::Module* m = sim::openLibrary(fileName, path, error);
+    if (!m) {
+        sim::world().report(fileName, 0, "cannot load library: " + error);
+        return nullptr;
+    }
+    m->refs++;
+    return reinterpret_cast<HMODULE>(m);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+    sim::Module* m = sim::fromHandle(module);
+    if (!m || !m->dl || !procName) return nullptr;
+    return reinterpret_cast<FARPROC>(dlsym(m->dl, procName));
+}
+
+BOOL FreeLibrary(HMODULE module) {
+    sim::Module* m = sim::fromHandle(module);
+    if (!m) return FALSE;
+    if (--m->refs <= 0) sim::closeLibrary(m);
+    return TRUE;
+}
+
+// --- Class file items ----------------------------------------------------------------
+
+bool oapiReadItem_string(FILEHANDLE f, const char* item, char* string) {
+    const sim::ClassConfig* c = sim::configOf(f);
+    if (!c || !item || !string) return false;
+    const std::string* v = c->get(item);
+    if (!v) return false;
+    // The host's item strings are at most 255 characters.
+    snprintf(string, 256, "%s", v->c_str());
+    return true;
+}
+
+bool oapiReadItem_float(FILEHANDLE f, const char* item, double& d) {
+    const sim::ClassConfig* c = sim::configOf(f);
+    if (!c || !item) return false;
+    const std::string* v = c->get(item);
+    if (!v || v->empty()) return false;
+    char* end = nullptr;
+    double x = strtod(v->c_str(), &end);
+    if (end == v->c_str()) return false;
+    d = x;
+    return true;
+}
+
+bool oapiReadItem_int(FILEHANDLE f, const char* item, int& i) {
+    const sim::ClassConfig* c = sim::configOf(f);
+    if (!c || !item) return false;
+    const std::string* v = c->get(item);
+    if (!v || v->empty()) return false;
+    char* end = nullptr;
+    long x = strtol(v->c_str(), &end, 10);
+    if (end == v->c_str() || x < -2147483647L - 1 || x > 2147483647L) return false;
+    i = (int)x;
+    return true;
+}
+
+bool oapiReadItem_bool(FILEHANDLE f, const char* item, bool& b) {
+    const sim::ClassConfig* c = sim::configOf(f);
+    if (!c || !item) return false;
+    const std::string* v = c->get(item);
+    if (!v) return false;
+    if (strcasecmp(v->c_str(), "true") == 0) {
+        b = true;
+        return true;
+    }
+    if (strcasecmp(v->c_str(), "false") == 0) {
+        b = false;
+        return true;
+    }
+    return false;
+}

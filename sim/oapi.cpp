@@ -1,0 +1,312 @@
+// The host's utility functions: module library, time, random numbers, the
+// status line, objects and vessels, creating and deleting vessels, focus,
+// masses, atmosphere constants, HUD and cockpit modes, the log.
+#include <strings.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+#include "sim/core.h"
+
+namespace sim {
+namespace {
+
+// The one celestial body. Its handle is the address of this record.
+struct Body {
+    const char* name;
+    double radius, mass;
+} earth = {"Earth", 6371010.0, 3.986004e14 / 6.67259e-11};
+
+bool isEarth(OBJHANDLE h) { return h && h == static_cast<OBJHANDLE>(&earth); }
+
+uint64_t nextRandom() {
+    // xorshift64*: small, fast and the same on every platform.
+    uint64_t& x = world().randState;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    return x * 0x2545F4914F6CDD1DULL;
+}
+
+Vessel* vesselAt(int index) {
+    if (index < 0) return nullptr;
+    int i = 0;
+    for (const auto& p : world().vessels) {
+        if (p->deleted) continue;
+        if (i++ == index) return p.get();
+    }
+    return nullptr;
+}
+
+OBJHANDLE createFrom(const char* name, const char* classname, const VESSELSTATUS2& st) {
+    if (!name || !classname) return nullptr;
+    Vessel* v = createVessel(name, classname, nullptr, &st);
+    if (!v) return nullptr;
+    postCreate(v);
+    return world().fromHandle(v);
+}
+
+}  // namespace
+
+OBJHANDLE earthHandle() { return &earth; }
+
+void seedRandom(uint64_t seed) {
+    // Mixed so that small seeds give unrelated sequences; never zero.
+    uint64_t z = seed + 0x9E3779B97F4A7C15ULL;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    z ^= z >> 31;
+    world().randState = z ? z : 0x2545F4914F6CDD1DULL;
+}
+
+void queueRand(double value) { world().randQueue.push_back(value); }
+
+}  // namespace sim
+
+using sim::Vessel;
+using sim::world;
+
+// --- Module library --------------------------------------------------------------
+
+void InitLib(HINSTANCE hModule) { world().initLibCalls.push_back(hModule); }
+
+// "Mmm dd yyyy" (the compiler's date form) as yymmdd; 0 for any other text.
+int Date2Int(const char* date) {
+    world().date2IntCalls++;
+    if (!date) return 0;
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char mon[4] = {0};
+    int day = 0, year = 0;
+    char extra = 0;
+    if (sscanf(date, "%3s %d %d %c", mon, &day, &year, &extra) != 3) return 0;
+    int m = 0;
+    for (int i = 0; i < 12; i++)
+        if (strcmp(mon, months[i]) == 0) m = i + 1;
+    if (!m || day < 1 || day > 31 || year < 2000 || year > 2099) return 0;
+    return (year % 100) * 10000 + m * 100 + day;
+}
+
+void oapiRegisterCustomControls(HINSTANCE hInst) { world().customControls.push_back(hInst); }
+
+void oapiUnregisterCustomControls(HINSTANCE hInst) {
+    auto& c = world().customControls;
+    for (auto it = c.begin(); it != c.end(); ++it)
+        if (*it == hInst) {
+            c.erase(it);
+            return;
+        }
+}
+
+void oapiWriteLog(const char* line) { world().logLines.push_back(line ? line : ""); }
+
+// --- Time and random numbers ---------------------------------------------------------
+
+double oapiGetSimTime() { return world().simt; }
+double oapiGetSimStep() { return world().simdt; }
+double oapiGetSysTime() { return world().syst; }
+double oapiGetSysStep() { return world().sysdt; }
+double oapiGetSimMJD() { return world().mjd; }
+
+double oapiRand() {
+    sim::World& w = world();
+    if (!w.randQueue.empty()) {
+        double d = w.randQueue.front();
+        w.randQueue.pop_front();
+        return d;
+    }
+    return (double)(sim::nextRandom() >> 11) * (1.0 / 9007199254740992.0);
+}
+
+char* oapiDebugString() { return world().debugString; }
+
+// --- Objects and vessels ----------------------------------------------------------------
+
+OBJHANDLE oapiGetVesselByName(const char* name) { return name ? world().find(name) : nullptr; }
+
+OBJHANDLE oapiGetGbodyByName(const char* name) {
+    return name && strcasecmp(name, sim::earth.name) == 0 ? sim::earthHandle() : nullptr;
+}
+
+OBJHANDLE oapiGetObjectByName(const char* name) {
+    if (OBJHANDLE h = oapiGetVesselByName(name)) return h;
+    return oapiGetGbodyByName(name);
+}
+
+DWORD oapiGetVesselCount() {
+    DWORD n = 0;
+    for (const auto& p : world().vessels)
+        if (!p->deleted) n++;
+    return n;
+}
+
+OBJHANDLE oapiGetVesselByIndex(int index) { return sim::vesselAt(index); }
+
+bool oapiIsVessel(OBJHANDLE hVessel) { return world().fromHandle(hVessel) != nullptr; }
+
+VESSEL* oapiGetVesselInterface(OBJHANDLE hVessel) {
+    Vessel* v = world().fromHandle(hVessel);
+    return v ? v->iface : nullptr;
+}
+
+OBJHANDLE oapiGetFocusObject() { return world().fromHandle(world().focus); }
+
+VESSEL* oapiGetFocusInterface() { return oapiGetVesselInterface(oapiGetFocusObject()); }
+
+OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
+    Vessel* v = world().fromHandle(hVessel);
+    if (!v || !v->enableFocus) return nullptr;
+    OBJHANDLE old = oapiGetFocusObject();
+    sim::setFocus(v);
+    return old;
+}
+
+void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
+    if (!name || n <= 0) return;
+    const char* s = "";
+    if (Vessel* v = world().fromHandle(hObj))
+        s = v->name.c_str();
+    else if (sim::isEarth(hObj))
+        s = sim::earth.name;
+    snprintf(name, (size_t)n, "%s", s);
+}
+
+void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos) {
+    if (!pos) return;
+    Vessel* v = world().fromHandle(hObj);
+    *pos = v ? v->rpos : VECTOR3{};
+}
+
+void oapiGetGlobalVel(OBJHANDLE hObj, VECTOR3* vel) {
+    if (!vel) return;
+    Vessel* v = world().fromHandle(hObj);
+    *vel = v ? v->rvel : VECTOR3{};
+}
+
+void oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos) {
+    if (!pos) return;
+    VECTOR3 a, b;
+    oapiGetGlobalPos(hObj, &a);
+    oapiGetGlobalPos(hRef, &b);
+    *pos = a - b;
+}
+
+void oapiGetRelativeVel(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* vel) {
+    if (!vel) return;
+    VECTOR3 a, b;
+    oapiGetGlobalVel(hObj, &a);
+    oapiGetGlobalVel(hRef, &b);
+    *vel = a - b;
+}
+
+void oapiGetRotationMatrix(OBJHANDLE hObj, MATRIX3* mat) {
+    if (!mat) return;
+    Vessel* v = world().fromHandle(hObj);
+    *mat = v ? v->rot : identity();  // Earth does not rotate
+}
+
+double oapiGetSize(OBJHANDLE hObj) {
+    if (Vessel* v = world().fromHandle(hObj)) return v->size;
+    return sim::isEarth(hObj) ? sim::earth.radius : 0;
+}
+
+double oapiGetMass(OBJHANDLE hObj) {
+    if (Vessel* v = world().fromHandle(hObj)) return v->iface ? v->iface->GetMass() : v->emptyMass;
+    return sim::isEarth(hObj) ? sim::earth.mass : 0;
+}
+
+double oapiGetEmptyMass(OBJHANDLE hVessel) {
+    Vessel* v = world().fromHandle(hVessel);
+    return v ? v->emptyMass : 0;
+}
+
+void oapiSetEmptyMass(OBJHANDLE hVessel, double mass) {
+    Vessel* v = world().fromHandle(hVessel);
+    if (v && v->iface) v->iface->SetEmptyMass(mass);
+}
+
+OBJHANDLE oapiCreateVessel(const char* name, const char* classname, const VESSELSTATUS& status) {
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.rbody = sim::earthHandle();
+    st.port = -1;
+    st.status = status.status == 1 ? 1 : 0;
+    st.rpos = status.rpos;
+    st.rvel = status.rvel;
+    st.vrot = status.vrot;
+    st.arot = status.arot;
+    st.surf_lng = status.vdata[0].x;
+    st.surf_lat = status.vdata[0].y;
+    st.surf_hdg = status.vdata[0].z;
+    // The single fuel level of the old status is the default tank's, which
+    // the vessel only has once its class caps are set: applied afterwards.
+    OBJHANDLE h = sim::createFrom(name, classname, st);
+    if (Vessel* v = world().fromHandle(h)) {
+        if (v->defaultTank && std::isfinite(status.fuel)) {
+            double level = status.fuel < 0 ? 0 : (status.fuel > 1 ? 1 : status.fuel);
+            v->defaultTank->mass = level * v->defaultTank->maxMass;
+        }
+    }
+    return h;
+}
+
+OBJHANDLE oapiCreateVesselEx(const char* name, const char* classname, const void* status) {
+    if (!status) return nullptr;
+    DWORD version;
+    memcpy(&version, status, sizeof version);
+    if (version != 2) {
+        world().report(name ? name : "", 0, "oapiCreateVesselEx: unknown status version " + std::to_string(version));
+        return nullptr;
+    }
+    return sim::createFrom(name, classname, *static_cast<const VESSELSTATUS2*>(status));
+}
+
+bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
+    Vessel* v = world().fromHandle(hVessel);
+    if (!v) return false;
+    bool wasFocus = world().focus == v;
+    Vessel* alt = world().fromHandle(hAlternativeCameraTarget);
+    if (!sim::requestDelete(v)) return false;
+    if (wasFocus && alt && alt != v && world().fromHandle(alt)) sim::setFocus(alt);
+    return true;
+}
+
+const ATMCONST* oapiGetPlanetAtmConstants(OBJHANDLE hPlanet) {
+    static const ATMCONST earthAtm = {101325.0, 1.225,           286.91, 1.4, 0.0, 0.21 * 101325.0,
+                                      200e3,    6371010.0 + 200e3, 10e3,  {0.5, 0.6, 0.8}};
+    return sim::isEarth(hPlanet) ? &earthAtm : nullptr;
+}
+
+// The nominal sidereal day; the stand-in's Earth itself stands still.
+double oapiGetPlanetPeriod(OBJHANDLE hPlanet) { return sim::isEarth(hPlanet) ? 86164.09 : 0; }
+
+// --- HUD and cockpit modes ----------------------------------------------------------------
+
+int oapiGetHUDMode() { return world().hudMode; }
+
+bool oapiSetHUDMode(int mode) {
+    sim::World& w = world();
+    if (mode < HUD_NONE || mode > HUD_DOCKING || mode == w.hudMode) return false;
+    w.hudMode = mode;
+    if (Vessel* f = w.fromHandle(w.focus)) {
+        sim::CallbackScope scope;
+        if (VESSEL2* cb = sim::vesselCallbacks(f)) cb->clbkHUDMode(mode);
+    }
+    return true;
+}
+
+int oapiCockpitMode() { return world().cockpitMode; }
+
+// --- Exhaust textures -----------------------------------------------------------------------
+
+SURFHANDLE oapiRegisterExhaustTexture(const char* name) {
+    if (!name || !*name) return nullptr;
+    static std::map<std::string, SURFHANDLE> registered;
+    auto it = registered.find(name);
+    if (it != registered.end() && sim::isSurface(it->second)) return it->second;
+    SURFHANDLE s = sim::textureSurface(name);
+    registered[name] = s;
+    return s;
+}

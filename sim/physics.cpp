@@ -1,0 +1,305 @@
+// The host's physics: a layered standard atmosphere, flight quantities from
+// a vessel's state (or the values a test pinned), and the motion of free
+// vessels under gravity and the forces of the flight model.
+//
+// Earth is a sphere that does not rotate, so the air is at rest in the
+// global frame and the airspeed is the velocity relative to Earth.
+#include <algorithm>
+#include <cmath>
+
+#include "sim/core.h"
+
+namespace sim {
+namespace {
+
+const double kAtmLimit = 200e3;       // no atmosphere above this altitude
+const double kR0 = 6356766.0;         // radius for geopotential altitude
+const double kGasR = 287.053;         // specific gas constant of the standard (J/(kg K))
+const double kAtmR = 286.91;          // the host's gas constant for the speed of sound
+const double kGamma = 1.4;
+const double kG0 = 9.80665;
+
+// Layers of the 1976 standard atmosphere: base geopotential altitude (m),
+// base temperature (K), lapse rate (K/m).
+const struct {
+    double h, T, lapse;
+} kLayers[] = {
+    {0, 288.15, -0.0065}, {11000, 216.65, 0.0},    {20000, 216.65, 0.001}, {32000, 228.65, 0.0028},
+    {47000, 270.65, 0.0}, {51000, 270.65, -0.0028}, {71000, 214.65, -0.002},
+};
+const double kTopH = 84852.0;  // geopotential top of the layers (86 km geometric)
+
+// Pressure at the base of each layer, computed once.
+struct LayerPressures {
+    double p[sizeof kLayers / sizeof kLayers[0] + 1];
+    LayerPressures() {
+        const size_t n = sizeof kLayers / sizeof kLayers[0];
+        p[0] = 101325.0;
+        for (size_t i = 0; i < n; i++) {
+            double top = i + 1 < n ? kLayers[i + 1].h : kTopH;
+            p[i + 1] = layerPressure(i, p[i], top);
+        }
+    }
+    static double layerPressure(size_t i, double pb, double h) {
+        double dh = h - kLayers[i].h;
+        double L = kLayers[i].lapse, Tb = kLayers[i].T;
+        if (L == 0) return pb * std::exp(-kG0 * dh / (kGasR * Tb));
+        return pb * std::pow(Tb / (Tb + L * dh), kG0 / (kGasR * L));
+    }
+};
+
+const LayerPressures& pressures() {
+    static const LayerPressures p;
+    return p;
+}
+
+bool pinnedValue(const Vessel* v, FlightQty q, double& out) {
+    auto it = v->pinned.find(q);
+    if (it == v->pinned.end()) return false;
+    out = it->second;
+    return true;
+}
+
+double altitudeOf(const Vessel* v) { return length(v->rpos) - kEarthRadius; }
+
+VECTOR3 shipAirspeed(const Vessel* v) { return v->landed ? VECTOR3{} : tmul(v->rot, v->rvel); }
+
+// Rotation by the angle |w| about the axis w (Rodrigues).
+MATRIX3 axisRotation(const VECTOR3& w) {
+    double a = length(w);
+    if (!(a > 0)) return identity();
+    VECTOR3 k = w / a;
+    double c = std::cos(a), s = std::sin(a), t = 1 - c;
+    return _M(t * k.x * k.x + c, t * k.x * k.y - s * k.z, t * k.x * k.z + s * k.y, t * k.x * k.y + s * k.z,
+              t * k.y * k.y + c, t * k.y * k.z - s * k.x, t * k.x * k.z - s * k.y, t * k.y * k.z + s * k.x,
+              t * k.z * k.z + c);
+}
+
+// Gram-Schmidt on the columns, against drift of the integrated attitude.
+MATRIX3 orthonormal(const MATRIX3& m) {
+    VECTOR3 x = unit(_V(m.m11, m.m21, m.m31));
+    VECTOR3 y = _V(m.m12, m.m22, m.m32);
+    y = unit(y - x * dotp(x, y));
+    VECTOR3 z = _V(m.m13, m.m23, m.m33);
+    z = unit(z - x * dotp(x, z) - y * dotp(y, z));
+    return _M(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+
+}  // namespace
+
+AtmState atmosphere(double alt) {
+    AtmState s;
+    if (!(alt < kAtmLimit)) return s;  // also for NaN
+    if (alt < 0) alt = 0;              // below the surface: sea-level air
+    double h = kR0 * alt / (kR0 + alt);
+    const LayerPressures& lp = pressures();
+    const size_t n = sizeof kLayers / sizeof kLayers[0];
+    if (h < kTopH) {
+        size_t i = 0;
+        while (i + 1 < n && h >= kLayers[i + 1].h) i++;
+        s.T = kLayers[i].T + kLayers[i].lapse * (h - kLayers[i].h);
+        s.p = LayerPressures::layerPressure(i, lp.p[i], h);
+    } else {
+        // Above the layers: constant temperature, pressure falling off with
+        // the scale height of that temperature.
+        s.T = kLayers[n - 1].T + kLayers[n - 1].lapse * (kTopH - kLayers[n - 1].h);
+        double scale = kGasR * s.T / kG0;
+        s.p = lp.p[n] * std::exp(-(h - kTopH) / scale);
+    }
+    s.rho = s.p / (kGasR * s.T);
+    return s;
+}
+
+double flightQty(Vessel* v, FlightQty q) {
+    if (!v) return 0;
+    double pinned;
+    if (pinnedValue(v, q, pinned)) return pinned;
+    auto pinnedOr = [&](FlightQty k, double computed) {
+        double p;
+        return pinnedValue(v, k, p) ? p : computed;
+    };
+    switch (q) {
+    case FlightQty::Altitude:
+        return altitudeOf(v);
+    case FlightQty::Airspeed:
+        return length(shipAirspeed(v));
+    case FlightQty::AtmTemperature:
+        return atmosphere(flightQty(v, FlightQty::Altitude)).T;
+    case FlightQty::AtmPressure:
+        return atmosphere(flightQty(v, FlightQty::Altitude)).p;
+    case FlightQty::AtmDensity:
+        return atmosphere(flightQty(v, FlightQty::Altitude)).rho;
+    case FlightQty::DynPressure: {
+        double rho = flightQty(v, FlightQty::AtmDensity);
+        double vel = flightQty(v, FlightQty::Airspeed);
+        return 0.5 * rho * vel * vel;
+    }
+    case FlightQty::Mach: {
+        double T = flightQty(v, FlightQty::AtmTemperature);
+        if (!(T > 0) || !(flightQty(v, FlightQty::AtmDensity) > 0)) return 0;
+        return flightQty(v, FlightQty::Airspeed) / std::sqrt(kGamma * kAtmR * T);
+    }
+    case FlightQty::AOA:
+    case FlightQty::SlipAngle: {
+        if (!(pinnedOr(FlightQty::AtmDensity, atmosphere(altitudeOf(v)).rho) > 0)) return 0;
+        VECTOR3 a = shipAirspeed(v);
+        if (length(a) == 0) return 0;
+        return q == FlightQty::AOA ? std::atan2(-a.y, a.z) : std::atan2(-a.x, a.z);
+    }
+    case FlightQty::Lift:
+        if (VESSEL* vs = v->iface) return vs->GetLift();
+        return 0;
+    case FlightQty::GroundContact:
+        return groundContact(v) ? 1 : 0;
+    case FlightQty::COGElev:
+        return cogElevation(v);
+    }
+    return 0;
+}
+
+void pin(Vessel* v, FlightQty q, double value) {
+    if (v) v->pinned[q] = value;
+}
+
+void unpin(Vessel* v, FlightQty q) {
+    if (v) v->pinned.erase(q);
+}
+
+void moveVessel(Vessel* v, double dt) {
+    if (!v || !(dt > 0)) return;
+    VECTOR3 torque{};
+    VECTOR3 F = externalForce(v, dt, &torque);
+    torque += v->torqueAccum;
+    v->torqueAccum = VECTOR3{};
+    if (!finite(F)) F = VECTOR3{};
+    if (!finite(torque)) torque = VECTOR3{};
+    double mass = v->iface ? v->iface->GetMass() : v->emptyMass;
+    VECTOR3 a = mass > 0 ? mul(v->rot, F) / mass : VECTOR3{};
+    double r = length(v->rpos);
+    VECTOR3 g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
+    VECTOR3 up = r > 0 ? v->rpos / r : _V(0, 1, 0);
+
+    if (v->landed) {
+        // The ground carries the weight; the vessel stays unless a force
+        // pushes it along the surface or lifts it off.
+        VECTOR3 net = a + g;
+        double vert = dotp(net, up);
+        VECTOR3 along = net - up * vert;
+        if (vert <= 0 && length(along) < 1e-6) {
+            v->rvel = VECTOR3{};
+            v->avel = VECTOR3{};
+            return;
+        }
+        v->landed = false;
+    }
+
+    v->rvel += (a + g) * dt;
+    v->rpos += v->rvel * dt;
+
+    // Rotation: Euler's equations about the principal axes.
+    VECTOR3 I = v->pmi * (mass > 0 ? mass : 1);
+    VECTOR3 w = v->avel;
+    VECTOR3 Iw = _V(I.x * w.x, I.y * w.y, I.z * w.z);
+    VECTOR3 rhs = torque - crossp(w, Iw);
+    VECTOR3 dw = _V(I.x > 0 ? rhs.x / I.x : 0, I.y > 0 ? rhs.y / I.y : 0, I.z > 0 ? rhs.z / I.z : 0);
+    v->avel += dw * dt;
+    if (!finite(v->avel)) v->avel = VECTOR3{};
+    if (length(v->avel) > 0) v->rot = orthonormal(mul(v->rot, axisRotation(v->avel * dt)));
+
+    // The ground: the vessel does not sink below its touchdown points; in
+    // contact it stays level with the horizon, keeping its heading and yaw rate.
+    r = length(v->rpos);
+    if (!(r > 0)) return;
+    up = v->rpos / r;
+    double elev = cogElevation(v);
+    if (r - kEarthRadius > elev) return;
+    v->rpos = up * (kEarthRadius + elev);
+    double vr = dotp(v->rvel, up);
+    if (vr < 0) v->rvel -= up * vr;
+    double lng = std::atan2(v->rpos.z, v->rpos.x);
+    double lat = std::asin(std::max(-1.0, std::min(1.0, up.y)));
+    VECTOR3 fwd = tmul(horizonFrame(v->rpos), _V(v->rot.m13, v->rot.m23, v->rot.m33));
+    double hdg = std::atan2(fwd.x, fwd.z);
+    v->rot = landedRotation(lng, lat, hdg);
+    v->avel = _V(0, v->avel.y, 0);
+    // At rest with nothing pushing it: landed again.
+    VECTOR3 along = a - up * dotp(a, up);
+    if (length(v->rvel) < 0.01 && length(along) < 1e-6 && dotp(a, up) + dotp(g, up) <= 0) {
+        v->landed = true;
+        v->lng = lng;
+        v->lat = lat;
+        v->heading = hdg < 0 ? hdg + PI2 : hdg;
+        v->rvel = VECTOR3{};
+        v->avel = VECTOR3{};
+    }
+}
+
+}  // namespace sim
+
+using sim::FlightQty;
+using sim::Vessel;
+
+// --- Flight quantities of the vessel interface ---------------------------------------
+
+double VESSEL::GetAltitude() const { return sim::flightQty(sim::selfOf(this), FlightQty::Altitude); }
+double VESSEL::GetAirspeed() const { return sim::flightQty(sim::selfOf(this), FlightQty::Airspeed); }
+double VESSEL::GetDynPressure() const { return sim::flightQty(sim::selfOf(this), FlightQty::DynPressure); }
+double VESSEL::GetMachNumber() const { return sim::flightQty(sim::selfOf(this), FlightQty::Mach); }
+double VESSEL::GetAtmTemperature() const { return sim::flightQty(sim::selfOf(this), FlightQty::AtmTemperature); }
+double VESSEL::GetAtmDensity() const { return sim::flightQty(sim::selfOf(this), FlightQty::AtmDensity); }
+double VESSEL::GetAtmPressure() const { return sim::flightQty(sim::selfOf(this), FlightQty::AtmPressure); }
+double VESSEL::GetAOA() const { return sim::flightQty(sim::selfOf(this), FlightQty::AOA); }
+double VESSEL::GetSlipAngle() const { return sim::flightQty(sim::selfOf(this), FlightQty::SlipAngle); }
+
+void VESSEL::GetShipAirspeedVector(VECTOR3& v) const {
+    Vessel* s = sim::selfOf(this);
+    v = s ? sim::shipAirspeed(s) : VECTOR3{};
+}
+
+// Frames: 0 global, 1 vessel, 2 the body's rotating frame (the global frame
+// here), 3 local horizon.
+bool VESSEL::GetAirspeedVector(int frame, VECTOR3& v) const {
+    Vessel* s = sim::selfOf(this);
+    if (!s) {
+        v = VECTOR3{};
+        return false;
+    }
+    VECTOR3 ship = sim::shipAirspeed(s);
+    switch (frame) {
+    case 0:
+    case 2:
+        v = mul(s->rot, ship);
+        return true;
+    case 1:
+        v = ship;
+        return true;
+    case 3:
+        v = tmul(sim::horizonFrame(s->rpos), mul(s->rot, ship));
+        return true;
+    default:
+        v = VECTOR3{};
+        return false;
+    }
+}
+
+// Attitude relative to the local horizon.
+double VESSEL::GetPitch() const {
+    VECTOR3 z;
+    HorizonRot(_V(0, 0, 1), z);
+    return std::asin(std::max(-1.0, std::min(1.0, z.y)));
+}
+
+double VESSEL::GetBank() const {
+    VECTOR3 x, y;
+    HorizonRot(_V(1, 0, 0), x);
+    HorizonRot(_V(0, 1, 0), y);
+    return std::atan2(x.y, y.y);
+}
+
+double VESSEL::GetYaw() const {
+    VECTOR3 z;
+    HorizonRot(_V(0, 0, 1), z);
+    return std::atan2(z.x, z.z);
+}

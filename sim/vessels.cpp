@@ -1,0 +1,279 @@
+// Vessel life cycle in the host: creation from a class file and a state
+// block, post-creation, deletion (deferred while the host is inside a
+// callback), the frame step and the input focus.
+#include <strings.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "sim/core.h"
+
+namespace sim {
+namespace {
+
+int& scopeDepth() {
+    static int d = 0;
+    return d;
+}
+
+std::vector<Vessel*>& pendingDeletes() {
+    static std::vector<Vessel*> p;
+    return p;
+}
+
+bool inWorld(const Vessel* v) {
+    if (!v) return false;
+    for (const auto& p : world().vessels)
+        if (p.get() == v) return true;
+    return false;
+}
+
+bool alive(const Vessel* v) { return inWorld(v) && !v->deleted; }
+
+void flushDeletes() {
+    auto& p = pendingDeletes();
+    while (!p.empty()) {
+        Vessel* v = p.front();
+        p.erase(p.begin());
+        destroyVessel(v);
+    }
+}
+
+bool startsWithNoCase(const std::string& s, const char* p) { return strncasecmp(s.c_str(), p, strlen(p)) == 0; }
+
+// The status a new vessel starts from before its state lines: landed at
+// longitude 0, latitude 0, heading north; a block that gives a position
+// without a STATUS line is in free flight.
+VESSELSTATUS2 initialStatus(const std::vector<std::string>* lines) {
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.rbody = earthHandle();
+    st.port = -1;
+    st.status = 1;
+    if (lines) {
+        bool status = false, rpos = false;
+        for (const std::string& l : *lines) {
+            std::string t = l.substr(l.find_first_not_of(" \t") == std::string::npos ? 0 : l.find_first_not_of(" \t"));
+            if (startsWithNoCase(t, "STATUS")) status = true;
+            if (startsWithNoCase(t, "RPOS")) rpos = true;
+        }
+        if (rpos && !status) st.status = 0;
+    }
+    return st;
+}
+
+// A vessel without a module gets what its class file gives: size, mass and mesh.
+void applyGenericCaps(Vessel* v, const ClassConfig& cfg) {
+    VESSEL* vs = v->iface;
+    auto num = [&](const char* key, double& out) {
+        const std::string* s = cfg.get(key);
+        if (!s) return false;
+        char* end = nullptr;
+        double d = strtod(s->c_str(), &end);
+        if (end == s->c_str()) return false;
+        out = d;
+        return true;
+    };
+    double d;
+    if (num("Size", d) && d > 0) vs->SetSize(d);
+    if (num("Mass", d) && d > 0) vs->SetEmptyMass(d);
+    if (const std::string* mesh = cfg.get("MeshName"))
+        if (!mesh->empty()) vs->AddMesh(mesh->c_str());
+}
+
+}  // namespace
+
+CallbackScope::CallbackScope() { scopeDepth()++; }
+
+CallbackScope::~CallbackScope() {
+    if (--scopeDepth() == 0) flushDeletes();
+}
+
+bool requestDelete(Vessel* v) {
+    if (!alive(v)) return false;
+    World& w = world();
+    {
+        CallbackScope scope;
+        releaseLinks(v);
+    }
+    if (!alive(v)) return true;  // a callback of the release deleted it
+    v->deleted = true;
+    if (w.focus == v) {
+        Vessel* next = nullptr;
+        for (const auto& p : w.vessels)
+            if (!p->deleted && p->enableFocus) {
+                next = p.get();
+                break;
+            }
+        w.focus = nullptr;
+        if (next) setFocus(next);
+    }
+    if (scopeDepth() == 0)
+        destroyVessel(v);
+    else if (std::find(pendingDeletes().begin(), pendingDeletes().end(), v) == pendingDeletes().end())
+        pendingDeletes().push_back(v);
+    return true;
+}
+
+Vessel* createVessel(const std::string& name, const std::string& cls, const std::vector<std::string>* stateLines,
+                     const VESSELSTATUS2* status, const std::string& file, int line) {
+    World& w = world();
+    if (name.empty() || name.size() > 255) {
+        w.report(file, line, "a vessel needs a name of 1 to 255 characters");
+        return nullptr;
+    }
+    if (w.find(name)) {
+        w.report(file, line, "a vessel named " + name + " exists already");
+        return nullptr;
+    }
+    ClassConfig cfg;
+    if (!readClassConfig(cls, cfg)) {
+        w.report(file, line, "vessel " + name + ": no class file for class " + cls);
+        return nullptr;
+    }
+    Module* module = nullptr;
+    if (const std::string* mod = cfg.get("Module")) {
+        if (!mod->empty()) {
+            std::string error;
+            module = loadModule(*mod, error);
+            if (!module) w.report(file, line, error);
+        }
+    }
+
+    CallbackScope scope;
+    w.vessels.push_back(std::make_unique<Vessel>());
+    Vessel* v = w.vessels.back().get();
+    v->name = name;
+    v->className = cls;
+    v->refBody = nullptr;
+    if (module) {
+        v->log("ovcInit");
+        VESSEL* vs = module->ovcInit(v, 1);
+        if (!alive(v)) return nullptr;
+        if (vs) {
+            v->module = module;
+            v->iface = vs;
+        } else {
+            w.report(file, line, "vessel " + name + ": its module made no vessel object");
+        }
+    }
+    if (!v->iface) {
+        v->plain = std::make_unique<VESSEL2>(v, 1);
+        v->iface = v->plain.get();
+    }
+    VESSEL2* cb = vesselCallbacks(v);
+    FILEHANDLE cfgHandle = classFileHandle(&cfg, true);
+    v->log("clbkSetClassCaps");
+    if (cb) cb->clbkSetClassCaps(cfgHandle);
+    classFileHandle(&cfg, false);
+    if (!alive(v)) return nullptr;
+    if (!v->module) applyGenericCaps(v, cfg);
+
+    VESSELSTATUS2 st = status ? *status : initialStatus(stateLines);
+    if (stateLines) {
+        v->log("clbkLoadStateEx");
+        loadStateLines(v, *stateLines, &st);
+        if (!alive(v)) return nullptr;
+    }
+    v->log("clbkSetStateEx");
+    if (cb) cb->clbkSetStateEx(&st);
+    return alive(v) ? v : nullptr;
+}
+
+void postCreate(Vessel* v) {
+    if (!alive(v)) return;
+    CallbackScope scope;
+    v->log("clbkPostCreation");
+    v->inPostCreation = true;
+    if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPostCreation();
+    if (alive(v)) {
+        v->inPostCreation = false;
+        checkAnimationGroups(v);
+    }
+}
+
+void destroyVessel(Vessel* v) {
+    World& w = world();
+    if (!inWorld(v)) return;
+    auto& pend = pendingDeletes();
+    pend.erase(std::remove(pend.begin(), pend.end(), v), pend.end());
+    {
+        CallbackScope scope;
+        releaseLinks(v);
+        destroyVisual(v);
+        if (w.focus == v) w.focus = nullptr;
+        v->deleted = true;
+        v->log("ovcExit");
+        if (v->module && v->iface && v->iface != v->plain.get()) {
+            VESSEL* vs = v->iface;
+            v->iface = nullptr;
+            if (v->module->ovcExit)
+                v->module->ovcExit(vs);
+            else
+                delete vs;  // a module without ovcExit leaves the object to the host
+        }
+        v->iface = nullptr;
+        v->plain.reset();
+        if (cockpit().vessel == v) cockpit() = Cockpit();
+    }
+    // Other vessels keep no pointer to it: links were released above.
+    for (auto it = w.vessels.begin(); it != w.vessels.end(); ++it) {
+        if (it->get() == v) {
+            w.vessels.erase(it);
+            break;
+        }
+    }
+}
+
+void step(double dt) {
+    World& w = world();
+    if (!(dt >= 0)) dt = 0;
+    CallbackScope scope;
+    w.simdt = dt;
+    w.sysdt = dt;
+    w.simt += dt;
+    w.syst += dt;
+    w.mjd += dt / 86400.0;
+    std::vector<Vessel*> now;
+    for (const auto& p : w.vessels)
+        if (!p->deleted) now.push_back(p.get());
+    for (Vessel* v : now) {
+        if (!alive(v)) continue;
+        if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPreStep(w.simt, dt, w.mjd);
+    }
+    // The host's step: free vessels move, attached ones follow their parents.
+    for (Vessel* v : now) {
+        if (!alive(v) || attachedParent(v)) continue;
+        moveVessel(v, dt);
+        placeChildren(v);
+    }
+    for (Vessel* v : now) {
+        if (!alive(v)) continue;
+        if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPostStep(w.simt, dt, w.mjd);
+    }
+    for (Vessel* v : now) {
+        if (!alive(v) || !v->visual) continue;
+        if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkAnimate(w.simt);
+    }
+}
+
+void setFocus(Vessel* v) {
+    World& w = world();
+    if (v && !alive(v)) return;
+    Vessel* old = alive(w.focus) ? w.focus : nullptr;
+    if (v == old) return;
+    CallbackScope scope;
+    w.focus = v;
+    OBJHANDLE hNew = v, hOld = old;
+    if (old) {
+        old->log("clbkFocusChanged", "0");
+        if (VESSEL2* cb = vesselCallbacks(old)) cb->clbkFocusChanged(false, hNew, hOld);
+    }
+    if (v && alive(v)) {
+        v->log("clbkFocusChanged", "1");
+        if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkFocusChanged(true, hNew, hOld);
+    }
+}
+
+}  // namespace sim

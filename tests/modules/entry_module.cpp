@@ -1,0 +1,51 @@
+// A minimal vessel module for the tests of the module entry: it logs what
+// the host calls through oapiWriteLog. ENTRY_EXIT_KIND picks the exit
+// function it exports: 1 ExitModule, 2 opcDLLExit, 0 none.
+#include <cstdio>
+
+#include "Orbitersdk.h"
+
+namespace {
+
+void logf(const char* what, const char* name = "") {
+    char line[128];
+    snprintf(line, sizeof line, "%s %s", what, name);
+    oapiWriteLog(line);
+}
+
+class EntryVessel : public VESSEL2 {
+public:
+    EntryVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) { logf("ctor", GetName()); }
+    ~EntryVessel() override { oapiWriteLog("dtor"); }
+    void clbkSetClassCaps(FILEHANDLE cfg) override {
+        double size = 0;
+        if (oapiReadItem_float(cfg, "Size", size)) SetSize(size);
+        logf("clbkSetClassCaps", GetName());
+    }
+    void clbkPostStep(double, double, double) override {
+        // A vessel whose name starts with "Doomed" deletes itself in its step.
+        if (GetName()[0] == 'D') {
+            oapiDeleteVessel(GetHandle());
+            // The object stays valid to the end of the callback; the
+            // vessel itself already answers as gone.
+            logf("deleted itself", GetName());
+        }
+    }
+};
+
+}  // namespace
+
+DLLCLBK void InitModule(HINSTANCE) { oapiWriteLog("InitModule"); }
+
+#if ENTRY_EXIT_KIND == 1
+DLLCLBK void ExitModule(HINSTANCE) { oapiWriteLog("ExitModule"); }
+#elif ENTRY_EXIT_KIND == 2
+DLLCLBK void opcDLLExit(HINSTANCE) { oapiWriteLog("opcDLLExit"); }
+#endif
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) { return new EntryVessel(hvessel, flightmodel); }
+
+DLLCLBK void ovcExit(VESSEL* vessel) {
+    oapiWriteLog(vessel ? "ovcExit" : "ovcExit null");
+    delete static_cast<EntryVessel*>(vessel);
+}

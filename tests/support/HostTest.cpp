@@ -1,0 +1,44 @@
+#include "tests/support/HostTest.h"
+
+#include <cmath>
+#include <cstdlib>
+
+void HostTest::SetUp() {
+    const char* root = std::getenv("ORLAQ_ROOT");
+    sim::resetWorld(root ? root : "");
+}
+
+void HostTest::TearDown() { sim::resetWorld(sim::world().root); }
+
+sim::Vessel* HostTest::Make(const std::string& name, const std::string& cls, const std::vector<std::string>& lines) {
+    sim::Vessel* v = sim::createVessel(name, cls, lines.empty() ? nullptr : &lines, nullptr, "test", 0);
+    if (!v) return nullptr;
+    if (!lines.empty()) sim::resolveScenarioLinks();
+    sim::postCreate(v);
+    v = sim::world().fromHandle(v);
+    if (v && !sim::world().fromHandle(sim::world().focus)) sim::setFocus(v);
+    return v;
+}
+
+void HostTest::Run(double seconds, double dt) {
+    if (!(dt > 0) || !(seconds > 0)) return;
+    long n = std::lround(seconds / dt);
+    for (long i = 0; i < n; i++) sim::step(dt);
+}
+
+std::vector<std::string> HostTest::Saved(sim::Vessel* v) { return sim::savedLines(v); }
+
+std::string HostTest::SavedLine(sim::Vessel* v, const std::string& keyword) {
+    for (const std::string& l : Saved(v))
+        if (l.compare(0, keyword.size(), keyword) == 0 &&
+            (l.size() == keyword.size() || l[keyword.size()] == ' '))
+            return l;
+    return std::string();
+}
+
+std::string HostTest::Reports() {
+    std::string s;
+    for (const sim::Report& r : sim::world().reports)
+        s += r.file + ":" + std::to_string(r.line) + ": " + r.text + "\n";
+    return s;
+}
