@@ -565,7 +565,9 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
         break;
     }
     if (v->attitudeMode != RCS_ROT) put("RCSMODE", std::to_string(v->attitudeMode));
-    if (v->adCtrlMode != 0) put("AFCMODE", std::to_string(v->adCtrlMode));
+    // The control mode is written even when off (0): a vessel comes back with
+    // every surface on (7) when the line is missing.
+    put("AFCMODE", std::to_string(v->adCtrlMode));
     std::string prp;
     for (size_t i = 0; i < v->tanks.size(); i++) {
         const Propellant& p = *v->tanks[i];
@@ -848,6 +850,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 i++;
                 break;
             }
+            if (startsWith(b, "BEGIN_")) break;  // the next block: this one was not closed
             if (!b.empty()) body.push_back({b, at(i)});
         }
         if (!closed) w.report(file, at(start), head + " without its END line");

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what Orlaq needs to build and test on a Debian (12) machine:
+# compilers, CMake, GoogleTest, Google Benchmark, FreeType, libpng, the fonts
+# the stand-in host draws with, and clang's libFuzzer runtime.
+set -euo pipefail
+
+packages=(
+  cmake g++ clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "setup: everything is installed"
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,145 @@
+// Host file names under the installation root: case-insensitive components,
+// both separators, nothing outside the root, listings with wildcards.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "host/Orbitersdk.h"
+#include "sim/tests/io_fixture.h"
+
+namespace {
+
+class IoPaths : public ::testing::Test {
+protected:
+    iotest::TempRoot root;
+    iotest::TempRoot outside;
+    void SetUp() override {
+        root.write("Config/UMmuIdConfig/Alpha.cfg", "a\r\nb\n\nc");
+        root.write("Config/UMmuIdConfig/BETA.CFG", "x");
+        root.write("Config/UMmuIdConfig/notes.txt", "x");
+        root.write("Config/UMmuIdConfig/g1.cfg", "x");
+        root.write("Meshes/Orlaq/Box.msh", "MSHX1");
+        outside.write("secret.txt", "s");
+        ASSERT_EQ(0, symlink(outside.dir().c_str(), root.path("Config/Away").c_str()));
+        sim::resetWorld(root.dir());
+    }
+};
+
+TEST_F(IoPaths, ResolvesComponentsIgnoringCaseAndRefusesWaysOut) {
+    const std::string base = root.dir();
+    struct Case {
+        const char* host;
+        bool forWrite;
+        std::string expect;  // relative to the root, "" = refused or missing
+    } cases[] = {
+        {"config\\ummuidconfig\\alpha.CFG", false, "Config/UMmuIdConfig/Alpha.cfg"},
+        {"CONFIG/UMmuIdConfig/beta.cfg", false, "Config/UMmuIdConfig/BETA.CFG"},
+        {"meshes\\orlaq\\box.msh", false, "Meshes/Orlaq/Box.msh"},
+        {"Config\\\\UMmuIdConfig\\Alpha.cfg", false, "Config/UMmuIdConfig/Alpha.cfg"},
+        {"Config\\missing.cfg", false, ""},
+        {"Config\\new.cfg", true, "Config/new.cfg"},
+        {"config\\ummuidconfig\\NewFile.cfg", true, "Config/UMmuIdConfig/NewFile.cfg"},
+        {"Config\\NoFolder\\new.cfg", true, ""},
+        {"..\\secret.txt", false, ""},
+        {"Config\\..\\..\\secret.txt", false, ""},
+        {"Config\\.\\UMmuIdConfig\\Alpha.cfg", false, ""},
+        {"\\etc\\passwd", false, ""},
+        {"/etc/passwd", false, ""},
+        {"C:\\Orbiter\\Config\\x.cfg", false, ""},
+        {"C:Config\\x.cfg", true, ""},
+        {"Config\\Away\\secret.txt", false, ""},
+        {"Config\\Away\\new.txt", true, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string want = c.expect.empty() ? std::string() : base + "/" + c.expect;
+        // the root may itself sit behind a link (/tmp): compare real paths
+        char real[4096];
+        if (!want.empty() && realpath(base.c_str(), real)) want = std::string(real) + "/" + c.expect;
+        EXPECT_EQ(want, sim::resolvePath(c.host, c.forWrite)) << c.host;
+    }
+}
+
+TEST_F(IoPaths, ReadLinesStripsLineEnds) {
+    std::vector<std::string> lines;
+    ASSERT_TRUE(sim::readLines("config\\UMMUIDCONFIG\\alpha.cfg", lines));
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "", "c"}), lines);
+    EXPECT_FALSE(sim::readLines("Config\\UMmuIdConfig", lines));  // a folder
+    EXPECT_FALSE(sim::readLines("..\\secret.txt", lines));
+}
+
+TEST_F(IoPaths, HostFileOpenReadsWritesAndRefuses) {
+    FILE* f = HostFileOpen("config\\ummuidconfig\\beta.cfg", "r");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ('x', fgetc(f));
+    fclose(f);
+
+    f = HostFileOpen("config\\UMmutmp.cfg", "wt");  // the platform's text flag is taken
+    ASSERT_NE(nullptr, f);
+    fputs("record\n", f);
+    fclose(f);
+    EXPECT_EQ("record\n", iotest::readFile(root.path("Config/UMmutmp.cfg")));
+    f = HostFileOpen("CONFIG\\ummutmp.CFG", "a");  // appends to the file that exists
+    ASSERT_NE(nullptr, f);
+    fputs("more\n", f);
+    fclose(f);
+    EXPECT_EQ("record\nmore\n", iotest::readFile(root.path("Config/UMmutmp.cfg")));
+
+    EXPECT_EQ(nullptr, HostFileOpen("Config\\none.cfg", "r"));
+    EXPECT_EQ(nullptr, HostFileOpen("..\\escape.cfg", "w"));
+    EXPECT_EQ(nullptr, HostFileOpen("Config\\Away\\secret.txt", "r"));
+    EXPECT_EQ(nullptr, HostFileOpen("Config", "r"));
+    EXPECT_EQ(nullptr, HostFileOpen("Config\\x.cfg", "q"));
+    EXPECT_EQ(nullptr, HostFileOpen(nullptr, "r"));
+    struct stat st;
+    EXPECT_NE(0, stat((outside.dir() + "/../escape.cfg").c_str(), &st));
+}
+
+TEST_F(IoPaths, FileAttributes) {
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_DIRECTORY, GetFileAttributesA("config\\ummuidconfig"));
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_NORMAL, GetFileAttributesA("config\\ummuidconfig\\ALPHA.cfg"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("config\\nothing"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("..\\"));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(nullptr));
+}
+
+std::set<std::string> listing(const char* pattern) {
+    std::set<std::string> names;
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA(pattern, &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.insert(fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    EXPECT_FALSE(FindNextFileA(h, &fd));  // stays at the end
+    EXPECT_TRUE(FindClose(h));
+    return names;
+}
+
+TEST_F(IoPaths, FindFilesWithWildcards) {
+    typedef std::set<std::string> S;
+    EXPECT_EQ((S{"Alpha.cfg", "BETA.CFG", "g1.cfg"}), listing("config\\UMmuIdConfig\\*.cfg"));
+    EXPECT_EQ((S{"g1.cfg"}), listing("Config/ummuidconfig/??.cfg"));
+    EXPECT_EQ((S{"Alpha.cfg", "BETA.CFG", "g1.cfg", "notes.txt"}), listing("Config\\UMmuIdConfig\\*"));
+    EXPECT_EQ((S{"BETA.CFG"}), listing("Config\\UMmuIdConfig\\b*a.c?g"));
+    EXPECT_EQ((S{"UMmuIdConfig", "Away"}), listing("Config\\*"));
+    EXPECT_EQ(S{}, listing("Config\\UMmuIdConfig\\*.dat"));
+    EXPECT_EQ(S{}, listing("Config\\Nowhere\\*.cfg"));
+    EXPECT_EQ(S{}, listing("Config\\*\\*.cfg"));  // wildcards in the last component only
+    EXPECT_EQ(S{}, listing("..\\*"));
+
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA("Config\\UMmuIdConfig\\alpha.cfg", &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, h);
+    EXPECT_EQ(7u, fd.nFileSizeLow);
+    EXPECT_EQ((DWORD)FILE_ATTRIBUTE_NORMAL, fd.dwFileAttributes);
+    EXPECT_TRUE(FindClose(h));
+    EXPECT_FALSE(FindClose(h));  // a closed handle is refused, not freed twice
+    int junk = 0;
+    EXPECT_FALSE(FindNextFileA(&junk, &fd));
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// orlaq-sim run: loads a scenario, steps the world at a fixed step, plays a
+// script of timed commands, prints each change of the status line and saves
+// the scenario at the end.
+#include "tools/runner.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+
+#ifndef ORLAQ_DEFAULT_ROOT
+#define ORLAQ_DEFAULT_ROOT "root"
+#endif
+
+namespace orlaq {
+namespace {
+
+std::map<std::string, CommandHandler>& commands() {
+    static std::map<std::string, CommandHandler> c;
+    return c;
+}
+
+std::vector<FrameHook>& frameHooks() {
+    static std::vector<FrameHook> h;
+    return h;
+}
+
+RunContext& context() {
+    static RunContext c;
+    return c;
+}
+
+const char kUsage[] =
+    "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
+    "[--out DIR]\n";
+
+bool toDouble(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(s.c_str(), &end);
+    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
+    d = v;
+    return true;
+}
+
+bool toULong(const std::string& s, unsigned long long max, unsigned long long& v) {
+    if (s.empty() || !isdigit((unsigned char)s[0])) return false;
+    char* end = nullptr;
+    errno = 0;
+    v = strtoull(s.c_str(), &end, 10);
+    return !*end && errno != ERANGE && v <= max;
+}
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> w;
+    std::string cur;
+    for (char c : s) {
+        if (isspace((unsigned char)c)) {
+            if (!cur.empty()) w.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) w.push_back(cur);
+    return w;
+}
+
+std::string where(const std::string& file, int line) {
+    std::string s = file.empty() ? std::string("orlaq-sim") : file;
+    if (line > 0) s += ":" + std::to_string(line);
+    return s;
+}
+
+sim::Vessel* vesselNamed(const std::string& name, std::string& error) {
+    sim::Vessel* v = sim::world().find(name);
+    if (!v || v->deleted) error = "no vessel named " + name;
+    return v && !v->deleted ? v : nullptr;
+}
+
+// --- The built-in commands -----------------------------------------------------------
+
+// T key CODE [shift] [ctrl] [alt]
+bool keyCommand(const ScriptEvent& e, bool check, std::string& error) {
+    unsigned long long code;
+    if (e.args.empty() || !toULong(e.args[0], 255, code)) {
+        error = "key needs a scan code 0..255";
+        return false;
+    }
+    sim::KeyMods mods;
+    for (size_t i = 1; i < e.args.size(); i++) {
+        const char* m = e.args[i].c_str();
+        if (!strcasecmp(m, "shift"))
+            mods.shift = true;
+        else if (!strcasecmp(m, "ctrl"))
+            mods.ctrl = true;
+        else if (!strcasecmp(m, "alt"))
+            mods.alt = true;
+        else {
+            error = "unknown key modifier " + e.args[i] + " (shift, ctrl, alt)";
+            return false;
+        }
+    }
+    if (check) return true;
+    if (!sim::world().focus) {
+        error = "no vessel has the focus";
+        return false;
+    }
+    // A press, then its release, as the keyboard gives them.
+    sim::pressKey((DWORD)code, mods, true);
+    if (sim::world().focus) sim::pressKey((DWORD)code, mods, false);
+    return true;
+}
+
+// T focus NAME
+bool focusCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1) {
+        error = "focus needs one vessel name";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* v = vesselNamed(e.args[0], error);
+    if (!v) return false;
+    if (!v->enableFocus) {
+        error = v->name + " cannot take the focus";
+        return false;
+    }
+    sim::setFocus(v);
+    return true;
+}
+
+// T place NAME REF X Y Z
+bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
+    VECTOR3 local;
+    if (e.args.size() != 5 || !toDouble(e.args[2], local.x) || !toDouble(e.args[3], local.y) ||
+        !toDouble(e.args[4], local.z)) {
+        error = "place needs NAME REF X Y Z";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* v = vesselNamed(e.args[0], error);
+    if (!v) return false;
+    sim::Vessel* ref = vesselNamed(e.args[1], error);
+    if (!ref) return false;
+    if (v == ref) {
+        error = "a vessel cannot be placed relative to itself";
+        return false;
+    }
+    if (!v->iface || !ref->iface) {
+        error = "vessel without an interface";
+        return false;
+    }
+    if (sim::attachedParent(v)) {
+        error = v->name + " is attached to a parent and moves with it";
+        return false;
+    }
+    VESSELSTATUS2 refStatus, status;
+    memset(&refStatus, 0, sizeof refStatus);
+    memset(&status, 0, sizeof status);
+    refStatus.version = status.version = 2;
+    ref->iface->GetStatusEx(&refStatus);
+    v->iface->GetStatusEx(&status);
+    VECTOR3 rel;
+    ref->iface->Local2Rel(local, rel);
+    status.flag = 0;
+    status.nfuel = status.nthruster = status.ndockinfo = 0;
+    status.fuel = nullptr;
+    status.thruster = nullptr;
+    status.dockinfo = nullptr;
+    status.status = 0;
+    status.rbody = refStatus.rbody;
+    status.rpos = rel;
+    status.rvel = refStatus.rvel;
+    v->iface->DefSetStateEx(&status);
+    return true;
+}
+
+CommandRegistrar regKey("key", keyCommand);
+CommandRegistrar regFocus("focus", focusCommand);
+CommandRegistrar regPlace("place", placeCommand);
+
+// Reads the script: one event a line, '#' starts a comment.
+bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err) {
+    std::vector<std::string> lines;
+    if (!sim::readFileLines(file, lines)) {
+        err << where(file, 0) << ": cannot read the script\n";
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string l = lines[i];
+        size_t hash = l.find('#');
+        if (hash != std::string::npos) l.resize(hash);
+        std::vector<std::string> w = words(l);
+        if (w.empty()) continue;
+        ScriptEvent e;
+        e.file = file;
+        e.line = (int)i + 1;
+        if (!toDouble(w[0], e.t) || e.t < 0) {
+            err << where(file, e.line) << ": a line starts with its time in seconds (T command ...)\n";
+            ok = false;
+            continue;
+        }
+        if (w.size() < 2) {
+            err << where(file, e.line) << ": no command after the time\n";
+            ok = false;
+            continue;
+        }
+        e.command = w[1];
+        e.args.assign(w.begin() + 2, w.end());
+        auto it = commands().find(e.command);
+        if (it == commands().end()) {
+            err << where(file, e.line) << ": unknown command " << e.command << "\n";
+            ok = false;
+            continue;
+        }
+        std::string error;
+        if (!it->second(e, true, error)) {
+            err << where(file, e.line) << ": " << error << "\n";
+            ok = false;
+            continue;
+        }
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    return ok;
+}
+
+std::string debugLine() {
+    const char* d = sim::world().debugString;
+    return std::string(d, strnlen(d, sizeof sim::world().debugString));
+}
+
+// Prints the reports made since the last call.
+void printReports(size_t& shown, std::ostream& err) {
+    const auto& r = sim::world().reports;
+    for (; shown < r.size(); shown++) err << where(r[shown].file, r[shown].line) << ": " << r[shown].text << "\n";
+}
+
+struct Options {
+    std::string scenario, root = ORLAQ_DEFAULT_ROOT, script, save, outDir = ".";
+    double dt = 0.02, until = 10;
+    bool seeded = false;
+    unsigned long long seed = 0;
+};
+
+bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& err) {
+    if (args.empty() || args[0] != "run") {
+        err << kUsage;
+        return false;
+    }
+    for (size_t i = 1; i < args.size(); i++) {
+        const std::string& a = args[i];
+        if (a.compare(0, 2, "--") != 0) {
+            if (!o.scenario.empty()) {
+                err << "orlaq-sim: one scenario only (" << a << ")\n" << kUsage;
+                return false;
+            }
+            o.scenario = a;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            err << "orlaq-sim: " << a << " needs a value\n" << kUsage;
+            return false;
+        }
+        const std::string& v = args[++i];
+        bool good = true;
+        if (a == "--root")
+            o.root = v;
+        else if (a == "--script")
+            o.script = v;
+        else if (a == "--save")
+            o.save = v;
+        else if (a == "--out")
+            o.outDir = v;
+        else if (a == "--dt")
+            good = toDouble(v, o.dt) && o.dt > 0;
+        else if (a == "--until")
+            good = toDouble(v, o.until) && o.until >= 0;
+        else if (a == "--seed")
+            good = o.seeded = toULong(v, ~0ull, o.seed);
+        else {
+            err << "orlaq-sim: unknown option " << a << "\n" << kUsage;
+            return false;
+        }
+        if (!good || v.empty()) {
+            err << "orlaq-sim: bad value for " << a << ": " << v << "\n" << kUsage;
+            return false;
+        }
+    }
+    if (o.scenario.empty()) {
+        err << "orlaq-sim: no scenario given\n" << kUsage;
+        return false;
+    }
+    if (o.until / o.dt > 1e9) {
+        err << "orlaq-sim: --until / --dt gives more than 1e9 steps\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void registerCommand(const std::string& name, CommandHandler handler) { commands()[name] = std::move(handler); }
+
+void registerFrameHook(FrameHook hook) { frameHooks().push_back(std::move(hook)); }
+
+bool hasCommand(const std::string& name) { return commands().count(name) != 0; }
+
+const RunContext& runContext() { return context(); }
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    if (!parseOptions(args, o, err)) return 2;
+    struct stat st;
+    if (stat(o.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        err << "orlaq-sim: the installation root " << o.root << " is not a directory\n";
+        return 2;
+    }
+    if (stat(o.outDir.c_str(), &st) != 0) {
+        if (mkdir(o.outDir.c_str(), 0777) != 0) {
+            err << "orlaq-sim: cannot make the output directory " << o.outDir << "\n";
+            return 2;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        err << "orlaq-sim: " << o.outDir << " is not a directory\n";
+        return 2;
+    }
+    RunContext& ctx = context();
+    ctx.root = o.root;
+    ctx.outDir = o.outDir;
+    ctx.dt = o.dt;
+    ctx.until = o.until;
+    ctx.out = &out;
+
+    bool ok = true;
+    sim::resetWorld(o.root);
+    if (o.seeded) {
+        sim::seedRandom(o.seed);
+        srand((unsigned)o.seed);
+    }
+    std::vector<ScriptEvent> events;
+    if (!o.script.empty() && !readScript(o.script, events, err)) ok = false;
+
+    size_t shown = 0;
+    if (!sim::loadScenario(o.scenario)) ok = false;
+    printReports(shown, err);
+
+    sim::World& w = sim::world();
+    std::string last = debugLine();
+    char stamp[32];
+    if (!last.empty()) {
+        snprintf(stamp, sizeof stamp, "%.3f", w.simt);
+        out << stamp << ": " << last << "\n";
+    }
+    const double eps = o.dt * 1e-6;
+    size_t next = 0;
+    auto play = [&](double t) {
+        while (next < events.size() && events[next].t <= t + eps) {
+            const ScriptEvent& e = events[next++];
+            std::string error;
+            if (!commands()[e.command](e, false, error)) {
+                err << where(e.file, e.line) << ": " << error << "\n";
+                ok = false;
+            }
+            printReports(shown, err);
+        }
+    };
+    auto showDebug = [&]() {
+        std::string d = debugLine();
+        if (d != last) {
+            snprintf(stamp, sizeof stamp, "%.3f", w.simt);
+            out << stamp << ": " << d << "\n";
+            last = d;
+        }
+    };
+    auto frame = [&]() {
+        for (const FrameHook& h : frameHooks()) h(out);
+        printReports(shown, err);
+    };
+    frame();
+    long long steps = (long long)std::ceil(o.until / o.dt - 1e-9);
+    for (long long k = 0; k < steps; k++) {
+        play(w.simt);
+        showDebug();
+        sim::step(o.dt);
+        showDebug();
+        frame();
+    }
+    play(w.simt);
+    showDebug();
+    for (; next < events.size(); next++)
+        err << where(events[next].file, events[next].line) << ": after the end of the run, not played\n";
+
+    if (!o.save.empty() && !sim::saveScenario(o.save)) ok = false;
+    printReports(shown, err);
+    if (!w.reports.empty()) ok = false;
+    out.flush();
+    return ok ? 0 : 1;
+}
+
+}  // namespace orlaq
