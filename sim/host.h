@@ -251,6 +251,10 @@ void cockpitFrame();
 bool cockpitMouse(int id, int event, const VECTOR3& p);
 
 // --- Visuals (visual.cpp) -------------------------------------------------------
+// NOTE for VESSEL::InsertMesh (vessel_def.cpp): the simulator grows the mesh
+// list as required so that the mesh lands at the index given; an index beyond
+// the end must pad with unused slots, not append. The cargo client puts slot
+// i's cargo at mesh 24 + i and later deletes and turns it by that index.
 // A vessel's visual exists while the vessel is seen. It keeps its own copy of
 // the vertices of the vessel's meshes, which MeshgroupTransform moves, and the
 // list of the transforms applied to it.
