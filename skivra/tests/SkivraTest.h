@@ -14,12 +14,17 @@
 
 class SkivraTest : public HostTest {
 protected:
-    // A Skivra made as the host makes one from a scenario block; with
-    // post, clbkPostCreation has run as well.
-    sim::Vessel* Make(const std::string& name, const std::vector<std::string>& lines = {}, bool post = true) {
-        sim::Vessel* v = sim::createVessel(name, "Skivra", lines.empty() ? nullptr : &lines, nullptr);
-        EXPECT_NE(v, nullptr) << "no Skivra " << name;
-        if (v && post) sim::postCreate(v);
+    // A Skivra made as the host makes one from a scenario block, with
+    // clbkPostCreation run.
+    sim::Vessel* MakeSkivra(const std::string& name, const std::vector<std::string>& lines = {}) {
+        sim::Vessel* v = Make(name, "Skivra", lines);
+        EXPECT_NE(v, nullptr) << "no Skivra " << name << "\n" << Reports();
+        return v;
+    }
+    // One the host has defined but not yet brought into line.
+    sim::Vessel* MakeBeforePostCreation(const std::string& name) {
+        sim::Vessel* v = sim::createVessel(name, "Skivra", nullptr, nullptr);
+        EXPECT_NE(v, nullptr) << "no Skivra " << name << "\n" << Reports();
         return v;
     }
 
@@ -32,14 +37,9 @@ protected:
     // Holds the vessel on the ground or in the air.
     static void OnGround(sim::Vessel* v, bool ground) { sim::pin(v, sim::FlightQty::GroundContact, ground ? 1 : 0); }
 
-    static void Run(double seconds, double dt) {
-        int n = static_cast<int>(std::lround(seconds / dt));
-        for (int i = 0; i < n; i++) sim::step(dt);
-    }
-
-    // The value text of a saved line with this keyword, or "<none>".
-    static std::string Saved(sim::Vessel* v, const std::string& key) {
-        for (const std::string& l : sim::savedLines(v))
+    // The value text of the saved line with this keyword, or "<none>".
+    std::string Value(sim::Vessel* v, const std::string& key) {
+        for (const std::string& l : Saved(v))
             if (l.compare(0, key.size() + 1, key + " ") == 0) return l.substr(key.size() + 1);
         return "<none>";
     }

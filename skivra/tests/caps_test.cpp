@@ -6,7 +6,7 @@
 namespace {
 
 TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
-    sim::Vessel* v = Make("SK", {}, false);
+    sim::Vessel* v = MakeBeforePostCreation("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
 
@@ -68,7 +68,7 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
 }
 
 TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     EXPECT_EQ(s->gearStatus, 0);
@@ -94,8 +94,8 @@ TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
 }
 
 TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
-    sim::Vessel* a = Make("SK-A");
-    sim::Vessel* b = Make("SK-B");
+    sim::Vessel* a = MakeSkivra("SK-A");
+    sim::Vessel* b = MakeSkivra("SK-B");
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->animations.size(), 44u);
     ASSERT_EQ(b->animations.size(), 44u);
@@ -134,8 +134,8 @@ TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
 }
 
 TEST_F(SkivraTest, LiftingBodyCoefficientsRecordTheReynoldsNumberOfTheirVessel) {
-    sim::Vessel* a = Make("SK-A");
-    sim::Vessel* b = Make("SK-B");
+    sim::Vessel* a = MakeSkivra("SK-A");
+    sim::Vessel* b = MakeSkivra("SK-B");
     ASSERT_TRUE(a && b);
     double cl, cm, cd;
     sim::Airfoil* body = a->airfoils[0].get();

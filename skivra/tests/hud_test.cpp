@@ -7,7 +7,7 @@ class SkivraHudTest : public SkivraTest {
 protected:
     void SetUp() override {
         SkivraTest::SetUp();
-        v = Make("SK");
+        v = MakeSkivra("SK");
         ASSERT_NE(v, nullptr);
         OnGround(v, false);
         sim::setFocus(v);

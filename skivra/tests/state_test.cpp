@@ -17,7 +17,7 @@ std::vector<std::string> OwnLines(sim::Vessel* v) {
 }
 
 TEST_F(SkivraTest, SavesGearDownBayOpenOmsWithoutLightsOrTrim) {
-    sim::Vessel* v = Make("SK", {"GEAR 1 1.0", "BAY 1 1.0", "ENGINE 0"});
+    sim::Vessel* v = MakeSkivra("SK", {"GEAR 1 1.0", "BAY 1 1.0", "ENGINE 0"});
     ASSERT_NE(v, nullptr);
     std::vector<std::string> expected = {"GEAR 1 1.0000", "BAY 1 1.0000", "ENGINE 0", "AIR 10.50000000",
                                          "COG 0.75",      "TEMP 288.0",   "BTEMP 288.0", "TTEMP 288.0",
@@ -36,26 +36,25 @@ TEST_F(SkivraTest, SavesGearDownBayOpenOmsWithoutLightsOrTrim) {
 }
 
 TEST_F(SkivraTest, NavigationLightsAloneSaveAndLoadAsOneZeroZero) {
-    sim::Vessel* v = Make("SK", {"LIGHTS 1 0 0"});
+    sim::Vessel* v = MakeSkivra("SK", {"LIGHTS 1 0 0"});
     ASSERT_NE(v, nullptr);
     for (int i = 0; i < 7; i++) EXPECT_EQ(S(v)->beacons[i].active, i <= 2) << "beacon " << i;
-    EXPECT_EQ(Saved(v, "LIGHTS"), "1 0 0");
+    EXPECT_EQ(Value(v, "LIGHTS"), "1 0 0");
     EXPECT_EQ(Anim(v, S(v)->animNavLightSwitch), 1);
     EXPECT_EQ(Anim(v, S(v)->animBeaconSwitch), 0);
 
     // Only the strobes: the line names them by beacon 5.
-    sim::Vessel* w = Make("SK-2", {"LIGHTS 0 0 1"});
-    EXPECT_EQ(Saved(w, "LIGHTS"), "0 0 1");
+    sim::Vessel* w = MakeSkivra("SK-2", {"LIGHTS 0 0 1"});
+    EXPECT_EQ(Value(w, "LIGHTS"), "0 0 1");
     EXPECT_TRUE(S(w)->beacons[6].active);
 }
 
 TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
-    sim::Vessel* v = Make("SK", {"TRIM 0.25", "cog 1.5", "AERO 7.0", "temp 900", "BTEMP 901", "TTEMP 902",
+    sim::Vessel* v = MakeSkivra("SK", {"TRIM 0.25", "cog 1.5", "AERO 7.0", "temp 900", "BTEMP 901", "TTEMP 902",
                                  "WTEMP 903", "AIR 2.5", "GEARBOX 1 1.0", "gear3 0.4"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    EXPECT_EQ(v->iface->GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM), 0.25);
-    EXPECT_EQ(Saved(v, "TRIM"), "0.25");
+    EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.25);
     EXPECT_EQ(s->liftRefZ, 1.5);
     EXPECT_EQ(v->airfoils[0]->ref.z, 1.5);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 7u);
@@ -70,10 +69,16 @@ TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
     EXPECT_EQ(s->gearProc, 0.4);
     EXPECT_EQ(Anim(v, s->animGear), 0.4);
     EXPECT_EQ(s->gearLever, 0);
+
+    // The trim surface follows its new setting within a second; then it is
+    // saved.
+    Run(1, 0.1);
+    EXPECT_EQ(v->iface->GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM), 0.25);
+    EXPECT_EQ(Value(v, "TRIM"), "0.25");
 }
 
 TEST_F(SkivraTest, LinesWithUnreadableNumbersChangeNothing) {
-    sim::Vessel* v = Make("SK", {"GEAR", "GEAR 1", "BAY x 0.5", "ENGINE two", "AIR", "COG -", "LIGHTS 1 1",
+    sim::Vessel* v = MakeSkivra("SK", {"GEAR", "GEAR 1", "BAY x 0.5", "ENGINE two", "AIR", "COG -", "LIGHTS 1 1",
                                  "TEMP abc", "AERO 99999999999999999999", "ENGINE 99999999999",
                                  "GEAR 3 nan", "AIR inf"});
     ASSERT_NE(v, nullptr);
@@ -90,17 +95,17 @@ TEST_F(SkivraTest, LinesWithUnreadableNumbersChangeNothing) {
 }
 
 TEST_F(SkivraTest, UnknownEngineModeKeepsTheIdleGroup) {
-    sim::Vessel* v = Make("SK", {"ENGINE 5"});
+    sim::Vessel* v = MakeSkivra("SK", {"ENGINE 5"});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(S(v)->engineMode, 5);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 1u);
     EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), S(v)->idleThruster);
     EXPECT_EQ(Anim(v, S(v)->animEngineSelector), 0.5);
-    EXPECT_EQ(Saved(v, "ENGINE"), "5");
+    EXPECT_EQ(Value(v, "ENGINE"), "5");
 }
 
 TEST_F(SkivraTest, SavedDeployingGearResumesFromWhereItStood) {
-    sim::Vessel* v = Make("SK", {"GEAR 3 0.4"});
+    sim::Vessel* v = MakeSkivra("SK", {"GEAR 3 0.4"});
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     Skivra* s = S(v);
@@ -111,7 +116,7 @@ TEST_F(SkivraTest, SavedDeployingGearResumesFromWhereItStood) {
     Run(12.0, 0.1);
     EXPECT_EQ(s->gearProc, 1.0);
     EXPECT_EQ(s->gearStatus, 1);
-    EXPECT_EQ(Saved(v, "GEAR"), "1 1.0000");
+    EXPECT_EQ(Value(v, "GEAR"), "1 1.0000");
 }
 
 }  // namespace

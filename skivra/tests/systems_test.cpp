@@ -7,8 +7,8 @@ constexpr double kBellyY = -1.185;
 constexpr double kWheelY = -2.663;
 
 TEST_F(SkivraTest, GearIsRefusedOnTheGround) {
-    sim::Vessel* up = Make("SK-UP");
-    sim::Vessel* down = Make("SK-DOWN", {"GEAR 1 1.0"});
+    sim::Vessel* up = MakeSkivra("SK-UP");
+    sim::Vessel* down = MakeSkivra("SK-DOWN", {"GEAR 1 1.0"});
     ASSERT_TRUE(up && down);
     OnGround(up, true);
     OnGround(down, true);
@@ -26,7 +26,7 @@ TEST_F(SkivraTest, GearIsRefusedOnTheGround) {
 }
 
 TEST_F(SkivraTest, DeployingGearKeepsTheBellyPointsUntilExactlyDown) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::setFocus(v);
@@ -57,7 +57,7 @@ TEST_F(SkivraTest, DeployingGearKeepsTheBellyPointsUntilExactlyDown) {
 }
 
 TEST_F(SkivraTest, GearReversedAtPointFourTakesEightSecondsToRetract) {
-    sim::Vessel* v = Make("SK", {"GEAR 3 0.4"});
+    sim::Vessel* v = MakeSkivra("SK", {"GEAR 3 0.4"});
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::setFocus(v);
@@ -75,7 +75,7 @@ TEST_F(SkivraTest, GearReversedAtPointFourTakesEightSecondsToRetract) {
 }
 
 TEST_F(SkivraTest, BayDoorsTravelInAboutSixtySevenSeconds) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::setFocus(v);
@@ -92,7 +92,7 @@ TEST_F(SkivraTest, BayDoorsTravelInAboutSixtySevenSeconds) {
 }
 
 TEST_F(SkivraTest, SpeedBrakeClampsAtBothEnds) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     sim::setFocus(v);
     Skivra* s = S(v);
@@ -109,7 +109,7 @@ TEST_F(SkivraTest, SpeedBrakeClampsAtBothEnds) {
 }
 
 TEST_F(SkivraTest, SpeedBrakeSurfacesDeployInFlightAndParkOnTheGround) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     s->speedBrake = 0.6;
@@ -136,7 +136,7 @@ std::vector<std::string> OpsSince(sim::Vessel* v, size_t mark) {
 }
 
 TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     auto* mainTank = static_cast<sim::Propellant*>(s->mainTank);
@@ -188,7 +188,7 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
 }
 
 TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     v->iface->SetAttitudeMode(RCS_NONE);
@@ -213,7 +213,7 @@ TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
 }
 
 TEST_F(SkivraTest, LiftTrimMovesTheBodyAirfoilWithinItsBounds) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     sim::setFocus(v);
     Skivra* s = S(v);
@@ -248,7 +248,7 @@ sim::Vessel* Carry(sim::Vessel* skivra) {
 }
 
 TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::Vessel* q = Carry(v);
@@ -282,7 +282,7 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
 }
 
 TEST_F(SkivraTest, ReleaseKeyLetsThePayloadGoGently) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::Vessel* q = Carry(v);
@@ -314,9 +314,9 @@ TEST_F(SkivraTest, GroundSteeringSetsTheYawRateFromTheRudder) {
         {0, 1, 2.663, 1.0, false, 0},
     };
     const double wheelbase = 6.073 + 3.482;
+    int n = 0;
     for (const SteerCase& c : cases) {
-        sim::resetWorld(std::getenv("ORLAQ_ROOT"));
-        sim::Vessel* v = Make("SK", {"GEAR 1 1.0"});
+        sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {"GEAR 1 1.0"});
         ASSERT_NE(v, nullptr);
         S(v)->gearStatus = c.gearStatus;
         sim::pin(v, sim::FlightQty::Airspeed, c.airspeed);
@@ -337,7 +337,7 @@ TEST_F(SkivraTest, GroundSteeringSetsTheYawRateFromTheRudder) {
 }
 
 TEST_F(SkivraTest, KeysActAloneOnPressOutsidePlayback) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
     sim::setFocus(v);
@@ -368,8 +368,8 @@ TEST_F(SkivraTest, KeysActAloneOnPressOutsidePlayback) {
 }
 
 TEST_F(SkivraTest, TwoSkivrasKeepSeparateState) {
-    sim::Vessel* a = Make("SK-A");
-    sim::Vessel* b = Make("SK-B", {"TEMP 1000", "LIGHTS 0 1 0"});
+    sim::Vessel* a = MakeSkivra("SK-A");
+    sim::Vessel* b = MakeSkivra("SK-B", {"TEMP 1000", "LIGHTS 0 1 0"});
     ASSERT_TRUE(a && b);
     OnGround(a, false);
     OnGround(b, false);
@@ -398,7 +398,7 @@ TEST_F(SkivraTest, TwoSkivrasKeepSeparateState) {
 }
 
 TEST_F(SkivraTest, LongStatusLineIsCutToTheDebugLine) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     sim::setFocus(v);
     std::string longText(600, 'x');
@@ -408,7 +408,7 @@ TEST_F(SkivraTest, LongStatusLineIsCutToTheDebugLine) {
 }
 
 TEST_F(SkivraTest, ButtonLightsFollowAutopilotAndHudModes) {
-    sim::Vessel* v = Make("SK");
+    sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     v->iface->ActivateNavmode(NAVMODE_PROGRADE);

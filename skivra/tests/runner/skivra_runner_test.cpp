@@ -1,0 +1,114 @@
+// Bundled Skivra scenarios run by the runner, as a user would run them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+#include "tools/runner.h"
+
+namespace {
+
+class SkivraRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* r = std::getenv("ORLAQ_ROOT");
+        ASSERT_NE(r, nullptr);
+        root = r;
+        dir = ::testing::TempDir() + "skivra_runner_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string mk = "mkdir -p '" + dir + "'";
+        ASSERT_EQ(std::system(mk.c_str()), 0);
+    }
+
+    // Runs a bundled scenario with a script; returns the saved scenario.
+    std::string Run(const std::string& scenario, const std::string& script, const std::string& until) {
+        std::string scriptFile = dir + "/script.txt";
+        std::ofstream(scriptFile) << script;
+        std::string saved = dir + "/saved.scn";
+        std::ostringstream out, err;
+        int rc = orlaq::runCommandLine({"run", root + "/Scenarios/Orlaq/" + scenario, "--script", scriptFile,
+                                        "--until", until, "--save", saved, "--out", dir},
+                                       out, err);
+        EXPECT_EQ(rc, 0) << out.str() << err.str();
+        output = out.str();
+        std::ifstream in(saved);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The lines of one vessel's block in a saved scenario.
+    static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
+        std::vector<std::string> lines;
+        std::istringstream in(scn);
+        std::string line;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!inside && line.compare(0, vessel.size() + 1, vessel + ":") == 0) {
+                inside = true;
+            } else if (inside) {
+                if (line == "END") break;
+                lines.push_back(line.substr(line.find_first_not_of(' ')));
+            }
+        }
+        return lines;
+    }
+
+    static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (const std::string& l : lines)
+            if (l.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
+
+    std::string root, dir, output;
+};
+
+TEST_F(SkivraRunner, GearGivenAtOneSecondIsDownAndSavedAfterTwentyOne) {
+    std::string scn = Run("SkivraPelmora.scn", "1 key 34\n", "21.1");
+    std::vector<std::string> skivra = Block(scn, "SK-03");
+    ASSERT_FALSE(skivra.empty()) << scn;
+    EXPECT_TRUE(Has(skivra, "GEAR 1 1.0000")) << scn;
+    EXPECT_FALSE(Block(scn, "PM-01").empty());
+}
+
+TEST_F(SkivraRunner, ReleaseKeyLetsTheQuorvaneGo) {
+    std::string held = Run("SkivraQuorvane.scn", "", "1");
+    EXPECT_TRUE(Has(Block(held, "QV-01"), "ATTACHED 0:0,SK-02")) << held;
+    std::string scn = Run("SkivraQuorvane.scn", "1 key 36\n", "3");
+    std::vector<std::string> quorvane = Block(scn, "QV-01");
+    ASSERT_FALSE(quorvane.empty()) << scn;
+    EXPECT_FALSE(Has(quorvane, "ATTACHED")) << scn;
+}
+
+TEST_F(SkivraRunner, LandedScenarioKeepsItsGearAndReloads) {
+    std::string scn = Run("SkivraRunway.scn", "", "2");
+    std::vector<std::string> skivra = Block(scn, "SK-01");
+    EXPECT_TRUE(Has(skivra, "STATUS Landed Earth")) << scn;
+    EXPECT_TRUE(Has(skivra, "GEAR 1 1.0000")) << scn;
+}
+
+TEST_F(SkivraRunner, SnapshotShowsGearSymbolAndEnginesOffInTheCockpit) {
+    Run("SkivraRunway.scn", "0.5 cockpit vc\n0.5 hud 2\n1 snapshot runway\n", "1.5");
+    SURFHANDLE hud = sim::readPNG(dir + "/runway-hud.png");
+    ASSERT_NE(hud, nullptr);
+    int w = 0, h = 0;
+    ASSERT_TRUE(sim::surfaceSize(hud, w, h));
+    // The nose-wheel box above the HUD centre (marker size h / 24).
+    int e = std::max(2, h / 24) / 2;
+    DWORD px = 0;
+    ASSERT_TRUE(sim::surfacePixel(hud, w / 2 - e / 2, h / 2 - 5 * e + 1, px));
+    EXPECT_NE(px, 0u);
+    // The engine line at the lower left, as printed and as drawn.
+    EXPECT_NE(output.find("ENGINE OFF"), std::string::npos) << output;
+    bool lit = false;
+    for (int y = h - 25; y < h - 13 && !lit; y++)
+        for (int x = 0; x < 80 && !lit; x++)
+            lit = sim::surfacePixel(hud, x, y, px) && px != 0;
+    EXPECT_TRUE(lit);
+}
+
+}  // namespace
