@@ -1,0 +1,134 @@
+// The virtual cockpit: painted areas with their kept background, redraw
+// flags, mouse routing and the registrations a cockpit makes.
+#include <vector>
+
+#include "sim/tests/flight_fixture.h"
+
+using namespace flighttest;
+
+namespace {
+
+class Cockpit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        v = addVessel("Pilot", &tv);
+        tex = oapiCreateSurface(64, 64);
+        oapiColourFill(tex, oapiGetColour(50, 50, 50));
+        oapiColourFill(tex, oapiGetColour(0, 0, 200), 10, 10, 4, 4);  // printed on the texture
+        tv->loadVC = [this](int id) {
+            if (id != 0) return false;
+            oapiVCRegisterArea(38, _R(10, 10, 30, 20), PANEL_REDRAW_ALWAYS, PANEL_MOUSE_IGNORE,
+                               PANEL_MAP_BGONREQUEST, tex);
+            oapiVCRegisterArea(14, PANEL_REDRAW_USER, PANEL_MOUSE_LBDOWN | PANEL_MOUSE_RBDOWN);
+            oapiVCSetAreaClickmode_Spherical(14, _V(-0.49, 0.687, 6.607), 0.02);
+            oapiVCRegisterArea(11, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED);
+            oapiVCSetAreaClickmode_Quadrilateral(11, _V(0, 0, 0), _V(1, 0, 0), _V(0, 1, 0), _V(1, 1, 0));
+            oapiVCSetNeighbours(-1, -1, -1, 1);
+            VCHUDSPEC hud = {1, 2, {0, 1.002, 6.597}, 0.239};
+            oapiVCRegisterHUD(&hud);
+            VCMFDSPEC mfd = {1, 0};
+            oapiVCRegisterMFD(0, &mfd);
+            return true;
+        };
+        tv->redraw = [this](int id, int event, SURFHANDLE surf) {
+            redraws.push_back({id, event});
+            if (id != 38) return false;
+            // Restore the background, then a bar of width w.
+            EXPECT_TRUE(oapiBltPanelAreaBackground(38, surf));
+            oapiColourFill(surf, oapiGetColour(2, 165, 2), 0, 5, barWidth, 5);
+            return true;
+        };
+        tv->mouse = [this](int id, int event, VECTOR3& p) {
+            clicks.push_back({id, event});
+            lastPoint = p;
+            return true;
+        };
+    }
+    DWORD texel(int x, int y) {
+        DWORD c = 0;
+        sim::surfacePixel(tex, x, y, c);
+        return c;
+    }
+    TestVessel* tv = nullptr;
+    sim::Vessel* v = nullptr;
+    SURFHANDLE tex = nullptr;
+    int barWidth = 15;
+    std::vector<std::pair<int, int>> redraws, clicks;
+    VECTOR3 lastPoint{};
+};
+
+TEST_F(Cockpit, PaintedAreasDrawIntoTheirRectangleOverTheKeptBackground) {
+    ASSERT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, 0));
+    EXPECT_EQ(sim::world().cockpitMode, COCKPIT_VIRTUAL);
+    EXPECT_EQ(texel(10 + 14, 10 + 6), 0x02A502u);  // bar inside the area
+    EXPECT_EQ(texel(10, 10), 0x0000C8u);           // background kept
+    barWidth = 3;
+    sim::cockpitFrame();
+    EXPECT_EQ(texel(10 + 14, 10 + 6), 0x323232u);  // the old bar is gone
+    EXPECT_EQ(texel(10 + 2, 10 + 6), 0x02A502u);
+    EXPECT_EQ(texel(9, 16), 0x323232u);  // nothing outside the rectangle
+    EXPECT_EQ(texel(30, 16), 0x323232u);
+    sim::Cockpit& c = sim::cockpit();
+    EXPECT_EQ(c.neighbours[3], 1);
+    EXPECT_TRUE(c.hasHud);
+    EXPECT_EQ(c.hud.ngroup, 2u);
+    EXPECT_EQ(c.mfds.count(0), 1u);
+}
+
+TEST_F(Cockpit, RedrawFlagsDecideWhenAreasArePainted) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    // At load every area with redraw flags is painted once.
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_INIT}, {14, PANEL_REDRAW_INIT}}));
+    redraws.clear();
+    sim::cockpitFrame();
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}}));
+    redraws.clear();
+    oapiVCTriggerRedrawArea(-1, 14);
+    oapiVCTriggerRedrawArea(-1, 99);  // no such area
+    sim::cockpitFrame();
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}, {14, PANEL_REDRAW_USER}}));
+}
+
+TEST_F(Cockpit, MouseEventsReachOnlyAreasThatAskForThem) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    EXPECT_TRUE(sim::cockpitMouse(11, PANEL_MOUSE_LBDOWN, _V(0.25, 0.75, 0)));
+    EXPECT_DOUBLE_EQ(lastPoint.y, 0.75);
+    EXPECT_TRUE(sim::cockpitMouse(11, PANEL_MOUSE_LBPRESSED, _V(0.25, 0.8, 0)));
+    EXPECT_FALSE(sim::cockpitMouse(11, PANEL_MOUSE_RBDOWN, _V(0, 0, 0)));
+    EXPECT_FALSE(sim::cockpitMouse(38, PANEL_MOUSE_LBDOWN, _V(0, 0, 0)));  // painted only
+    EXPECT_FALSE(sim::cockpitMouse(77, PANEL_MOUSE_LBDOWN, _V(0, 0, 0)));
+    sim::world().playback = true;  // areas without the playback flag are quiet
+    EXPECT_FALSE(sim::cockpitMouse(14, PANEL_MOUSE_LBDOWN, _V(0, 0, 0)));
+    sim::world().playback = false;
+    EXPECT_TRUE(sim::cockpitMouse(14, PANEL_MOUSE_RBDOWN, _V(0, 0, 0)));
+    EXPECT_EQ(clicks.size(), 3u);
+    sim::CockpitArea* sphere = sim::findArea(14);
+    ASSERT_TRUE(sphere);
+    EXPECT_EQ(sphere->shape, sim::CockpitArea::Sphere);
+    EXPECT_DOUBLE_EQ(sphere->rad, 0.02);
+}
+
+TEST_F(Cockpit, OtherPositionsAndViewsRegisterNothing) {
+    EXPECT_FALSE(sim::loadCockpit(v, COCKPIT_VIRTUAL, 2));
+    EXPECT_TRUE(sim::cockpit().areas.empty());
+    EXPECT_FALSE(oapiBltPanelAreaBackground(38, tex));
+    sim::loadCockpit(v, COCKPIT_PANELS, 0);  // no panels: the generic cockpit
+    EXPECT_EQ(sim::world().cockpitMode, COCKPIT_GENERIC);
+    EXPECT_EQ(oapiCockpitMode(), COCKPIT_GENERIC);
+    sim::cockpitFrame();
+    EXPECT_TRUE(redraws.empty());
+}
+
+TEST(CockpitMfd, ButtonsKeysAndPowerAreRecorded) {
+    sim::Cockpit& c = sim::cockpit();
+    EXPECT_TRUE(oapiProcessMFDButton(0, 3, PANEL_MOUSE_LBDOWN));
+    oapiToggleMFD_on(0);
+    EXPECT_FALSE(oapiSendMFDKey(0, OAPI_KEY_F1));  // switched off
+    EXPECT_FALSE(oapiProcessMFDButton(12, 0, 1));   // no such MFD
+    ASSERT_EQ(c.mfdEvents.size(), 3u);
+    EXPECT_EQ(c.mfdEvents[0].what, "button 3 1");
+    EXPECT_EQ(c.mfdEvents[1].what, "toggle");
+    EXPECT_EQ(c.mfdEvents[2].what, "key 59");
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// Runner commands for what the pilot sees: the cockpit view, the HUD mode and
+// PNG snapshots of the HUD and the cockpit textures; and, every frame, the
+// focus vessel's cockpit painted and its HUD drawn, with the HUD's text lines
+// printed whenever they change.
+//
+//   T cockpit vc|panel   load the focus vessel's virtual cockpit or panels
+//   T hud MODE           0 off, 1 orbit, 2 surface, 3 docking
+//   T snapshot NAME      writes NAME-hud.png (and NAME-vcK.png for each
+//                        texture the cockpit paints) into --out DIR
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+#include "tools/runner.h"
+
+namespace orlaq {
+namespace {
+
+struct HudLines {
+    std::vector<std::string> last;
+    bool shown = false;
+};
+HudLines& hudLines() {
+    static HudLines h;
+    return h;
+}
+
+// The focus vessel's cockpit is brought up in the host's cockpit view when
+// the focus changes (and at the start of the run).
+void followFocus() {
+    sim::Vessel* f = sim::world().focus;
+    if (!f || sim::cockpit().vessel == f) return;
+    int mode = sim::world().cockpitMode == COCKPIT_VIRTUAL ? COCKPIT_VIRTUAL : COCKPIT_PANELS;
+    sim::loadCockpit(f, mode, 0);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string s;
+    for (size_t i = 0; i < lines.size(); i++) s += (i ? " | " : "") + lines[i];
+    return s;
+}
+
+// One frame of what the pilot sees: cockpit areas, then the HUD.
+void frame(std::ostream& out) {
+    followFocus();
+    sim::cockpitFrame();
+    sim::HudFrame hud;
+    std::vector<std::string> lines;
+    if (sim::world().focus && sim::drawHUD(sim::world().focus, &hud))
+        for (auto& t : hud.texts) lines.push_back(t.text);
+    HudLines& h = hudLines();
+    if (!h.shown || lines != h.last) {
+        if (h.shown || !lines.empty()) {
+            char stamp[32];
+            std::snprintf(stamp, sizeof stamp, "%.3f", sim::world().simt);
+            out << stamp << ": HUD: " << joined(lines) << "\n";
+        }
+        h.last = lines;
+        h.shown = true;
+    }
+}
+
+bool cockpitCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1 || (e.args[0] != "vc" && e.args[0] != "panel")) {
+        error = "cockpit needs vc or panel";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* f = sim::world().focus;
+    if (!f) {
+        error = "no vessel has the focus";
+        return false;
+    }
+    sim::loadCockpit(f, e.args[0] == "vc" ? COCKPIT_VIRTUAL : COCKPIT_PANELS, 0);
+    return true;
+}
+
+bool hudCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1 || e.args[0].size() != 1 || e.args[0][0] < '0' || e.args[0][0] > '3') {
+        error = "hud needs a mode 0..3 (0 off, 1 orbit, 2 surface, 3 docking)";
+        return false;
+    }
+    if (check) return true;
+    oapiSetHUDMode(e.args[0][0] - '0');
+    return true;
+}
+
+// Snapshot names become file names: letters, digits, '-', '_' and '.' only,
+// not starting with a dot, so a script cannot write outside --out.
+bool goodName(const std::string& n) {
+    if (n.empty() || n.size() > 64 || n[0] == '.') return false;
+    for (char c : n)
+        if (!(std::isalnum((unsigned char)c) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
+}
+
+bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1 || !goodName(e.args[0])) {
+        error = "snapshot needs a NAME of letters, digits, '-', '_' or '.'";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* f = sim::world().focus;
+    if (!f) {
+        error = "no vessel has the focus";
+        return false;
+    }
+    followFocus();
+    std::string base = runContext().outDir + "/" + e.args[0];
+    // A look at the HUD takes no time: the vessel's timers must not run down.
+    sim::World& w = sim::world();
+    double simdt = w.simdt;
+    w.simdt = 0;
+    sim::HudFrame hud;
+    bool drawn = sim::drawHUD(f, &hud);
+    w.simdt = simdt;
+    if (!drawn) {
+        error = "the HUD is off: no snapshot";
+        return false;
+    }
+    if (!sim::writePNG(hud.surf, base + "-hud.png")) {
+        error = "cannot write " + base + "-hud.png";
+        return false;
+    }
+    // The textures the cockpit paints into, in the order of their first area.
+    std::vector<SURFHANDLE> textures;
+    for (auto& a : sim::cockpit().areas)
+        if (a.painted && sim::isSurface(a.tgt) &&
+            std::find(textures.begin(), textures.end(), a.tgt) == textures.end())
+            textures.push_back(a.tgt);
+    for (size_t k = 0; k < textures.size(); k++) {
+        std::string file = base + "-vc" + std::to_string(k) + ".png";
+        if (!sim::writePNG(textures[k], file)) {
+            error = "cannot write " + file;
+            return false;
+        }
+    }
+    return true;
+}
+
+CommandRegistrar regCockpit("cockpit", cockpitCommand);
+CommandRegistrar regHud("hud", hudCommand);
+CommandRegistrar regSnapshot("snapshot", snapshotCommand);
+FrameHookRegistrar regFrame(frame);
+
+}  // namespace
+}  // namespace orlaq
