@@ -1,0 +1,76 @@
+// A small crewed vessel for the crew client's tests: a docking port at the
+// nose, an airlock box of 4 m around the origin, an EVA exit point 10 m
+// ahead, four seats and a default crew of two. Its crew lines join its
+// scenario state, arrivals are polled every step, and keys drive the crew:
+//   E  sends the member in slot 0 out (EVA, or across to the docked vessel)
+//   O  opens or closes the airlock
+// Each crew request writes "<request> <result> <name>" to the status line.
+#include <cstdio>
+#include <cstring>
+
+#include "Orbitersdk.h"
+#include "UmmuCrew.h"
+
+namespace {
+
+class CrewTestVessel : public VESSEL2 {
+public:
+    CrewTestVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) {}
+
+    void clbkSetClassCaps(FILEHANDLE) override {
+        SetSize(10);
+        SetEmptyMass(1000);
+        SetPMI(_V(5, 5, 5));
+        CreateDock(_V(0, 0, 5), _V(0, 0, 1), _V(0, 1, 0));
+
+        crew.Init(GetHandle());
+        crew.SetAirlockBox(1, -2, 2, -2, 2, -2, 2);
+        crew.SetEvaExitPoint(_V(0, 0, 10), _V(0, 0, 0));
+        crew.SetMaxSeats(4);
+        crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
+        crew.AddMember("Mira Calloway", 27, 67, 55, "Eng");
+    }
+
+    void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
+        char* line;
+        while (oapiReadScenario_nextline(scn, line))
+            if (crew.LoadCrewFromScenarioLine(line) != 1) ParseScenarioLineEx(line, status);
+    }
+
+    void clbkSaveState(FILEHANDLE scn) override {
+        VESSEL2::clbkSaveState(scn);
+        crew.SaveCrewToScenario(scn);
+    }
+
+    void clbkPostStep(double, double, double) override {
+        int r = crew.PollArrivals();
+        if (r > 0) Report("arrival", r, crew.LastArrivalName());
+    }
+
+    int clbkConsumeBufferedKey(DWORD key, bool down, char*) override {
+        if (!down) return 0;
+        if (key == OAPI_KEY_E) {
+            int r = crew.SendMemberOut(crew.MemberName(0));
+            Report("eva", r, crew.LastDepartureName());
+            return 1;
+        }
+        if (key == OAPI_KEY_O) {
+            int r = crew.SetAirlockOpen(crew.IsAirlockOpen() == 1 ? 0 : 1);
+            Report("airlock", r, crew.IsAirlockOpen() == 1 ? "open" : "closed");
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    void Report(const char* what, int result, const char* name) {
+        std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "%s %d %s", what, result, name ? name : "");
+    }
+
+    UmmuCrew crew;
+};
+
+}  // namespace
+
+DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) { return new CrewTestVessel(hvessel, flightmodel); }
+DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<CrewTestVessel*>(vessel); }
