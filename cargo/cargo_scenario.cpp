@@ -75,6 +75,11 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
             s.full = 0;
             return 1;
         }
+        c = std::strchr(c + 1, ',');
+        if (!c) {
+            s.full = 0;
+            return 1;
+        }
         const char* nameStart = c + 1;
         const char* nameEnd = std::strchr(nameStart, ',');
         size_t nameLength = nameEnd ? (size_t)(nameEnd - nameStart) : 0;

@@ -80,8 +80,10 @@ const LoadCase kLoadCases[] = {
     {"..\\Cargos\\Crate", 0, 0},
     {"..\\..\\CargoTestVessel", 0, 0},
     {"UCGO\\Cargos\\..\\Cargos\\Crate", 0, 0},
-    {"\\Config\\Vessels\\UCGO\\Cargos\\Crate", 0, 0},
-    {"/Config/Vessels/UCGO/Cargos/Crate", 0, 0},
+    {"\\Config\\Vessels\\UCGO\\Cargos\\Crate", 0, 1},  // the class name prefix is dropped
+    {"\\Crate", 0, 0},
+    {"/Crate", 0, 0},
+    {"Sub\\\\Crate", 0, 0},
     {"C:Crate", 0, 0},
     {".\\Crate", 0, 0},
 };
