@@ -236,15 +236,27 @@ sim::MeshSlot* usedSlot(Vessel* v, UINT idx) {
     return &v->meshes[idx];
 }
 
+// Highest mesh index a vessel can have; beyond it InsertMesh refuses.
+constexpr UINT kMaxMeshIndex = 4095;
+
 // Places a mesh slot at idx: an unused slot there is reused, a used one is
-// replaced, an index beyond the end appends. Returns the slot's index.
+// replaced, and an index beyond the end extends the list with unused slots
+// so that the mesh gets exactly that index (modules rely on it, e.g. one
+// mesh index per cargo slot). idx (UINT)-1 appends. Returns the index, or
+// (UINT)-1 for an index out of range.
 UINT putMesh(Vessel* v, UINT idx, const sim::MeshSlot& slot) {
-    if (idx < v->meshes.size()) {
-        v->meshes[idx] = slot;
-        return idx;
+    if (idx == (UINT)-1) {
+        v->meshes.push_back(slot);
+        return (UINT)(v->meshes.size() - 1);
     }
-    v->meshes.push_back(slot);
-    return (UINT)(v->meshes.size() - 1);
+    if (idx > kMaxMeshIndex) return (UINT)-1;
+    if (idx >= v->meshes.size()) {
+        sim::MeshSlot unused;
+        unused.used = false;
+        v->meshes.resize(idx + 1, unused);
+    }
+    v->meshes[idx] = slot;
+    return idx;
 }
 
 sim::MeshSlot slotFor(sim::Mesh* m, const VECTOR3* ofs) {
@@ -987,7 +999,8 @@ const BEACONLIGHTSPEC* VESSEL::GetBeacon(DWORD idx) const {
 
 // ===================================================================================
 // Meshes. Indices stay fixed: a deleted mesh leaves an unused slot, which a
-// later InsertMesh at that index reuses. A null mesh handle, or a name that
+// later InsertMesh at that index reuses; InsertMesh beyond the end leaves
+// unused slots before the new mesh. A null mesh handle, or a name that
 // does not load, still takes its slot so that later indices are as the
 // module expects; an unknown non-null handle is refused with (UINT)-1.
 

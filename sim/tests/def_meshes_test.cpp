@@ -29,14 +29,22 @@ TEST_F(Def, MeshIndicesStayFixedAcrossDeleteAndInsert) {
     EXPECT_EQ(vs->InsertMesh(d, 1), 1u);  // the unused slot is reused
     EXPECT_EQ(vs->GetMeshTemplate(1), d);
     EXPECT_EQ(vs->GetMeshVisibilityMode(1), MESHVIS_EXTERNAL);
-    EXPECT_EQ(vs->InsertMesh(b, 10), 3u);  // beyond the end appends
-    EXPECT_EQ(vs->InsertMesh(b, 0), 0u);   // a used slot is replaced
+    EXPECT_EQ(vs->InsertMesh(b, 0), 0u);  // a used slot is replaced
     EXPECT_EQ(vs->GetMeshTemplate(0), b);
-    EXPECT_EQ(vs->GetMeshCount(), 4u);
+
+    // Beyond the end: the mesh takes exactly that index, the gap is unused
+    EXPECT_EQ(vs->InsertMesh(c, 24, nullptr), 24u);
+    EXPECT_EQ(vs->GetMeshCount(), 25u);
+    EXPECT_EQ(vs->GetMeshTemplate(24), c);
+    EXPECT_EQ(vs->GetMeshTemplate(10), nullptr);
+    EXPECT_FALSE(vs->DelMesh(10));
+    EXPECT_EQ(vs->InsertMesh(d, 10), 10u);
+    EXPECT_EQ(vs->AddMesh(a), 25u);
+    EXPECT_EQ(vs->InsertMesh(a, 1u << 30), (UINT)-1);
 
     int bogus = 0;
     EXPECT_EQ(vs->AddMesh(static_cast<MESHHANDLE>(&bogus)), (UINT)-1);
-    EXPECT_EQ(vs->GetMeshCount(), 4u);
+    EXPECT_EQ(vs->GetMeshCount(), 26u);
     vs->ClearMeshes();
     EXPECT_EQ(vs->GetMeshCount(), 0u);
     EXPECT_EQ(vs->AddMesh(a), 0u);
