@@ -51,7 +51,8 @@ void frame(std::ostream& out) {
     sim::HudFrame hud;
     std::vector<std::string> lines;
     if (sim::world().focus && sim::drawHUD(sim::world().focus, &hud))
-        for (auto& t : hud.texts) lines.push_back(t.text);
+        for (auto& t : hud.texts)
+            if (!t.text.empty()) lines.push_back(t.text);
     HudLines& h = hudLines();
     if (!h.shown || lines != h.last) {
         if (h.shown || !lines.empty()) {

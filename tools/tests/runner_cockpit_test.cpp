@@ -1,0 +1,75 @@
+// The runner's cockpit, hud and snapshot commands on a bundled Skivra
+// scenario: HUD lines printed as they change, PNG snapshots, bad arguments.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sim/host.h"
+#include "tools/runner.h"
+
+namespace {
+
+class RunnerCockpit : public ::testing::Test {
+protected:
+    std::string dir, root;
+    void SetUp() override {
+        char tmpl[] = "/tmp/orlaq-cockpit-XXXXXX";
+        ASSERT_NE(nullptr, mkdtemp(tmpl));
+        dir = tmpl;
+        const char* r = std::getenv("ORLAQ_ROOT");
+        ASSERT_TRUE(r);
+        root = r;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    int run(const std::string& script, double until) {
+        std::string file = dir + "/script.txt";
+        std::ofstream(file) << script;
+        out.str("");
+        err.str("");
+        return orlaq::runCommandLine({"run", root + "/Scenarios/Orlaq/SkivraPelmora.scn", "--root", root, "--script",
+                                      file, "--until", std::to_string(until), "--dt", "0.5", "--out", dir},
+                                     out, err);
+    }
+    std::ostringstream out, err;
+};
+
+TEST_F(RunnerCockpit, HudLinesArePrintedAsTheyChangeAndSnapshotsWritten) {
+    ASSERT_EQ(run("0 cockpit vc\n1 hud 0\n2 hud 1\n3 cockpit panel\n4 snapshot after-panel\n", 5), 0) << err.str();
+    std::string o = out.str();
+    // Cockpit view: the vessel's status lines; HUD off: nothing; outside the
+    // virtual cockpit the status lines go.
+    size_t on = o.find("0.000: HUD: RCS ROT | ENGINE OFF");
+    size_t off = o.find("1.500: HUD: \n");
+    size_t back = o.find("2.500: HUD: RCS ROT | ENGINE OFF");
+    size_t panel = o.find("3.500: HUD: ", back == std::string::npos ? 0 : back);
+    EXPECT_NE(on, std::string::npos) << o;
+    EXPECT_NE(off, std::string::npos) << o;
+    EXPECT_NE(back, std::string::npos) << o;
+    EXPECT_NE(panel, std::string::npos) << o;
+    EXPECT_EQ(o.find("RCS ROT", panel), std::string::npos) << o;
+    EXPECT_EQ(sim::world().cockpitMode, COCKPIT_GENERIC);
+    SURFHANDLE png = sim::readPNG(dir + "/after-panel-hud.png");
+    ASSERT_TRUE(png);
+    int w = 0, h = 0;
+    sim::surfaceSize(png, w, h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+}
+
+TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
+    EXPECT_EQ(run("0 cockpit side\n0 hud 4\n0 hud\n0 snapshot ../outside\n0 snapshot a/b\n1 hud 0\n2 snapshot off\n", 3),
+              1);
+    std::string e = err.str();
+    for (int line : {1, 2, 3, 4, 5}) EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
+    EXPECT_NE(e.find("script.txt:7: the HUD is off"), std::string::npos) << e;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/../outside-hud.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/off-hud.png"));
+}
+
+}  // namespace
