@@ -297,7 +297,7 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
     }
     if (d->bkMode == OPAQUE) fillRect(s, x, y, x + textWidth(face, font, text, len), y + font->cell, d->bk);
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return;
-    long pen = (long)x << 6;
+    long pen = (long)x * 64;  // 26.6 fixed point
     int baseline = y + font->ascent;
     for (int i = 0; i < len; i++) {
         if (FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_RENDER)) continue;
