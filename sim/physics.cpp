@@ -195,8 +195,12 @@ void moveVessel(Vessel* v, double dt) {
         v->landed = false;
     }
 
-    v->rvel += (a + g) * dt;
+    // Velocity Verlet (kick, drift, kick), the external force held over the step.
+    v->rvel += (a + g) * (0.5 * dt);
     v->rpos += v->rvel * dt;
+    r = length(v->rpos);
+    g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
+    v->rvel += (a + g) * (0.5 * dt);
 
     // Rotation: Euler's equations about the principal axes.
     VECTOR3 I = v->pmi * (mass > 0 ? mass : 1);

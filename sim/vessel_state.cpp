@@ -337,7 +337,7 @@ void VESSEL::GetAngularVel(VECTOR3& avel) const {
 
 void VESSEL::SetAngularVel(const VECTOR3& avel) const {
     Vessel* v = sim::selfOf(this);
-    if (v && finite(avel) && !v->landed) v->avel = avel;
+    if (v && finite(avel)) v->avel = avel;
 }
 
 void VESSEL::AddForce(const VECTOR3& F, const VECTOR3& r) const {

@@ -1,0 +1,280 @@
+// The host's world: the order of a vessel's creation calls, status
+// structures and frames, motion under gravity, deletion, random numbers,
+// the atmosphere and the flight quantities.
+#include <cmath>
+
+#include "sim/core.h"
+#include "tests/support/HostTest.h"
+
+namespace {
+
+const double kOrbitR = sim::kEarthRadius + 300e3;
+
+class WorldTest : public HostTest {
+protected:
+    // A vessel without a module (class file only), in flight.
+    sim::Vessel* Free(const std::string& name, const VECTOR3& rpos, const VECTOR3& rvel,
+                      const VECTOR3& arot = VECTOR3{}) {
+        VESSELSTATUS2 st{};
+        st.version = 2;
+        st.rbody = oapiGetGbodyByName("Earth");
+        st.rpos = rpos;
+        st.rvel = rvel;
+        st.arot = arot;
+        OBJHANDLE h = oapiCreateVesselEx(name.c_str(), "Test\\Plain", &st);
+        return sim::world().fromHandle(h);
+    }
+};
+
+void expectNear(const VECTOR3& a, const VECTOR3& b, double tol, const char* what) {
+    EXPECT_NEAR(a.x, b.x, tol) << what;
+    EXPECT_NEAR(a.y, b.y, tol) << what;
+    EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+void expectNear(const MATRIX3& a, const MATRIX3& b, double tol) {
+    const double* p = &a.m11;
+    const double* q = &b.m11;
+    for (int i = 0; i < 9; i++) EXPECT_NEAR(p[i], q[i], tol) << "element " << i;
+}
+
+TEST_F(WorldTest, CreationCallsComeInTheHostsOrder) {
+    sim::Vessel* v = Make("A", "Test\\EntryExit", {"STATUS Orbiting Earth", "RPOS 6671010 0 0", "RVEL 0 0 7730"});
+    ASSERT_NE(v, nullptr) << Reports();
+    std::vector<std::string> ops;
+    for (const sim::Call& c : v->calls)
+        if (c.op.compare(0, 4, "clbk") == 0 || c.op == "ovcInit") ops.push_back(c.op);
+    const std::vector<std::string> expected = {"ovcInit",         "clbkSetClassCaps", "clbkLoadStateEx",
+                                               "clbkSetStateEx",  "clbkPostCreation", "clbkFocusChanged"};
+    EXPECT_EQ(ops, expected);
+    EXPECT_FALSE(v->landed);
+    expectNear(v->rpos, _V(6671010, 0, 0), 1e-9, "rpos from the state lines");
+}
+
+TEST_F(WorldTest, StatusRoundTripsThroughGetStatusExAndDefSetStateEx) {
+    sim::Vessel* a = Free("A", _V(kOrbitR, 1200, -300), _V(5, 20, 7700), _V(0.3, -0.4, 1.1));
+    ASSERT_NE(a, nullptr) << Reports();
+    a->iface->SetAngularVel(_V(0.01, -0.02, 0.03));
+    sim::Vessel* b = Free("B", _V(kOrbitR, 0, 0), _V(0, 0, 7700));
+    ASSERT_NE(b, nullptr);
+
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    a->iface->GetStatusEx(&st);
+    EXPECT_EQ(st.status, 0);
+    EXPECT_EQ(st.rbody, oapiGetGbodyByName("Earth"));
+    expectNear(st.arot, _V(0.3, -0.4, 1.1), 1e-12, "Euler angles of the attitude");
+    b->iface->DefSetStateEx(&st);
+    expectNear(b->rpos, a->rpos, 1e-9, "rpos");
+    expectNear(b->rvel, a->rvel, 1e-9, "rvel");
+    expectNear(b->avel, a->avel, 1e-12, "vrot");
+    expectNear(b->rot, a->rot, 1e-12);
+
+    // Landed: longitude, latitude and heading; the vessel stands on the
+    // surface, its y axis up, its nose along the heading.
+    st = VESSELSTATUS2{};
+    st.version = 2;
+    st.status = 1;
+    st.surf_lng = -80.68 * RAD;
+    st.surf_lat = 28.6 * RAD;
+    st.surf_hdg = 90 * RAD;
+    b->iface->DefSetStateEx(&st);
+    EXPECT_TRUE(b->landed);
+    double lng, lat, rad;
+    b->iface->GetEquPos(lng, lat, rad);
+    EXPECT_NEAR(lng, st.surf_lng, 1e-12);
+    EXPECT_NEAR(lat, st.surf_lat, 1e-12);
+    EXPECT_NEAR(rad, sim::kEarthRadius + sim::cogElevation(b), 1e-6);
+    VECTOR3 up, nose;
+    b->iface->HorizonRot(_V(0, 1, 0), up);
+    b->iface->HorizonRot(_V(0, 0, 1), nose);
+    expectNear(up, _V(0, 1, 0), 1e-12, "vessel y is the local vertical");
+    expectNear(nose, _V(1, 0, 0), 1e-12, "heading 90 points east");
+    VESSELSTATUS2 back{};
+    back.version = 2;
+    back.flag = VS_FUELLIST;
+    b->iface->GetStatusEx(&back);
+    EXPECT_EQ(back.status, 1);
+    EXPECT_NEAR(back.surf_hdg, st.surf_hdg, 1e-12);
+    EXPECT_EQ(back.nfuel, 0u);  // a plain vessel has no tanks
+    delete[] back.fuel;
+}
+
+TEST_F(WorldTest, CircularOrbitStaysCircularAndLandedVesselsStay) {
+    double v0 = std::sqrt(sim::kEarthGM / kOrbitR);
+    sim::Vessel* s = Free("Sat", _V(kOrbitR, 0, 0), _V(0, 0, v0));
+    VESSELSTATUS2 ground{};
+    ground.version = 2;
+    ground.status = 1;
+    ground.surf_lng = 0.5;
+    ground.surf_lat = 0.2;
+    sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("Pad", "Test\\Plain", &ground));
+    ASSERT_TRUE(s && g) << Reports();
+    VECTOR3 padPos = g->rpos;
+    double period = 2 * PI * std::sqrt(kOrbitR * kOrbitR * kOrbitR / sim::kEarthGM);
+    double energy0 = 0.5 * v0 * v0 - sim::kEarthGM / kOrbitR;
+    Run(period / 4, 0.5);
+    EXPECT_NEAR(length(s->rpos), kOrbitR, kOrbitR * 1e-4);
+    EXPECT_NEAR(s->rpos.x, 0, kOrbitR * 0.01);  // a quarter turn from +x towards +z
+    EXPECT_GT(s->rpos.z, 0.99 * kOrbitR);
+    double energy = 0.5 * dotp(s->rvel, s->rvel) - sim::kEarthGM / length(s->rpos);
+    EXPECT_NEAR(energy, energy0, std::fabs(energy0) * 1e-4);
+    EXPECT_NEAR(sim::world().simt, period / 4, 0.5);
+    EXPECT_TRUE(g->landed);
+    expectNear(g->rpos, padPos, 1e-9, "landed vessel position");
+}
+
+TEST_F(WorldTest, DeletedVesselsAnswerAsGoneAndFocusMovesOn) {
+    sim::Vessel* a = Free("A", _V(kOrbitR, 0, 0), _V(0, 0, 7700));
+    sim::Vessel* b = Free("B", _V(kOrbitR, 10, 0), _V(0, 0, 7700));
+    ASSERT_TRUE(a && b);
+    sim::setFocus(a);
+    OBJHANDLE h = a;
+    EXPECT_TRUE(oapiDeleteVessel(h));
+    EXPECT_FALSE(oapiDeleteVessel(h));  // once only
+    EXPECT_EQ(oapiGetFocusObject(), static_cast<OBJHANDLE>(b));
+    EXPECT_EQ(oapiGetVesselCount(), 1u);
+    EXPECT_EQ(oapiGetVesselByIndex(0), static_cast<OBJHANDLE>(b));
+    EXPECT_EQ(oapiGetVesselByIndex(1), nullptr);
+    EXPECT_FALSE(oapiIsVessel(h));
+    EXPECT_EQ(oapiGetVesselInterface(h), nullptr);
+    EXPECT_EQ(oapiGetVesselByName("A"), nullptr);
+    EXPECT_EQ(oapiGetMass(h), 0);
+    char name[8] = "x";
+    oapiGetObjectName(h, name, sizeof name);
+    EXPECT_STREQ(name, "");
+    // A name is cut to the buffer.
+    oapiGetObjectName(oapiGetGbodyByName("earth"), name, 4);
+    EXPECT_STREQ(name, "Ear");
+    // The name is free again.
+    EXPECT_NE(Free("A", _V(kOrbitR, 20, 0), _V(0, 0, 7700)), nullptr);
+}
+
+TEST_F(WorldTest, RandomNumbersAreQueuedFirstThenSeededAndInRange) {
+    sim::queueRand(0.25);
+    sim::queueRand(0.0);
+    EXPECT_EQ(oapiRand(), 0.25);
+    EXPECT_EQ(oapiRand(), 0.0);
+    sim::seedRandom(42);
+    std::vector<double> first;
+    for (int i = 0; i < 100; i++) first.push_back(oapiRand());
+    sim::seedRandom(42);
+    for (int i = 0; i < 100; i++) EXPECT_EQ(oapiRand(), first[i]);
+    sim::seedRandom(43);
+    EXPECT_NE(oapiRand(), first[0]);
+    double sum = 0;
+    for (int i = 0; i < 10000; i++) {
+        double r = oapiRand();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        sum += r;
+    }
+    EXPECT_NEAR(sum / 10000, 0.5, 0.02);
+}
+
+TEST_F(WorldTest, StandardAtmosphereLayers) {
+    const struct {
+        double alt, T, p, rho, tol;  // tol: relative tolerance of p and rho
+    } cases[] = {
+        {0, 288.15, 101325, 1.225, 1e-4},      {11000, 216.774, 22699.9, 0.36480, 1e-3},
+        {25000, 221.552, 2549.2, 0.040084, 2e-3}, {50000, 270.65, 79.78, 1.0269e-3, 3e-3},
+        {80000, 198.639, 1.0524, 1.8458e-5, 3e-3},
+    };
+    for (const auto& c : cases) {
+        sim::AtmState a = sim::atmosphere(c.alt);
+        EXPECT_NEAR(a.T, c.T, 0.01) << c.alt;
+        EXPECT_NEAR(a.p, c.p, c.p * c.tol) << c.alt;
+        EXPECT_NEAR(a.rho, c.rho, c.rho * c.tol) << c.alt;
+    }
+    // Falling off above the layers and gone above 200 km.
+    EXPECT_LT(sim::atmosphere(150e3).p, sim::atmosphere(100e3).p);
+    EXPECT_GT(sim::atmosphere(199e3).p, 0);
+    EXPECT_EQ(sim::atmosphere(200e3).p, 0);
+    EXPECT_EQ(sim::atmosphere(NAN).rho, 0);
+    const ATMCONST* atm = oapiGetPlanetAtmConstants(oapiGetGbodyByName("Earth"));
+    ASSERT_NE(atm, nullptr);
+    EXPECT_EQ(atm->p0, 101325);
+    EXPECT_EQ(atm->altlimit, 200e3);
+}
+
+TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
+    // 10 km up, flying north at 200 m/s and sinking at 10 m/s, level.
+    double r = sim::kEarthRadius + 10e3;
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.rpos = _V(r, 0, 0);
+    sim::Vessel* v = sim::world().fromHandle(oapiCreateVesselEx("F", "Test\\Plain", &st));
+    ASSERT_NE(v, nullptr);
+    v->rot = sim::landedRotation(0, 0, 0);
+    VECTOR3 north, up;
+    north = _V(0, 1, 0);
+    up = _V(1, 0, 0);
+    v->rvel = north * 200 - up * 10;
+    VESSEL* vs = v->iface;
+    EXPECT_NEAR(vs->GetAltitude(), 10e3, 1e-6);
+    EXPECT_NEAR(vs->GetAirspeed(), std::hypot(200, 10), 1e-9);
+    sim::AtmState a = sim::atmosphere(10e3);
+    EXPECT_NEAR(vs->GetDynPressure(), 0.5 * a.rho * (200 * 200 + 10 * 10), 1e-6);
+    EXPECT_NEAR(vs->GetMachNumber(), std::hypot(200, 10) / std::sqrt(1.4 * 286.91 * a.T), 1e-9);
+    EXPECT_NEAR(vs->GetAOA(), std::atan2(10, 200), 1e-12);  // the air comes from below the nose
+    EXPECT_NEAR(vs->GetSlipAngle(), 0, 1e-12);
+    EXPECT_NEAR(vs->GetPitch(), 0, 1e-12);
+    VECTOR3 h;
+    vs->GetHorizonAirspeedVector(h);
+    expectNear(h, _V(0, -10, 200), 1e-9, "horizon airspeed");
+
+    sim::pin(v, sim::FlightQty::Airspeed, 300);
+    sim::pin(v, sim::FlightQty::AtmTemperature, 250);
+    EXPECT_EQ(vs->GetAirspeed(), 300);
+    EXPECT_NEAR(vs->GetMachNumber(), 300 / std::sqrt(1.4 * 286.91 * 250), 1e-12);
+    EXPECT_NEAR(vs->GetDynPressure(), 0.5 * a.rho * 300 * 300, 1e-6);
+    sim::unpin(v, sim::FlightQty::Airspeed);
+    EXPECT_NEAR(vs->GetAirspeed(), std::hypot(200, 10), 1e-9);
+
+    // Outside the atmosphere there is no air to meet.
+    v->rpos = _V(kOrbitR + 200e3, 0, 0);
+    EXPECT_EQ(vs->GetDynPressure(), 0);
+    EXPECT_EQ(vs->GetMachNumber(), 0);
+    EXPECT_EQ(vs->GetAOA(), 0);
+}
+
+TEST_F(WorldTest, ForcesMoveAFreeVesselAndLiftALandedOne) {
+    sim::Vessel* v = Free("A", _V(kOrbitR, 0, 0), _V(0, 0, 0));
+    ASSERT_NE(v, nullptr);
+    v->iface->SetEmptyMass(1000);
+    // 1000 N along the vessel's z axis for one second, against the same
+    // motion without the force.
+    sim::Vessel* ref = Free("Ref", _V(kOrbitR, 0, 0), _V(0, 0, 0));
+    ref->iface->SetEmptyMass(1000);
+    for (int i = 0; i < 10; i++) {
+        v->iface->AddForce(_V(0, 0, 1000), _V(0, 0, 0));
+        sim::step(0.1);
+    }
+    VECTOR3 dv = v->rvel - ref->rvel;
+    // (less a trace of the gravity gradient over the half metre between them)
+    expectNear(dv, mul(v->rot, _V(0, 0, 1)), 1e-5, "1 m/s along the vessel's z axis");
+    // A force off the axis turns the vessel as well.
+    v->iface->AddForce(_V(0, 100, 0), _V(0, 0, 1));
+    sim::step(0.1);
+    VECTOR3 w;
+    v->iface->GetAngularVel(w);
+    EXPECT_LT(w.x, 0);  // r x F = (0,0,1) x (0,100,0) = (-100, 0, 0)
+
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.status = 1;
+    sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("G", "Test\\Plain", &st));
+    ASSERT_NE(g, nullptr);
+    g->iface->SetEmptyMass(1000);
+    sim::step(0.1);
+    EXPECT_TRUE(g->landed);
+    // More than its weight straight up lifts it off.
+    for (int i = 0; i < 10; i++) {
+        g->iface->AddForce(_V(0, 20000, 0), _V(0, 0, 0));
+        sim::step(0.1);
+    }
+    EXPECT_FALSE(g->landed);
+    EXPECT_GT(g->iface->GetAltitude() - sim::cogElevation(g), 1.0);
+}
+
+}  // namespace
