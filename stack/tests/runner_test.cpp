@@ -1,0 +1,66 @@
+// The runner driving a Pelmora through a scripted key press: the saved
+// scenario holds the open shells.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "StackTest.h"
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The lines of one vessel's block in a scenario text, trimmed.
+std::vector<std::string> VesselBlock(const std::string& text, const std::string& header) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        size_t b = line.find_first_not_of(" \t\r");
+        size_t e = line.find_last_not_of(" \t\r");
+        std::string t = b == std::string::npos ? std::string() : line.substr(b, e - b + 1);
+        if (!inside) {
+            inside = t == header;
+        } else {
+            if (t == "END") break;
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+TEST(StackRunnerTest, KeyKAtOneSecondOpensTheShellsByThirtySeconds) {
+    const char* root = std::getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(root);
+    const std::string dir = ::testing::TempDir();
+    const std::string scenario = dir + "/stack_runner_pelmora.scn";
+    const std::string script = dir + "/stack_runner_pelmora.txt";
+    const std::string saved = dir + "/stack_runner_pelmora_saved.scn";
+    std::remove(saved.c_str());
+    {
+        std::ofstream f(scenario);
+        f << "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51982.6685767396\nEND_ENVIRONMENT\n"
+             "BEGIN_FOCUS\n  Ship PM-01\nEND_FOCUS\n"
+             "BEGIN_SHIPS\nPM-01:Pelmora\n  STATUS Orbiting Earth\n  RPOS 6671010.000 0.000 0.000\n"
+             "  RVEL 0.0000 0.0000 7729.8856\n  AROT 0.000 0.000 0.000\n  SHELLS 0 0.0000\nEND\nEND_SHIPS\n";
+    }
+    {
+        std::ofstream f(script);
+        f << "# open the shells\n1 key 37\n";
+    }
+    const std::string cmd = std::string("\"") + ORLAQ_SIM_RUNNER + "\" run \"" + scenario + "\" --root \"" + root +
+                            "\" --dt 1 --until 30 --script \"" + script + "\" --save \"" + saved + "\"";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::vector<std::string> block = VesselBlock(Slurp(saved), "PM-01:Pelmora");
+    ASSERT_FALSE(block.empty()) << "no PM-01 in the saved scenario";
+    EXPECT_EQ(stacktest::LinesWith(block, "SHELLS"), std::vector<std::string>{"SHELLS 1 1.0000"});
+}
+
+}  // namespace
