@@ -3,6 +3,8 @@
 
 #include "SkivraTest.h"
 
+extern "C" void ovcExit(VESSEL* vessel);
+
 namespace {
 
 TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
@@ -66,6 +68,8 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
     EXPECT_EQ(idle->maxth0, 0);
     EXPECT_EQ(idle->isp0, 0);
 }
+
+TEST(SkivraEntry, ExitIgnoresANullInterface) { ovcExit(nullptr); }
 
 TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
     sim::Vessel* v = MakeSkivra("SK");

@@ -181,10 +181,14 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     EXPECT_EQ(OpsSince(v, mark), remove);
     EXPECT_EQ(v->defaultTank, rcsTank);
 
-    // The selector shows the mode after the next step.
+    // The selector and the throttle lever show the main engines after the
+    // next step.
     s->EngineModeUp();
+    v->iface->SetThrusterLevel(s->mainThrusters[0], 0.6);
     sim::step(0.1);
     EXPECT_EQ(Anim(v, s->animEngineSelector), 1);
+    EXPECT_NEAR(Anim(v, s->animThrottleLever), v->iface->GetThrusterLevel(s->mainThrusters[0]), 1e-12);
+    EXPECT_GT(Anim(v, s->animThrottleLever), 0.5);
 }
 
 TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
@@ -418,6 +422,16 @@ TEST_F(SkivraTest, ButtonLightsFollowAutopilotAndHudModes) {
     EXPECT_EQ(Anim(v, s->animBtnKillRot), 0);
     EXPECT_EQ(Anim(v, s->animBtnHudSurface), 1);
     EXPECT_EQ(Anim(v, s->animBtnHudOrbit), 0);
+
+    // Horizon level with kill rotation (where a host allows both) lights
+    // both buttons.
+    v->iface->DeactivateNavmode(NAVMODE_PROGRADE);
+    v->navmode[NAVMODE_HLEVEL] = v->navmode[NAVMODE_KILLROT] = true;
+    ASSERT_TRUE(v->iface->GetNavmodeState(NAVMODE_HLEVEL) && v->iface->GetNavmodeState(NAVMODE_KILLROT));
+    sim::step(0.1);
+    EXPECT_EQ(Anim(v, s->animBtnKillRot), 1);
+    EXPECT_EQ(Anim(v, s->animBtnHLevel), 1);
+    EXPECT_EQ(Anim(v, s->animBtnPrograde), 0);
 
     oapiSetHUDMode(HUD_NONE);
     sim::step(0.1);
