@@ -747,6 +747,10 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
         lines.push_back(l);
     }
     auto at = [&](size_t i) { return (int)i + 1; };
+    // A NUL byte cannot be part of a line's text: it is taken as a space.
+    for (std::string& l : lines)
+        for (char& c : l)
+            if (c == '\0') c = ' ';
     auto clean = [&](size_t i) { return trim(stripComment(lines[i])); };
 
     std::string focusName;

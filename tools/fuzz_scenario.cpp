@@ -1,5 +1,5 @@
-// Fuzz target: any text as a scenario file, loaded into a fresh world with
-// the installation tree's classes, then every vessel saved.
+// Fuzz target: any text as a scenario file, loaded with the installation
+// tree's classes, then every vessel saved and removed.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,8 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     if (!cur.empty()) lines.push_back(cur);
-    sim::resetWorld(ORLAQ_ROOT);
+    // One world for the whole run: modules stay loaded between inputs (the
+    // fuzzer keeps reading their coverage counters).
+    static bool ready = [] {
+        sim::resetWorld(ORLAQ_ROOT);
+        return true;
+    }();
+    (void)ready;
     sim::loadScenarioLines(lines, "fuzz.scn");
-    for (const auto& v : sim::world().vessels) sim::savedLines(v.get());
+    std::vector<sim::Vessel*> made;
+    for (const auto& v : sim::world().vessels) made.push_back(v.get());
+    for (sim::Vessel* v : made) sim::savedLines(v);
+    for (auto it = made.rbegin(); it != made.rend(); ++it) sim::destroyVessel(*it);
+    sim::world().reports.clear();
     return 0;
 }
