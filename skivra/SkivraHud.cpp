@@ -10,15 +10,6 @@ namespace {
 
 void Text(HDC hDC, int x, int y, const char* text) { TextOutA(hDC, x, y, text, static_cast<int>(strlen(text))); }
 
-// Shows a message while its timer runs and counts the timer down by the
-// simulation step.
-void TimedLine(HDC hDC, int y, const char* text, double& timer) {
-    if (timer <= 0) return;
-    Text(hDC, 5, y, text);
-    timer -= oapiGetSimStep();
-    if (timer < 0) timer = 0;
-}
-
 }  // namespace
 
 void Skivra::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
@@ -38,6 +29,6 @@ void Skivra::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
         if (const char* brake = spaceplane::SpeedBrakeText(speedBrake)) Text(hDC, 0, hps->H - 13, brake);
     }
 
-    TimedLine(hDC, (hps->H / 60) * 15, crewMessage, crewMessageTimer);
-    TimedLine(hDC, (hps->H / 60) * 12, cargoMessage, cargoMessageTimer);
+    spaceplane::DrawTimedMessage(hDC, 5, (hps->H / 60) * 15, crewMessage, crewMessageTimer);
+    spaceplane::DrawTimedMessage(hDC, 5, (hps->H / 60) * 12, cargoMessage, cargoMessageTimer);
 }

@@ -7,6 +7,7 @@
 #include "skivra/Skivra.h"
 #include "spaceplane/GroundSteering.h"
 #include "spaceplane/Jettison.h"
+#include "spaceplane/SpeedBrake.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/TwoPosition.h"
 
@@ -28,13 +29,9 @@ constexpr double kBellyY = -1.185;
 
 // --- Speed brake -------------------------------------------------------------
 
-void Skivra::IncreaseSpeedBrake() {
-    if (speedBrake < 1) speedBrake = std::min(1.0, speedBrake + 0.1);
-}
+void Skivra::IncreaseSpeedBrake() { spaceplane::RaiseSpeedBrake(speedBrake); }
 
-void Skivra::DecreaseSpeedBrake() {
-    if (speedBrake > 0) speedBrake = std::max(0.0, speedBrake - 0.1);
-}
+void Skivra::DecreaseSpeedBrake() { spaceplane::LowerSpeedBrake(speedBrake); }
 
 // --- Gear and bay doors --------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "spaceplane/HudMarks.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace spaceplane {
 
@@ -27,6 +28,13 @@ const char* SpeedBrakeText(double s) {
     for (int i = 0; i < 9; i++)
         if (s >= kFrom[i]) text = kTexts[i];
     return text;
+}
+
+void DrawTimedMessage(HDC hDC, int x, int y, const char* text, double& timer) {
+    if (!(timer > 0)) return;
+    TextOutA(hDC, x, y, text, static_cast<int>(strlen(text)));
+    timer -= oapiGetSimStep();
+    if (timer < 0) timer = 0;
 }
 
 }  // namespace spaceplane

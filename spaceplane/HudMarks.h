@@ -14,4 +14,9 @@ void DrawGearSymbol(HDC hDC, const HUDPAINTSPEC& hps, int gearStatus, double sim
 // null below 0.1.
 const char* SpeedBrakeText(double speedBrake);
 
+// Writes a timed message line at (x, y) while its timer runs, then counts
+// the timer down by the simulation step, not below 0. A message thus ages
+// only while the HUD is drawn.
+void DrawTimedMessage(HDC hDC, int x, int y, const char* text, double& timer);
+
 }  // namespace spaceplane
