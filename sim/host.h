@@ -111,6 +111,23 @@ struct KeyMods {
 // modifiers held in the 256-byte key state. Returns what the vessel returned.
 int pressKey(DWORD key, KeyMods mods = KeyMods(), bool down = true, Vessel* v = nullptr);
 
+// --- Input boxes (oapi.cpp) ---------------------------------------------------
+// The box oapiOpenInputBox opened stays open until it is answered or escaped.
+struct InputBox {
+    std::string title, text;  // text: what the box shows as given
+    int vislen = 20;
+    InputBoxCallback callback = nullptr;
+    void* usrdata = nullptr;
+};
+// The open box, or null.
+const InputBox* openInputBox();
+// Enters a text (cut to 255 characters) into the open box: its callback gets
+// it, and the box closes when the callback returns true. False when no box
+// is open.
+bool answerInputBox(const std::string& text);
+// Closes the open box without calling back. False when no box is open.
+bool escapeInputBox();
+
 // --- Random numbers (oapi.cpp) ------------------------------------------------
 void seedRandom(uint64_t seed);
 void queueRand(double value);  // the next oapiRand calls return these first
@@ -184,6 +201,8 @@ bool isSurface(SURFHANDLE s);
 // PNG files of any surface (8-bit RGB); readPNG makes a new surface.
 bool writePNG(SURFHANDLE s, const std::string& file);
 SURFHANDLE readPNG(const std::string& file);
+// A surface from a BMP or PNG image in memory; null when it is neither or broken.
+SURFHANDLE decodeImage(const unsigned char* data, size_t size);
 // Text drawn with TextOutA on a device context, in drawing order.
 struct DrawnText {
     int x = 0, y = 0;

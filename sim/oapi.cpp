@@ -310,3 +310,63 @@ SURFHANDLE oapiRegisterExhaustTexture(const char* name) {
     registered[name] = s;
     return s;
 }
+
+// --- Input boxes -----------------------------------------------------------------------------
+
+namespace sim {
+namespace {
+
+// One box at a time, as on the host's screen; a new one replaces the old.
+struct InputBoxState {
+    bool open = false;
+    InputBox box;
+    unsigned serial = 0;  // tells a box opened from its own callback apart
+};
+
+InputBoxState& inputState() {
+    static InputBoxState s;
+    return s;
+}
+
+}  // namespace
+
+const InputBox* openInputBox() { return inputState().open ? &inputState().box : nullptr; }
+
+bool answerInputBox(const std::string& text) {
+    InputBoxState& s = inputState();
+    if (!s.open) return false;
+    char buf[256];
+    snprintf(buf, sizeof buf, "%s", text.c_str());
+    InputBox box = s.box;
+    unsigned serial = s.serial;
+    bool close = true;
+    if (box.callback) {
+        CallbackScope scope;
+        close = box.callback(&s, buf, box.usrdata);
+    }
+    // The callback may have opened a new box; that one stays.
+    if (close && s.open && s.serial == serial) s.open = false;
+    return true;
+}
+
+bool escapeInputBox() {
+    InputBoxState& s = inputState();
+    if (!s.open) return false;
+    s.open = false;
+    return true;
+}
+
+}  // namespace sim
+
+void oapiOpenInputBox(const char* title, InputBoxCallback Clbk, const char* buf, int vislen, void* usrdata) {
+    sim::InputBoxState& s = sim::inputState();
+    s.open = true;
+    s.serial++;
+    s.box = sim::InputBox();
+    s.box.title = title ? title : "";
+    s.box.text = buf ? buf : "";
+    if (s.box.text.size() > 255) s.box.text.resize(255);
+    s.box.vislen = vislen;
+    s.box.callback = Clbk;
+    s.box.usrdata = usrdata;
+}

@@ -188,6 +188,8 @@ void moveVessel(Vessel* v, double dt) {
         double vert = dotp(net, up);
         VECTOR3 along = net - up * vert;
         if (vert <= 0 && length(along) < 1e-6) {
+            // Standing on its touchdown points, which the vessel may have moved.
+            v->rpos = surfacePoint(v->lng, v->lat, kEarthRadius + cogElevation(v));
             v->rvel = VECTOR3{};
             v->avel = VECTOR3{};
             return;

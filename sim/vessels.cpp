@@ -244,7 +244,13 @@ void step(double dt) {
     }
     // The host's step: free vessels move, attached ones follow their parents.
     for (Vessel* v : now) {
-        if (!alive(v) || attachedParent(v)) continue;
+        if (!alive(v)) continue;
+        if (attachedParent(v)) {
+            // Forces on an attached vessel do not move it.
+            v->forceAccum = VECTOR3{};
+            v->torqueAccum = VECTOR3{};
+            continue;
+        }
         moveVessel(v, dt);
         placeChildren(v);
     }

@@ -66,6 +66,7 @@ void resetWorld(const std::string& root) {
         if (!w.vessels.empty() && w.vessels.back().get() == v) w.vessels.pop_back();
     }
     unloadModules();
+    escapeInputBox();
     cockpit() = Cockpit();
     w.meshes.clear();
     w = World();

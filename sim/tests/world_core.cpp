@@ -278,3 +278,64 @@ TEST_F(WorldTest, ForcesMoveAFreeVesselAndLiftALandedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class WorldInputTest : public HostTest {};
+
+TEST_F(WorldInputTest, KeysReachTheFocusVesselWithTheirModifiers) {
+    sim::Vessel* a = Make("A", "Test\\EntryExit");
+    sim::Vessel* b = Make("B", "Test\\EntryExit");
+    ASSERT_TRUE(a && b) << Reports();
+    ASSERT_EQ(sim::world().focus, a);
+    sim::World& w = sim::world();
+    w.logLines.clear();
+    sim::KeyMods shiftAlt;
+    shiftAlt.shift = shiftAlt.alt = true;
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_K, shiftAlt), 1);
+    sim::KeyMods ctrl;
+    ctrl.ctrl = true;
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_K, ctrl, false), 0);
+    w.playback = true;
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_J, sim::KeyMods(), true, b), 0);
+    const std::vector<std::string> expected = {"key 37 1 101 0", "key 37 0 010 0", "key 36 1 000 1"};
+    EXPECT_EQ(w.logLines, expected);
+    // Without a focus vessel nothing is called.
+    sim::setFocus(nullptr);
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_K), 0);
+    EXPECT_EQ(w.logLines.size(), 3u);
+}
+
+struct BoxLog {
+    std::vector<std::string> texts;
+    bool closeOn = false;
+};
+
+bool boxCallback(void*, char* str, void* usr) {
+    BoxLog* log = static_cast<BoxLog*>(usr);
+    log->texts.push_back(str);
+    return log->closeOn || std::string(str) == "ok";
+}
+
+TEST_F(WorldInputTest, InputBoxStaysOpenUntilAnsweredOrEscaped) {
+    EXPECT_FALSE(sim::answerInputBox("x"));
+    BoxLog log;
+    oapiOpenInputBox("Name", boxCallback, "Pete", 12, &log);
+    const sim::InputBox* box = sim::openInputBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->title, "Name");
+    EXPECT_EQ(box->text, "Pete");
+    EXPECT_TRUE(sim::answerInputBox("no"));  // refused: stays open
+    EXPECT_NE(sim::openInputBox(), nullptr);
+    EXPECT_TRUE(sim::answerInputBox(std::string(400, 'a') + "ok"));
+    ASSERT_EQ(log.texts.size(), 2u);
+    EXPECT_EQ(log.texts[1].size(), 255u);  // cut to the host's line length
+    EXPECT_TRUE(sim::answerInputBox("ok"));
+    EXPECT_EQ(sim::openInputBox(), nullptr);
+    oapiOpenInputBox("Again", boxCallback, nullptr, 20, &log);
+    EXPECT_TRUE(sim::escapeInputBox());
+    EXPECT_EQ(sim::openInputBox(), nullptr);
+    EXPECT_EQ(log.texts.size(), 3u);  // escaping calls nothing
+}
+
+}  // namespace

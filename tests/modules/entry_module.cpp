@@ -22,6 +22,13 @@ public:
         if (oapiReadItem_float(cfg, "Size", size)) SetSize(size);
         logf("clbkSetClassCaps", GetName());
     }
+    int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override {
+        char line[64];
+        snprintf(line, sizeof line, "key %u %d %d%d%d %d", (unsigned)key, down ? 1 : 0, KEYMOD_SHIFT(kstate) ? 1 : 0,
+                 KEYMOD_CONTROL(kstate) ? 1 : 0, KEYMOD_ALT(kstate) ? 1 : 0, Playback() ? 1 : 0);
+        oapiWriteLog(line);
+        return key == OAPI_KEY_K && down ? 1 : 0;
+    }
     void clbkPostStep(double, double, double) override {
         // A vessel whose name starts with "Doomed" deletes itself in its step.
         if (GetName()[0] == 'D') {
