@@ -104,9 +104,12 @@ void placeAt(Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, Vessel* m, c
 
 // --- Attachments -----------------------------------------------------------------
 
+// The child's point sits on the parent's, facing it: the directions are
+// opposed (each points away from its own vessel) and the rotation
+// references aligned, as for docking ports.
 void placeChild(sim::Attachment* pp) {
     sim::Attachment* cp = pp->peerPoint;
-    placeAt(pp->owner, pp->pos, pointFrame(pp->dir, pp->rot), pp->peer, cp->pos, pointFrame(cp->dir, cp->rot));
+    placeAt(pp->owner, pp->pos, pointFrame(-pp->dir, pp->rot), pp->peer, cp->pos, pointFrame(cp->dir, cp->rot));
 }
 
 void placeChildrenOf(Vessel* v, int depth) {

@@ -36,7 +36,7 @@ void expectPointsMeet(const sim::Vessel* p, ATTACHMENTHANDLE pp, const sim::Vess
     const auto* a = static_cast<const sim::Attachment*>(pp);
     const auto* b = static_cast<const sim::Attachment*>(cp);
     expectNear(globalPoint(c, b->pos), globalPoint(p, a->pos), 1e-6);
-    expectNear(mul(c->rot, b->dir), mul(p->rot, a->dir));
+    expectNear(mul(c->rot, b->dir), -mul(p->rot, a->dir));
     expectNear(mul(c->rot, b->rot), mul(p->rot, a->rot));
 }
 
@@ -46,6 +46,9 @@ TEST_F(DefAttach, ChildMeetsTheParentPointAndMovesWithIt) {
     EXPECT_EQ(vi(child)->GetAttachmentStatus(hook), parent);
     EXPECT_EQ(sim::attachedParent(child), parent);
     expectPointsMeet(parent, bay, child, hook);
+    // A payload hanging by its rear point stands up out of the bay
+    expectNear(mul(child->rot, _V(0, 0, 1)), _V(0, 1, 0));
+    expectNear(child->rpos, parent->rpos + _V(0, -0.82 - 1, -2.5 - 0.5));
     expectNear(child->rvel, parent->rvel);
 
     parent->rot = kYaw90;
