@@ -543,8 +543,10 @@ int VESSEL::Dock(OBJHANDLE target, UINT n, UINT tgtn, UINT mode) const {
     MATRIX3 ft = pointFrame(dt->dir, dt->rot);
     if (mode == 2) {
         placeAt(t, dt->pos, pointFrame(-dt->dir, dt->rot), v, dv->pos, pointFrame(dv->dir, dv->rot));
+        sim::placeChildren(v);
     } else {
         placeAt(v, dv->pos, fv, t, dt->pos, ft);
+        sim::placeChildren(t);
     }
     dv->mate = t;
     dv->mateIndex = (int)tgtn;
