@@ -11,21 +11,20 @@
 
 #include "UcgoCargo.h"
 #include "sim/host.h"
+#include "tests/support/HostTest.h"
 
-class CargoTest : public ::testing::Test {
+class CargoTest : public HostTest {
 protected:
     static constexpr double kOwnMass = 1000;  // the test vessel's own empty mass
     static constexpr double kOrbitRadius = 6371010.0 + 300e3;
 
     void SetUp() override {
-        const char* root = std::getenv("ORLAQ_ROOT");
-        ASSERT_NE(root, nullptr);
-        rootDir = root;
-        sim::resetWorld(rootDir);
+        HostTest::SetUp();
+        rootDir = world().root;
         world().syst = 1000;
         earth = oapiGetGbodyByName("Earth");
+        ASSERT_TRUE(earth);
     }
-    void TearDown() override { sim::resetWorld(rootDir); }
 
     static sim::World& world() { return sim::world(); }
 
@@ -49,16 +48,17 @@ protected:
         return vs;
     }
 
-    sim::Vessel* Make(const std::string& name, const std::string& cls, const VESSELSTATUS2& vs) {
-        sim::Vessel* v = sim::createVessel(name, cls, nullptr, &vs);
+    sim::Vessel* MakeAt(const std::string& name, const std::string& cls, const VESSELSTATUS2& vs) {
+        sim::Vessel* v = sim::createVessel(name, cls, nullptr, &vs, "test", 0);
         if (v) sim::postCreate(v);
+        EXPECT_TRUE(v) << Reports();
         return v;
     }
 
     // The test vessel, in flight or landed at 0.5 rad east, 0.3 rad north.
     sim::Vessel* MakeHauler(bool landed, const std::string& name = "Hauler") {
         VESSELSTATUS2 vs = landed ? Landed(0.5, 0.3, 0.7) : InFlight(_V(kOrbitRadius, 0, 0));
-        sim::Vessel* v = Make(name, "CargoTestVessel", vs);
+        sim::Vessel* v = MakeAt(name, "CargoTestVessel", vs);
         if (v) {
             hauler = v;
             landedHauler = landed;
@@ -74,12 +74,12 @@ protected:
         if (!landedHauler) {
             VESSELSTATUS2 vs = InFlight(rel);
             hauler->iface->GetRelativeVel(earth, vs.rvel);
-            return Make(name, cls, vs);
+            return MakeAt(name, cls, vs);
         }
         MATRIX3 bodyRot = identity();
         oapiGetRotationMatrix(earth, &bodyRot);
         VECTOR3 b = tmul(bodyRot, rel);
-        return Make(name, cls, Landed(std::atan2(b.z, b.x), std::asin(b.y / length(b)), 0));
+        return MakeAt(name, cls, Landed(std::atan2(b.z, b.x), std::asin(b.y / length(b)), 0));
     }
 
     static UcgoCargo& CargoOf(sim::Vessel* v) {

@@ -22,7 +22,7 @@ protected:
         sim::resetWorld(bareRoot);
         world().syst = 1000;
         earth = oapiGetGbodyByName("Earth");
-        plain = Make("Plain", "Plain", InFlight(_V(kOrbitRadius, 0, 0)));
+        plain = MakeAt("Plain", "Plain", InFlight(_V(kOrbitRadius, 0, 0)));
         ASSERT_TRUE(plain);
     }
     void TearDown() override {
