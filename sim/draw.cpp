@@ -397,11 +397,12 @@ std::unique_ptr<Surface> decodeBMP(const std::vector<unsigned char>& b) {
     return s;
 }
 
-std::unique_ptr<Surface> decodePNG(const std::string& file) {
+std::unique_ptr<Surface> decodePNG(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return nullptr;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, file.c_str())) return nullptr;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return nullptr;
     if (img.width == 0 || img.height == 0 || img.width > (unsigned)kMaxSurfaceSide ||
         img.height > (unsigned)kMaxSurfaceSide) {
         png_image_free(&img);
@@ -418,13 +419,16 @@ std::unique_ptr<Surface> decodePNG(const std::string& file) {
     return s;
 }
 
+// A BMP or PNG image, told apart by its signature.
+std::unique_ptr<Surface> decodeAny(const std::vector<unsigned char>& b) {
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') return decodeBMP(b);
+    if (b.size() >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G') return decodePNG(b);
+    return nullptr;
+}
+
 std::unique_ptr<Surface> loadImage(const std::string& file) {
     if (file.empty() || !fileExists(file)) return nullptr;
-    std::vector<unsigned char> head = readFile(file);
-    if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return decodeBMP(head);
-    if (head.size() >= 8 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
-        return decodePNG(file);
-    return nullptr;
+    return decodeAny(readFile(file));
 }
 
 Surface* adopt(std::unique_ptr<Surface> s) {
@@ -538,7 +542,15 @@ bool writePNG(SURFHANDLE h, const std::string& file) {
     return ok;
 }
 
-SURFHANDLE readPNG(const std::string& file) { return adopt(decodePNG(file)); }
+SURFHANDLE readPNG(const std::string& file) {
+    if (!fileExists(file)) return nullptr;
+    return adopt(decodePNG(readFile(file)));
+}
+
+SURFHANDLE decodeImage(const unsigned char* data, size_t size) {
+    if (!data || !size) return nullptr;
+    return adopt(decodeAny(std::vector<unsigned char>(data, data + size)));
+}
 
 void setHudSize(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return;
