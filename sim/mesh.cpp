@@ -263,6 +263,17 @@ private:
     }
 };
 
+// Mesh names compare ignoring case and the kind of separator.
+bool sameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); i++) {
+        char x = a[i] == '/' ? '\\' : (char)tolower((unsigned char)a[i]);
+        char y = b[i] == '/' ? '\\' : (char)tolower((unsigned char)b[i]);
+        if (x != y) return false;
+    }
+    return true;
+}
+
 bool validMesh(MESHHANDLE h) {
     if (!h) return false;
     for (const auto& m : world().meshes)
@@ -296,7 +307,7 @@ Mesh* loadMesh(const std::string& name, bool global) {
     World& w = world();
     if (global) {
         for (const auto& m : w.meshes)
-            if (m->global && !strcasecmp(m->name.c_str(), name.c_str())) return m.get();
+            if (m->global && sameName(m->name, name)) return m.get();
     }
     const std::string file = "Meshes\\" + name + ".msh";
     std::vector<std::string> lines;

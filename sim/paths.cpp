@@ -4,7 +4,8 @@
 // letter case ("config\UMmutmp.cfg"). Here every component is looked up
 // case-insensitively in the directory above it, and nothing may lead out of
 // the installation root: ".", "..", absolute paths, drive letters and
-// symbolic links pointing elsewhere are refused.
+// symbolic links pointing elsewhere are refused. A library file named
+// "X.dll" that does not exist is found as "X.so", as the module loader does.
 //
 // Directory listings (FindFirstFileA/FindNextFileA) come in the order the
 // file system's readdir gives, which stands in for the "file-system order"
@@ -160,8 +161,12 @@ std::string resolvePath(const std::string& hostPath, bool forWrite) {
         bool last = i + 1 == parts.size();
         if (!isDirectory(cur)) return std::string();
         std::string found;
-        if (findEntry(cur, parts[i], found)) {
+        const std::string& part = parts[i];
+        if (findEntry(cur, part, found)) {
             cur += "/" + found;
+        } else if (last && !forWrite && part.size() > 4 && !strcasecmp(part.c_str() + part.size() - 4, ".dll") &&
+                   findEntry(cur, libraryFileName(part), found)) {
+            cur += "/" + found;  // a library named X.dll is the file X.so here
         } else if (forWrite && last) {
             cur += "/" + parts[i];
         } else {

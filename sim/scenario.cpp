@@ -77,6 +77,7 @@ std::map<const Vessel*, LoadRecord>& records() {
 // the scenario exists.
 struct Link {
     Vessel* vessel;
+    std::string name;  // the vessel's name, so that a reused record is not taken for it
     bool dock;
     unsigned idx, peerIdx;
     std::string peer;
@@ -161,7 +162,7 @@ bool iequals(const std::string& a, const char* b) { return strcasecmp(a.c_str(),
 std::string fixed(double v, int decimals) {
     double half = 0.5 * std::pow(10.0, -decimals);
     if (std::fabs(v) < half) v = 0;
-    char buf[64];
+    char buf[400];
     snprintf(buf, sizeof buf, "%.*f", decimals, v);
     return buf;
 }
@@ -450,7 +451,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
                 file = rec->reading->file;
                 ln = rec->reading->lastLine;
             }
-            pendingLinks().push_back({v, dock, idx, pidx, name, file, ln});
+            pendingLinks().push_back({v, v->name, dock, idx, pidx, name, file, ln});
         }
         return;
     }
@@ -513,6 +514,24 @@ bool vesselAlive(const Vessel* v) {
     for (const auto& p : world().vessels)
         if (p.get() == v && !p->deleted) return true;
     return false;
+}
+
+// Forgets the records and pending links of vessels that are gone, and the
+// links of a vessel whose state is read afresh.
+void dropStale(const Vessel* fresh) {
+    auto& links = pendingLinks();
+    for (size_t i = 0; i < links.size();) {
+        if (links[i].vessel == fresh || !vesselAlive(links[i].vessel))
+            links.erase(links.begin() + (long)i);
+        else
+            i++;
+    }
+    for (auto it = records().begin(); it != records().end();) {
+        if (it->first != fresh && !vesselAlive(it->first))
+            it = records().erase(it);
+        else
+            ++it;
+    }
 }
 
 VESSEL2* callbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
@@ -641,6 +660,7 @@ std::string formatFloat(double d) {
 
 void loadStateLines(Vessel* v, const std::vector<std::string>& lines, VESSELSTATUS2* status) {
     if (!v) return;
+    dropStale(v);
     LoadRecord& rec = records()[v];
     rec = LoadRecord();
     ScnStream s;
@@ -697,7 +717,7 @@ void resolveScenarioLinks() {
     std::vector<Link> links;
     links.swap(pendingLinks());
     for (const Link& l : links) {
-        if (!vesselAlive(l.vessel) || !l.vessel->iface) continue;
+        if (!vesselAlive(l.vessel) || !l.vessel->iface || l.vessel->name != l.name) continue;
         Vessel* v = l.vessel;
         Vessel* peer = world().find(l.peer);
         const char* what = l.dock ? "DOCKINFO" : "ATTACHED";

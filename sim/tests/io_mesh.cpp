@@ -168,6 +168,7 @@ TEST_F(IoMeshFiles, LoadCopiesAndGlobalsAndHandles) {
     MESHHANDLE g1 = oapiLoadMeshGlobal("Test\\Box");
     MESHHANDLE g2 = oapiLoadMeshGlobal("TEST\\BOX");
     EXPECT_EQ(g1, g2);  // one shared mesh
+    EXPECT_EQ(g1, oapiLoadMeshGlobal("test/Box"));
     EXPECT_NE(g1, a);
 
     EXPECT_EQ(1u, oapiMeshGroupCount(a));

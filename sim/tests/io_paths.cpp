@@ -22,6 +22,7 @@ protected:
         root.write("Config/UMmuIdConfig/notes.txt", "x");
         root.write("Config/UMmuIdConfig/g1.cfg", "x");
         root.write("Meshes/Orlaq/Box.msh", "MSHX1");
+        root.write("Modules/UMmu.so", "lib");
         outside.write("secret.txt", "s");
         ASSERT_EQ(0, symlink(outside.dir().c_str(), root.path("Config/Away").c_str()));
         sim::resetWorld(root.dir());
@@ -52,6 +53,8 @@ TEST_F(IoPaths, ResolvesComponentsIgnoringCaseAndRefusesWaysOut) {
         {"C:Config\\x.cfg", true, ""},
         {"Config\\Away\\secret.txt", false, ""},
         {"Config\\Away\\new.txt", true, ""},
+        {"modules\\ummu.DLL", false, "Modules/UMmu.so"},  // a library: the platform's file
+        {"Modules\\UMmu.dll", true, "Modules/UMmu.dll"},
         {"", false, ""},
     };
     for (const Case& c : cases) {
