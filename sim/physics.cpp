@@ -87,6 +87,14 @@ MATRIX3 orthonormal(const MATRIX3& m) {
 
 bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
+double stackMass(Vessel* v, int depth) {
+    double m = v->iface ? v->iface->GetMass() : v->emptyMass;
+    if (depth > 64) return m;
+    for (const auto& a : v->attachments)
+        if (!a->toParent && a->peer) m += stackMass(a->peer, depth + 1);
+    return m;
+}
+
 }  // namespace
 
 AtmState atmosphere(double alt) {
@@ -175,7 +183,8 @@ void moveVessel(Vessel* v, double dt) {
     v->torqueAccum = VECTOR3{};
     if (!finite(F)) F = VECTOR3{};
     if (!finite(torque)) torque = VECTOR3{};
-    double mass = v->iface ? v->iface->GetMass() : v->emptyMass;
+    // The vessel carries what hangs on it: its children's masses join its own.
+    double mass = stackMass(v, 0);
     VECTOR3 a = mass > 0 ? mul(v->rot, F) / mass : VECTOR3{};
     double r = length(v->rpos);
     VECTOR3 g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
@@ -221,7 +230,8 @@ void moveVessel(Vessel* v, double dt) {
     up = v->rpos / r;
     double elev = cogElevation(v);
     if (r - kEarthRadius > elev) return;
-    v->rpos = up * (kEarthRadius + elev);
+    // A micrometre into the ground, so that the contact holds against rounding.
+    v->rpos = up * (kEarthRadius + elev - 1e-6);
     double vr = dotp(v->rvel, up);
     if (vr < 0) v->rvel -= up * vr;
     double lng = std::atan2(v->rpos.z, v->rpos.x);

@@ -124,6 +124,33 @@ TEST_F(WorldTest, CircularOrbitStaysCircularAndLandedVesselsStay) {
     expectNear(g->rpos, padPos, 1e-9, "landed vessel position");
 }
 
+TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.status = 1;
+    st.surf_hdg = 0;  // nose north
+    sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("G", "Test\\Plain", &st));
+    ASSERT_NE(g, nullptr);
+    g->iface->SetEmptyMass(1000);
+    VECTOR3 start = g->rpos;
+    for (int i = 0; i < 100; i++) {
+        g->iface->AddForce(_V(0, 0, 3000), _V(0, 0, 0));
+        sim::step(0.02);
+    }
+    EXPECT_FALSE(g->landed);
+    EXPECT_TRUE(g->iface->GroundContact());
+    EXPECT_GT(g->iface->GetAirspeed(), 1.0);
+    EXPECT_NEAR(g->iface->GetAltitude(), sim::cogElevation(g), 1e-3);
+    EXPECT_NEAR(g->iface->GetPitch(), 0, 1e-9);
+    Run(20, 0.02);  // friction brings it to rest
+    EXPECT_TRUE(g->landed);
+    EXPECT_EQ(g->iface->GetAirspeed(), 0);
+    VECTOR3 moved = tmul(sim::horizonFrame(start), g->rpos - start);
+    EXPECT_GT(moved.z, 1.0);             // north
+    EXPECT_NEAR(moved.x, 0, 1e-6);       // not east or west
+    EXPECT_NEAR(g->heading, 0, 1e-9);
+}
+
 TEST_F(WorldTest, DeletedVesselsAnswerAsGoneAndFocusMovesOn) {
     sim::Vessel* a = Free("A", _V(kOrbitR, 0, 0), _V(0, 0, 7700));
     sim::Vessel* b = Free("B", _V(kOrbitR, 10, 0), _V(0, 0, 7700));
