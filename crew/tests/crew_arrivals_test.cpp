@@ -10,8 +10,8 @@ namespace {
 class Arrivals : public CrewHost {
 protected:
     // The ship's scan timer starts at `start` (its oapiRand value at Init).
-    void SetUpShip(double start) {
-        ship = Make("Ship", "CrewDummy");
+    void SetUpShip(double start, const std::string& name = "Ship") {
+        ship = Make(name, "CrewDummy");
         ASSERT_NE(ship, nullptr);
         Vi(ship)->SetEmptyMass(1000);
         sim::queueRand(start);
@@ -140,6 +140,17 @@ TEST_F(Arrivals, HandOverReadsAndDeletesTheRecord) {
     EXPECT_DOUBLE_EQ(crew.members[0].weight, 61);
     EXPECT_FALSE(Exists("Config/UMmutmpT.cfg"));
     EXPECT_EQ(sim::world().find("UMmuTShip"), nullptr);
+}
+
+TEST_F(Arrivals, HandOverToAVesselWithALongName) {
+    // The sender cuts the figure's name to 38 characters; the receiver
+    // knows its own name in that form.
+    const std::string name = "Orbital_Station_Number_Seven_Of_The_North";
+    SetUpShip(0.3, name);
+    WriteTransferRecord();
+    Figure(("UMmuT" + name).substr(0, 38), _V(50, 0, 0));
+    EXPECT_EQ(Poll(0.01), 2);
+    EXPECT_STREQ(crew.LastArrivalName(), "Ilsa Marr");
 }
 
 TEST_F(Arrivals, HandOverForAnotherVesselEndsTheScan) {
