@@ -256,6 +256,10 @@ void Skivra::clbkPreStep(double, double, double) { spaceplane::ApplyGroundSteeri
 
 // --- The per-step driver -----------------------------------------------------------------
 
+// The order matters: the status line shows what the steps before it wrote,
+// and the vertical speed recorded last is the next step's touchdown speed.
+// Cabin air and the crew and cargo steps join after the nose wheel, the
+// damage model after the cockpit indicators.
 void Skivra::clbkPostStep(double simt, double simdt, double) {
     UpdateSpeedBrakeSurfaces();
     UpdateNoseWheelIndicator();
