@@ -134,9 +134,12 @@ bool UcgoCargo::ReleaseOnGround(int slot, const char* name, const char* classNam
     vs.thruster = nullptr;
     vs.ndockinfo = 0;
     vs.dockinfo = nullptr;
+    // A cargo the host cannot create stays aboard, as in flight.
     OBJHANDLE h = oapiCreateVesselEx(name, className, &vs);
     if (!h) return false;
 
+    // The sums are counted afresh: a cargo that was never counted (10 t)
+    // takes nothing off.
     double mass = s.mass;
     vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
     EmptySlot(slot);

@@ -65,6 +65,8 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     ucgo::CopyText(cargoName, sizeof(cargoName), given);
     if (std::strcmp(cargoName, "none") == 0) return 0;
 
+    // Names come from scenario lines and vessel class names: one that would
+    // lead out of the cargo folder counts as missing.
     char path[MAX_PATH];
     if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return 0;
     FILE* f = HostFileOpen(path, "r");

@@ -49,7 +49,7 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         const char* c = std::strchr(p, ',');
         if (!c) return 1;
         int door = ucgo::ParseInt(c + 1);
-        if (door != 0 && door != 1) return 1;
+        if (door != 0 && door != 1) return 1;  // an invalid door state is not kept
         s.doorOpen = door;
 
         c = std::strchr(c + 1, ',');
@@ -82,6 +82,7 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         }
         const char* nameStart = c + 1;
         const char* nameEnd = std::strchr(nameStart, ',');
+        // A name may be as long as a slot keeps it (98 characters).
         size_t nameLength = nameEnd ? (size_t)(nameEnd - nameStart) : 0;
         if (!nameEnd || nameLength >= sizeof(s.configName)) {
             s.full = 0;
