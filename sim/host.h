@@ -287,7 +287,9 @@ struct Visual {
     std::vector<MESHGROUP_TRANSFORM> transforms;  // every transform applied, in order
 };
 // Creates the vessel's visual (or returns the one it has) and calls
-// clbkVisualCreated(vis, 1) on a new one.
+// clbkVisualCreated(vis, 1) on a new one. NOTE for the runner (tools/): in
+// the simulator the vessel in the camera's view is seen; a visual for the
+// focus vessel after loading gives the modules their clbkVisualCreated.
 Visual* createVisual(Vessel* v);
 // Calls clbkVisualDestroyed and removes the vessel's visual, if it has one.
 void destroyVisual(Vessel* v);
