@@ -1,7 +1,8 @@
 // A small crewed vessel for the crew client's tests: a docking port at the
 // nose, an airlock box of 4 m around the origin, an EVA exit point 10 m
 // ahead, four seats and a default crew of two. Its crew lines join its
-// scenario state, arrivals are polled every step, and keys drive the crew:
+// scenario state, arrivals and its action area (id 4, 2 m around a point
+// 6 m behind the origin) are polled every step, and keys drive the crew:
 //   E  sends the member in slot 0 out (EVA, or across to the docked vessel)
 //   O  opens or closes the airlock
 // Each crew request writes "<request> <result> <name>" to the status line.
@@ -29,6 +30,7 @@ public:
         crew.SetMaxSeats(4);
         crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
         crew.AddMember("Mira Calloway", 27, 67, 55, "Eng");
+        crew.AddActionArea(4, _V(0, 0, -6), 2.0, 1, "action.wav", "Tail hatch");
     }
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
@@ -45,6 +47,8 @@ public:
     void clbkPostStep(double, double, double) override {
         int r = crew.PollArrivals();
         if (r > 0) Report("arrival", r, crew.LastArrivalName());
+        int area = crew.PollActionArea();
+        if (area >= 0) Report("action", area, "");
     }
 
     int clbkConsumeBufferedKey(DWORD key, bool down, char*) override {

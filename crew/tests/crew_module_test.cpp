@@ -69,6 +69,22 @@ TEST_F(CrewVessel, EvaAndWalkBack) {
     EXPECT_DOUBLE_EQ(Vi(a)->GetEmptyMass(), 1000 + 74 + 55);
 }
 
+TEST_F(CrewVessel, MemberOnEvaActivatesTheActionArea) {
+    sim::Vessel* a = Make("Alpha", "CrewTestVessel");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    sim::Vessel* fig = sim::world().find("UMmu_Capt-Oren_Vale");
+    ASSERT_NE(fig, nullptr);
+    sim::pressKey(OAPI_KEY_A, sim::KeyMods(), true, fig);  // 10 m ahead: in no area
+    Steps(1);
+    EXPECT_EQ(Status(), "eva 1 Oren Vale");
+    // Walked 16 m back, to the area 6 m behind the ship.
+    for (int i = 0; i < 32; ++i) sim::pressKey(OAPI_KEY_NUMPAD2, sim::KeyMods(), true, fig);
+    sim::pressKey(OAPI_KEY_A, sim::KeyMods(), true, fig);
+    Steps(1);
+    EXPECT_EQ(Status(), "action 4 ");
+    EXPECT_NE(sim::world().find("UMmu_Capt-Oren_Vale"), nullptr);
+}
+
 TEST_F(CrewVessel, ClosedAirlockKeepsTheCrewIn) {
     sim::Vessel* a = Make("Alpha", "CrewTestVessel");
     sim::pressKey(OAPI_KEY_O, sim::KeyMods(), true, a);
