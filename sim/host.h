@@ -13,8 +13,9 @@ namespace sim {
 // Resolves a host path ("Config\Vessels\X.cfg", case-insensitive, backslashes
 // or slashes) under the installation root. Every existing component is
 // matched case-insensitively; for writing, a missing last component is taken
-// as given. Returns an empty string when the path cannot be resolved or would
-// leave the root.
+// as given. A missing library "X.dll" is found as "X.so" (libraryFileName).
+// Returns an empty string when the path cannot be resolved or would leave the
+// root (".", "..", absolute paths, drive letters, links out of the root).
 std::string resolvePath(const std::string& hostPath, bool forWrite = false);
 // Reads a host text file into lines (CR/LF stripped). False when unreadable.
 bool readLines(const std::string& hostPath, std::vector<std::string>& lines);
