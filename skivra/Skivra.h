@@ -61,6 +61,9 @@ public:
     char* CrewMessage();
     char* CargoMessage();
 
+    // Empty mass without payload or cargo, kg
+    static constexpr double kEmptyMass = 25000;
+
     // --- State ------------------------------------------------------------
 
     // Motion systems (state codes: 0 up/closed, 1 down/open, 2 retracting/

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr double kEmptyMass = 25000;
 constexpr double kIsp = 7000;
 constexpr double kPRef = 101400;
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kEmptyMass = 25000;
 constexpr double kGearRate = 0.05;   // per second: 20 s full travel
 constexpr double kBayRate = 0.015;   // per second: about 67 s full travel
 constexpr double kTrimStep = 0.01;   // m
