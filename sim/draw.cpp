@@ -358,7 +358,7 @@ std::unique_ptr<Surface> decodeBMP(const std::vector<unsigned char>& b) {
     if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return nullptr;
     uint32_t offset = le32(&b[10]), hsize = le32(&b[14]);
     if (hsize < 40 || 14 + (size_t)hsize > b.size()) return nullptr;
-    int32_t w = (int32_t)le32(&b[18]), h = (int32_t)le32(&b[22]);
+    int64_t w = (int32_t)le32(&b[18]), h = (int32_t)le32(&b[22]);
     int bpp = le16(&b[28]);
     uint32_t comp = le32(&b[30]), used = le32(&b[46]);
     bool topDown = h < 0;
@@ -377,10 +377,10 @@ std::unique_ptr<Surface> decodeBMP(const std::vector<unsigned char>& b) {
     }
     size_t stride = (((size_t)w * bpp + 31) / 32) * 4;
     if (offset > b.size() || stride * h > b.size() - offset) return nullptr;
-    auto s = std::make_unique<Surface>(w, h);
-    for (int y = 0; y < h; y++) {
-        const unsigned char* row = &b[offset + stride * (topDown ? y : h - 1 - y)];
-        for (int x = 0; x < w; x++) {
+    auto s = std::make_unique<Surface>((int)w, (int)h);
+    for (int y = 0; y < s->h; y++) {
+        const unsigned char* row = &b[offset + stride * (topDown ? y : s->h - 1 - y)];
+        for (int x = 0; x < s->w; x++) {
             uint32_t c;
             if (bpp == 24)
                 c = (row[3 * x + 2] << 16) | (row[3 * x + 1] << 8) | row[3 * x];
@@ -391,7 +391,7 @@ std::unique_ptr<Surface> decodeBMP(const std::vector<unsigned char>& b) {
                 size_t idx = (row[x / per] >> shift) & ((1 << bpp) - 1);
                 c = idx < palette.size() ? palette[idx] : 0;
             }
-            s->px[(size_t)y * w + x] = c;
+            s->px[(size_t)y * s->w + x] = c;
         }
     }
     return s;
