@@ -1,0 +1,44 @@
+// A crew session through the runner: EVA, an action area activated from the
+// script and by the figure's key, a walk back in and the saved scenario.
+#include <sstream>
+
+#include "crew_fixture.h"
+#include "tools/runner.h"
+
+namespace crewtest {
+namespace {
+
+class CrewRunner : public CrewHost {};
+
+TEST_F(CrewRunner, EvaActionAndReturn) {
+    WriteFile("Scenarios/Crew.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW -Toma_Brisk-15-70-45\nEND\n"
+              "END_SHIPS\n");
+    WriteFile("script.txt",
+              "1 key 18\n"                                 // E: Oren Vale out
+              "2 focus UMmu_Capt-Oren_Vale\n"
+              "3 place UMmu_Capt-Oren_Vale Alpha 0 0 -6\n"
+              "3.5 key 30\n"                               // A: the area he stands in
+              "4 place UMmu_Capt-Oren_Vale Alpha 0 0 0\n"  // back into the airlock
+              "5 action Alpha 4\n"
+              "5.5 action Alpha 9\n");                     // no such area: reported
+    std::ostringstream out, err;
+    int rc = orlaq::runCommandLine({"run", (root / "Scenarios/Crew.scn").string(), "--root", root.string(), "--script",
+                                    (root / "script.txt").string(), "--until", "6", "--save",
+                                    (root / "saved.scn").string()},
+                                   out, err);
+    EXPECT_EQ(rc, 1) << err.str();
+    EXPECT_NE(out.str().find("1.000: eva 1 Oren Vale"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(": action 4"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find(": arrival 1 Oren Vale"), std::string::npos) << out.str();
+    EXPECT_NE(err.str().find("declared no area 9"), std::string::npos) << err.str();
+    std::string saved = ReadFile("saved.scn");
+    EXPECT_NE(saved.find("UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW Capt-Oren_Vale-41-65-74"), std::string::npos)
+        << saved;
+    EXPECT_EQ(saved.find("UMmu_Capt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace crewtest
