@@ -142,6 +142,33 @@ TEST_F(Runner, ScenarioNamesResolveUnderTheRootAndOutDirIsMade) {
     EXPECT_TRUE(orlaq::hasCommand("key") && orlaq::hasCommand("focus") && orlaq::hasCommand("place"));
 }
 
+// Every bundled scenario runs cleanly; what the run saves loads back to the
+// same lines for every vessel.
+TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
+    const char* root = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(root);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(root) + "/Scenarios/Orlaq"))
+        if (e.path().extension() == ".scn") files.push_back(e.path().string());
+    ASSERT_FALSE(files.empty());
+    const std::string saved = ::testing::TempDir() + "/runner_bundled_saved.scn";
+    for (const std::string& f : files) {
+        std::ostringstream out, err;
+        EXPECT_EQ(0, orlaq::runCommandLine({"run", f, "--root", root, "--until", "3", "--save", saved}, out, err))
+            << f << "\n" << err.str();
+        std::vector<std::pair<std::string, std::vector<std::string>>> after;
+        for (const auto& v : sim::world().vessels) after.push_back({v->name, sim::savedLines(v.get())});
+        sim::resetWorld(root);
+        EXPECT_TRUE(sim::loadScenario(saved)) << f;
+        ASSERT_EQ(after.size(), sim::world().vessels.size()) << f;
+        for (const auto& a : after) {
+            sim::Vessel* v = sim::world().find(a.first);
+            ASSERT_NE(nullptr, v) << f << " " << a.first;
+            EXPECT_EQ(a.second, sim::savedLines(v)) << f << " " << a.first;
+        }
+    }
+}
+
 // The program itself on the bundled launch stack.
 TEST(RunnerProgram, RunsTheBundledLaunchStack) {
     const char* root = getenv("ORLAQ_ROOT");
