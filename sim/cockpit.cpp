@@ -3,6 +3,7 @@
 // areas' backgrounds kept, mouse events, neighbours, HUD and MFD
 // registrations, and the MFD controls (recorded).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "sim/flightmodel.h"
@@ -168,6 +169,23 @@ bool cockpitMouse(int id, int event, const VECTOR3& p) {
     a = findArea(id);
     if (a && (a->redraw & PANEL_REDRAW_MOUSE) && !(a->redraw & PANEL_REDRAW_ALWAYS)) paint(*a, PANEL_REDRAW_MOUSE);
     return used;
+}
+
+bool cockpitClickAt(const VECTOR3& point, int event) {
+    for (auto& a : cockpit().areas) {
+        if (a.shape == CockpitArea::Sphere) {
+            if (length(point - a.cnt) <= a.rad) return cockpitMouse(a.id, event, point - a.cnt);
+        } else if (a.shape == CockpitArea::Quad) {
+            VECTOR3 e1 = a.quad[1] - a.quad[0], e2 = a.quad[2] - a.quad[0], d = point - a.quad[0];
+            double l1 = dotp(e1, e1), l2 = dotp(e2, e2);
+            if (!(l1 > 0) || !(l2 > 0)) continue;
+            double u = dotp(d, e1) / l1, v = dotp(d, e2) / l2;
+            VECTOR3 n = unit(crossp(e1, e2));
+            if (u < 0 || u > 1 || v < 0 || v > 1 || std::fabs(dotp(d, n)) > 0.01) continue;
+            return cockpitMouse(a.id, event, _V(u, v, 0));
+        }
+    }
+    return false;
 }
 
 }  // namespace sim

@@ -269,6 +269,12 @@ void cockpitFrame();
 // A mouse event on an area: relative coordinates for a quadrilateral area,
 // the point for a spherical one. Returns what clbkVCMouseEvent returned.
 bool cockpitMouse(int id, int event, const VECTOR3& p);
+// A click at a point of the cockpit (vessel frame, m): the first registered
+// area whose shape holds it (within 1 cm of a quadrilateral's plane) gets the
+// event, a quadrilateral with the point's coordinates along its edges from
+// corner 1 to 2 and 1 to 3 (0..1), a sphere with the point's offset from its
+// centre. False when no area holds the point.
+bool cockpitClickAt(const VECTOR3& point, int event);
 
 // --- Visuals (visual.cpp) -------------------------------------------------------
 // NOTE for VESSEL::InsertMesh (vessel_def.cpp): the simulator grows the mesh

@@ -7,9 +7,16 @@
 //   T hud MODE           0 off, 1 orbit, 2 surface, 3 docking
 //   T snapshot NAME      writes NAME-hud.png (and NAME-vcK.png for each
 //                        texture the cockpit paints) into --out DIR
+//   T click ID [EVENT] [X Y [Z]]   a mouse event on cockpit area ID (the
+//                        coordinates the vessel gets, default 0)
+//   T clickat X Y Z [EVENT]        a mouse event at a cockpit point (vessel
+//                        frame, m), routed to the area there
+// EVENT: lbdown (default), rbdown, lbup, rbup, lbpressed, rbpressed.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -143,7 +150,78 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
     return true;
 }
 
+bool toNumber(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    d = std::strtod(s.c_str(), &end);
+    return *end == 0 && std::isfinite(d);
+}
+
+int mouseEvent(const std::string& name) {
+    static const struct {
+        const char* name;
+        int event;
+    } events[] = {{"lbdown", PANEL_MOUSE_LBDOWN}, {"rbdown", PANEL_MOUSE_RBDOWN},       {"lbup", PANEL_MOUSE_LBUP},
+                  {"rbup", PANEL_MOUSE_RBUP},     {"lbpressed", PANEL_MOUSE_LBPRESSED}, {"rbpressed", PANEL_MOUSE_RBPRESSED}};
+    for (auto& e : events)
+        if (name == e.name) return e.event;
+    return 0;
+}
+
+// The words from `from` on: an optional event name and up to three numbers.
+bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTOR3& p, size_t& count,
+               std::string& error) {
+    event = PANEL_MOUSE_LBDOWN;
+    count = 0;
+    for (size_t i = from; i < a.size(); i++) {
+        double d;
+        if (int ev = mouseEvent(a[i])) {
+            event = ev;
+        } else if (toNumber(a[i], d) && count < 3) {
+            p[(int)count++] = d;
+        } else {
+            error = "bad click argument " + a[i] + " (lbdown, rbdown, lbup, rbup, lbpressed, rbpressed, or numbers)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool clickCommand(const ScriptEvent& e, bool check, std::string& error) {
+    double id;
+    int event;
+    VECTOR3 p{};
+    size_t n;
+    if (e.args.empty() || !toNumber(e.args[0], id) || id != (int)id) {
+        error = "click needs a cockpit area id";
+        return false;
+    }
+    if (!clickArgs(e.args, 1, event, p, n, error)) return false;
+    if (check) return true;
+    if (!sim::findArea((int)id)) {
+        error = "no cockpit area " + e.args[0];
+        return false;
+    }
+    sim::cockpitMouse((int)id, event, p);
+    return true;
+}
+
+bool clickAtCommand(const ScriptEvent& e, bool check, std::string& error) {
+    int event;
+    VECTOR3 p{};
+    size_t n;
+    if (!clickArgs(e.args, 0, event, p, n, error)) return false;
+    if (n != 3) {
+        error = "clickat needs a point X Y Z";
+        return false;
+    }
+    if (!check) sim::cockpitClickAt(p, event);
+    return true;
+}
+
 CommandRegistrar regCockpit("cockpit", cockpitCommand);
+CommandRegistrar regClick("click", clickCommand);
+CommandRegistrar regClickAt("clickat", clickAtCommand);
 CommandRegistrar regHud("hud", hudCommand);
 CommandRegistrar regSnapshot("snapshot", snapshotCommand);
 FrameHookRegistrar regFrame(frame);

@@ -108,6 +108,25 @@ TEST_F(Cockpit, MouseEventsReachOnlyAreasThatAskForThem) {
     EXPECT_DOUBLE_EQ(sphere->rad, 0.02);
 }
 
+TEST_F(Cockpit, ClicksAtAPointGoToTheAreaThere) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    // On the quadrilateral: coordinates along its edges.
+    EXPECT_TRUE(sim::cockpitClickAt(_V(0.25, 0.75, 0.005), PANEL_MOUSE_LBDOWN));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].first, 11);
+    EXPECT_NEAR(lastPoint.x, 0.25, 1e-12);
+    EXPECT_NEAR(lastPoint.y, 0.75, 1e-12);
+    // Off its plane, beside it, or nowhere near an area: nothing.
+    EXPECT_FALSE(sim::cockpitClickAt(_V(0.25, 0.75, 0.05), PANEL_MOUSE_LBDOWN));
+    EXPECT_FALSE(sim::cockpitClickAt(_V(1.2, 0.5, 0), PANEL_MOUSE_LBDOWN));
+    EXPECT_FALSE(sim::cockpitClickAt(_V(5, 5, 5), PANEL_MOUSE_LBDOWN));
+    // Inside the sphere: its offset from the centre.
+    EXPECT_TRUE(sim::cockpitClickAt(_V(-0.48, 0.687, 6.607), PANEL_MOUSE_RBDOWN));
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1], std::make_pair(14, (int)PANEL_MOUSE_RBDOWN));
+    EXPECT_NEAR(lastPoint.x, 0.01, 1e-9);
+}
+
 TEST_F(Cockpit, OtherPositionsAndViewsRegisterNothing) {
     EXPECT_FALSE(sim::loadCockpit(v, COCKPIT_VIRTUAL, 2));
     EXPECT_TRUE(sim::cockpit().areas.empty());
