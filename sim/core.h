@@ -26,6 +26,13 @@ MATRIX3 rotationOf(const VECTOR3& arot);
 // rotation of a vessel standing at a heading there.
 MATRIX3 horizonFrame(const VECTOR3& rpos);
 MATRIX3 landedRotation(double lng, double lat, double hdg);
+// A vessel's frame standing on its touchdown points: columns right, up
+// (the normal of the touchdown plane) and forward, in vessel coordinates.
+MATRIX3 groundBasis(const Vessel* v);
+// The rotation of the vessel standing on its touchdown points at a heading,
+// and the heading of its current attitude.
+MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg);
+double groundHeading(const Vessel* v);
 VECTOR3 surfacePoint(double lng, double lat, double r);
 
 }  // namespace sim

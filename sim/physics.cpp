@@ -236,17 +236,19 @@ void moveVessel(Vessel* v, double dt) {
     if (vr < 0) v->rvel -= up * vr;
     double lng = std::atan2(v->rpos.z, v->rpos.x);
     double lat = std::asin(std::max(-1.0, std::min(1.0, up.y)));
-    VECTOR3 fwd = tmul(horizonFrame(v->rpos), _V(v->rot.m13, v->rot.m23, v->rot.m33));
-    double hdg = std::atan2(fwd.x, fwd.z);
-    v->rot = landedRotation(lng, lat, hdg);
-    v->avel = _V(0, v->avel.y, 0);
+    double hdg = groundHeading(v);
+    v->rot = landedRotation(v, lng, lat, hdg);
+    // Only the turn about the local vertical is kept.
+    MATRIX3 b = groundBasis(v);
+    VECTOR3 up3 = _V(b.m12, b.m22, b.m32);
+    v->avel = up3 * dotp(v->avel, up3);
     // At rest with nothing pushing it: landed again.
     VECTOR3 along = a - up * dotp(a, up);
     if (length(v->rvel) < 0.01 && length(along) < 1e-6 && dotp(a, up) + dotp(g, up) <= 0) {
         v->landed = true;
         v->lng = lng;
         v->lat = lat;
-        v->heading = hdg < 0 ? hdg + PI2 : hdg;
+        v->heading = hdg;
         v->rvel = VECTOR3{};
         v->avel = VECTOR3{};
     }

@@ -14,6 +14,10 @@
 
 namespace sim {
 
+namespace {
+bool finiteVec(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
+}  // namespace
+
 Vessel* selfOf(const VESSEL* vs) { return vs ? world().fromHandle(vs->GetHandle()) : nullptr; }
 
 VECTOR3 eulerOf(const MATRIX3& m) {
@@ -53,6 +57,35 @@ MATRIX3 landedRotation(double lng, double lat, double hdg) {
     return mul(h, local);
 }
 
+MATRIX3 groundBasis(const Vessel* v) {
+    if (!v) return identity();
+    const VECTOR3* p = v->touchdown;
+    VECTOR3 n = crossp(p[1] - p[0], p[2] - p[0]);
+    if (!(length(n) > 0) || !finiteVec(n)) return identity();
+    n = unit(n);
+    if (dotp(n, p[0]) > 0) n = -n;  // from the plane towards the vessel origin
+    // Forward: the vessel's z axis along the plane, or its y axis for a
+    // vessel standing on its tail.
+    VECTOR3 f = _V(0, 0, 1) - n * n.z;
+    if (length(f) < 1e-6) f = _V(0, 1, 0) - n * n.y;
+    f = unit(f);
+    VECTOR3 r = crossp(n, f);
+    return _M(r.x, n.x, f.x, r.y, n.y, f.y, r.z, n.z, f.z);
+}
+
+MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg) {
+    MATRIX3 b = groundBasis(v);
+    MATRIX3 bt = _M(b.m11, b.m21, b.m31, b.m12, b.m22, b.m32, b.m13, b.m23, b.m33);
+    return mul(landedRotation(lng, lat, hdg), bt);
+}
+
+double groundHeading(const Vessel* v) {
+    MATRIX3 b = groundBasis(v);
+    VECTOR3 fwd = tmul(horizonFrame(v->rpos), mul(v->rot, _V(b.m13, b.m23, b.m33)));
+    double hdg = std::atan2(fwd.x, fwd.z);
+    return hdg < 0 ? hdg + PI2 : hdg;
+}
+
 }  // namespace sim
 
 using sim::Vessel;
@@ -79,7 +112,7 @@ void placeLanded(Vessel* v, double lng, double lat, double hdg) {
     v->lng = lng;
     v->lat = lat;
     v->heading = hdg;
-    v->rot = sim::landedRotation(lng, lat, hdg);
+    v->rot = sim::landedRotation(v, lng, lat, hdg);
     v->rpos = sim::surfacePoint(lng, lat, sim::kEarthRadius + sim::cogElevation(v));
     v->rvel = VECTOR3{};
     v->avel = VECTOR3{};
@@ -146,10 +179,9 @@ void VESSEL::GetStatusEx(void* status) const {
         st->surf_lat = v->lat;
         st->surf_hdg = v->heading;
     } else {
-        GetEquPos(st->surf_lng, st->surf_lat, st->surf_hdg);
-        VECTOR3 z;
-        HorizonRot(_V(0, 0, 1), z);
-        st->surf_hdg = std::atan2(z.x, z.z);
+        double rad;
+        GetEquPos(st->surf_lng, st->surf_lat, rad);
+        st->surf_hdg = sim::groundHeading(v);
     }
     // The lists are made for the caller, who frees them with delete[].
     if (flag & VS_FUELLIST) {

@@ -124,6 +124,46 @@ TEST_F(WorldTest, CircularOrbitStaysCircularAndLandedVesselsStay) {
     expectNear(g->rpos, padPos, 1e-9, "landed vessel position");
 }
 
+// A landed vessel stands on the plane of its touchdown points, whatever its
+// orientation in the vessel frame.
+TEST_F(WorldTest, LandedVesselStandsOnItsTouchdownPlane) {
+    const struct {
+        const char* what;
+        VECTOR3 p[3];
+        VECTOR3 up;  // vessel-frame direction that ends up vertical
+        double elev;
+    } cases[] = {
+        {"level", {{0, -2, 5}, {-2, -2, -3}, {2, -2, -3}}, {0, 1, 0}, 2},
+        {"on its tail", {{-1, 0, -0.56}, {0, 1, -0.56}, {0, -1, -0.56}}, {0, 0, 1}, 0.56},
+        {"nose gear shorter", {{0, -1, 4}, {-2, -2, -4}, {2, -2, -4}}, unit(_V(0, 8, -1)), 0},
+    };
+    for (const auto& c : cases) {
+        sim::resetWorld(sim::world().root);
+        VESSELSTATUS2 st{};
+        st.version = 2;
+        st.status = 1;
+        st.surf_lng = 1.0;
+        st.surf_lat = -0.5;
+        st.surf_hdg = 0.3;
+        sim::Vessel* v = sim::world().fromHandle(oapiCreateVesselEx("V", "Test\\Plain", &st));
+        ASSERT_NE(v, nullptr);
+        v->iface->SetTouchdownPoints(c.p[0], c.p[1], c.p[2]);
+        v->iface->DefSetStateEx(&st);
+        VECTOR3 up;
+        v->iface->HorizonRot(c.up, up);
+        expectNear(up, _V(0, 1, 0), 1e-12, c.what);
+        double elev = c.elev > 0 ? c.elev : sim::cogElevation(v);
+        EXPECT_NEAR(v->iface->GetAltitude(), elev, 1e-6) << c.what;
+        VESSELSTATUS2 back{};
+        back.version = 2;
+        v->iface->GetStatusEx(&back);
+        EXPECT_NEAR(back.surf_hdg, 0.3, 1e-12) << c.what;
+        sim::step(1.0);
+        EXPECT_TRUE(v->landed) << c.what;
+        expectNear(sim::eulerOf(v->rot), back.arot, 1e-12, c.what);
+    }
+}
+
 TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     VESSELSTATUS2 st{};
     st.version = 2;
