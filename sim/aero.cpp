@@ -190,11 +190,15 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
         Air a = airOf(v, vs);
         thrust(v, a.p, dt, F, M);
         aerodynamics(v, vs, a, F, M);
-        if (groundContact(v)) F += groundFriction(v, a.dir * a.speed, dt);
     }
     if (v) {
         F += v->forceAccum;
         v->forceAccum = VECTOR3{};
+        if (vs && groundContact(v)) {
+            VECTOR3 ground{};
+            vs->GetShipAirspeedVector(ground);  // the air moves with the ground
+            F += groundFriction(v, ground, dt, F);
+        }
     }
     if (torque) *torque = M;
     return F;

@@ -9,9 +9,11 @@ namespace sim {
 // the plain one of a vessel without a module).
 VESSEL* vesselInterface(Vessel* v);
 
-// Ground friction while the vessel touches the ground: mu times the normal
-// force along the longitudinal and lateral wheel axes, opposing the ground
-// speed vShip (vessel frame) and never reversing it within the step.
-VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt);
+// Ground friction while the vessel touches the ground, along the
+// longitudinal and lateral wheel axes: what stops the ground speed vShip
+// (vessel frame) within the step against the other forces applied, at most
+// mu times the normal force on each axis. It never reverses the motion, and
+// holds a vessel whose applied forces stay below it.
+VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3& applied);
 
 }  // namespace sim

@@ -63,22 +63,25 @@ VECTOR3 horizonAirspeed(Vessel* v) {
     return _V(dotp(g, east), dotp(g, up), dotp(g, north));
 }
 
-VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt) {
+VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3& applied) {
     VESSEL* vs = vesselInterface(v);
     if (!vs || !(dt > 0)) return VECTOR3{};
     double mass = vs->GetMass();
     if (!(mass > 0)) return VECTOR3{};
     double r = std::max(length(v->rpos), kEarthRadius);
-    double normal = mass * kEarthGM / (r * r);
+    // The ground carries the weight less what the other forces lift.
+    VECTOR3 upShip = length(v->rpos) > 0 ? tmul(v->rot, v->rpos / length(v->rpos)) : _V(0, 1, 0);
+    double normal = std::max(0.0, mass * kEarthGM / (r * r) - dotp(applied, upShip));
     const VECTOR3* p = v->touchdown;
     VECTOR3 axes[2] = {unit(p[0] - (p[1] + p[2]) * 0.5), unit(p[2] - p[1])};
     double mu[2] = {v->frictionLng, v->frictionLat};
     VECTOR3 F{};
     for (int i = 0; i < 2; i++) {
         if (length(axes[i]) == 0) continue;
-        double speed = dotp(vShip, axes[i]);
-        double f = std::min(std::max(0.0, mu[i]) * normal, mass * std::fabs(speed) / dt);
-        F -= axes[i] * (speed > 0 ? f : -f);
+        // What it takes to stop along the axis within the step, up to mu N.
+        double stop = -(dotp(applied, axes[i]) + mass * dotp(vShip, axes[i]) / dt);
+        double limit = std::max(0.0, mu[i]) * normal;
+        F += axes[i] * std::max(-limit, std::min(limit, stop));
     }
     return F;
 }

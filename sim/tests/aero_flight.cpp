@@ -39,6 +39,7 @@ protected:
         order.clear();
         v = addVessel("Glider");
         vs = vi(v);
+        v->rpos = _V(sim::kEarthRadius + 3e5, 0, 0);  // clear of the ground
     }
     sim::Vessel* v = nullptr;
     VESSEL* vs = nullptr;

@@ -52,16 +52,25 @@ TEST(Ground, FrictionOpposesTheGroundSpeedWithoutReversingIt) {
     vs->SetTouchdownPoints(_V(0, -2, 6), _V(-2, -2, -3), _V(2, -2, -3));
     vs->SetSurfaceFrictionCoeff(0.05, 0.4);
     v->landed = true;
-    v->rpos = _V(sim::kEarthRadius, 0, 0);
+    v->rpos = _V(0, sim::kEarthRadius, 0);  // vessel y is up
     double g = sim::kEarthGM / (sim::kEarthRadius * sim::kEarthRadius);
     double m = vs->GetMass();
     ASSERT_GT(m, 0);
-    VECTOR3 fast = sim::groundFriction(v, _V(3, 0, 50), 0.02);
+    VECTOR3 none{};
+    VECTOR3 fast = sim::groundFriction(v, _V(3, 0, 50), 0.02, none);
     EXPECT_NEAR(fast.z, -0.05 * m * g, 1e-6);
     EXPECT_NEAR(fast.x, -0.4 * m * g, 1e-6);
     // Slow sideways drift: stopped within the step, not pushed back.
-    VECTOR3 slow = sim::groundFriction(v, _V(-0.001, 0, 0), 0.02);
+    VECTOR3 slow = sim::groundFriction(v, _V(-0.001, 0, 0), 0.02, none);
     EXPECT_NEAR(slow.x, m * 0.001 / 0.02, 1e-9);
+    // At rest, a push below the friction limit is held; a bigger one is not.
+    VECTOR3 held = sim::groundFriction(v, _V(0, 0, 0), 0.02, _V(0, 0, 0.04 * m * g));
+    EXPECT_NEAR(held.z, -0.04 * m * g, 1e-6);
+    VECTOR3 slips = sim::groundFriction(v, _V(0, 0, 0), 0.02, _V(0, 0, 0.5 * m * g));
+    EXPECT_NEAR(slips.z, -0.05 * m * g, 1e-6);
+    // Lift takes weight off the wheels.
+    VECTOR3 light = sim::groundFriction(v, _V(0, 0, 50), 0.02, _V(0, 0.5 * m * g, 0));
+    EXPECT_NEAR(light.z, -0.05 * 0.5 * m * g, 1e-6);
     EXPECT_TRUE(vs->GetNosewheelSteering() == false);
     vs->SetNosewheelSteering(true);
     EXPECT_TRUE(vs->GetNosewheelSteering());
@@ -78,6 +87,9 @@ TEST(Ground, HorizonAirspeedIsEastUpNorth) {
     VECTOR3 ship, h;
     vs->GetShipAirspeedVector(ship);
     vs->GetHorizonAirspeedVector(h);
+    VECTOR3 same;
+    ASSERT_TRUE(vs->GetAirspeedVector(3, same));  // the host's horizon frame
+    EXPECT_NEAR(length(same - h), 0, 1e-9);
     VECTOR3 g = mul(v->rot, ship);
     EXPECT_NEAR(h.x, -g.x, 1e-6);
     EXPECT_NEAR(h.y, g.z, 1e-6);
