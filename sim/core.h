@@ -35,4 +35,10 @@ MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg);
 double groundHeading(const Vessel* v);
 VECTOR3 surfacePoint(double lng, double lat, double r);
 
+// The mass of a vessel and everything attached below it.
+double stackMass(Vessel* v);
+// moveVessel for the leading vessel of a docked group: the other members'
+// forces (global frame) and masses join its own.
+void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass);
+
 }  // namespace sim

@@ -87,15 +87,17 @@ MATRIX3 orthonormal(const MATRIX3& m) {
 
 bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-double stackMass(Vessel* v, int depth) {
+double stackMassOf(Vessel* v, int depth) {
     double m = v->iface ? v->iface->GetMass() : v->emptyMass;
     if (depth > 64) return m;
     for (const auto& a : v->attachments)
-        if (!a->toParent && a->peer) m += stackMass(a->peer, depth + 1);
+        if (!a->toParent && a->peer) m += stackMassOf(a->peer, depth + 1);
     return m;
 }
 
 }  // namespace
+
+double stackMass(Vessel* v) { return v ? stackMassOf(v, 0) : 0; }
 
 AtmState atmosphere(double alt) {
     AtmState s;
@@ -175,7 +177,9 @@ void unpin(Vessel* v, FlightQty q) {
     if (v) v->pinned.erase(q);
 }
 
-void moveVessel(Vessel* v, double dt) {
+void moveVessel(Vessel* v, double dt) { moveBody(v, dt, VECTOR3{}, 0); }
+
+void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass) {
     if (!v || !(dt > 0)) return;
     VECTOR3 torque{};
     VECTOR3 F = externalForce(v, dt, &torque);
@@ -184,8 +188,9 @@ void moveVessel(Vessel* v, double dt) {
     if (!finite(F)) F = VECTOR3{};
     if (!finite(torque)) torque = VECTOR3{};
     // The vessel carries what hangs on it: its children's masses join its own.
-    double mass = stackMass(v, 0);
-    VECTOR3 a = mass > 0 ? mul(v->rot, F) / mass : VECTOR3{};
+    double mass = stackMass(v) + (extraMass > 0 ? extraMass : 0);
+    VECTOR3 Fg = mul(v->rot, F) + (finite(extraForce) ? extraForce : VECTOR3{});
+    VECTOR3 a = mass > 0 ? Fg / mass : VECTOR3{};
     double r = length(v->rpos);
     VECTOR3 g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
     VECTOR3 up = r > 0 ? v->rpos / r : _V(0, 1, 0);

@@ -40,6 +40,8 @@ void flushDeletes() {
     }
 }
 
+MATRIX3 transpose(const MATRIX3& m) { return _M(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33); }
+
 bool startsWithNoCase(const std::string& s, const char* p) { return strncasecmp(s.c_str(), p, strlen(p)) == 0; }
 
 // The status a new vessel starts from before its state lines: landed at
@@ -80,6 +82,58 @@ void applyGenericCaps(Vessel* v, const ClassConfig& cfg) {
     if (num("Mass", d) && d > 0) vs->SetEmptyMass(d);
     if (const std::string* mesh = cfg.get("MeshName"))
         if (!mesh->empty()) vs->AddMesh(mesh->c_str());
+}
+
+// The vessels docked to v, directly or through others, v first.
+std::vector<Vessel*> dockedGroup(Vessel* v) {
+    std::vector<Vessel*> g = {v};
+    for (size_t i = 0; i < g.size() && g.size() < 256; i++)
+        for (const auto& d : g[i]->docks) {
+            Vessel* m = d->mate;
+            if (m && alive(m) && !attachedParent(m) && std::find(g.begin(), g.end(), m) == g.end()) g.push_back(m);
+        }
+    return g;
+}
+
+// Moves a docked group as one rigid body led by its first vessel: the
+// others' forces and masses join the leader's, and they keep their places
+// relative to it.
+void moveDocked(const std::vector<Vessel*>& group, double dt) {
+    Vessel* lead = group[0];
+    if (group.size() == 1) {
+        moveVessel(lead, dt);
+        placeChildren(lead);
+        return;
+    }
+    struct Pose {
+        Vessel* v;
+        MATRIX3 rot;  // member frame in the leader's frame
+        VECTOR3 pos;  // member origin in the leader's frame
+    };
+    std::vector<Pose> poses;
+    VECTOR3 force{};
+    double mass = 0;
+    for (size_t i = 1; i < group.size(); i++) {
+        Vessel* m = group[i];
+        MATRIX3 rel = mul(transpose(lead->rot), m->rot);
+        poses.push_back({m, rel, tmul(lead->rot, m->rpos - lead->rpos)});
+        VECTOR3 f = externalForce(m, dt, nullptr);
+        m->torqueAccum = VECTOR3{};
+        force += mul(m->rot, f);
+        mass += stackMass(m);
+    }
+    moveBody(lead, dt, force, mass);
+    placeChildren(lead);
+    for (const Pose& p : poses) {
+        Vessel* m = p.v;
+        if (!alive(m)) continue;
+        m->rot = mul(lead->rot, p.rot);
+        m->rpos = lead->rpos + mul(lead->rot, p.pos);
+        m->rvel = lead->rvel + mul(lead->rot, crossp(lead->avel, p.pos));
+        m->avel = tmul(p.rot, lead->avel);
+        m->landed = false;
+        placeChildren(m);
+    }
 }
 
 }  // namespace
@@ -242,17 +296,20 @@ void step(double dt) {
         if (!alive(v)) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPreStep(w.simt, dt, w.mjd);
     }
-    // The host's step: free vessels move, attached ones follow their parents.
+    // The host's step: free vessels move, attached ones follow their
+    // parents, docked ones move as one body.
+    std::vector<Vessel*> moved;
     for (Vessel* v : now) {
-        if (!alive(v)) continue;
+        if (!alive(v) || std::find(moved.begin(), moved.end(), v) != moved.end()) continue;
         if (attachedParent(v)) {
             // Forces on an attached vessel do not move it.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
         }
-        moveVessel(v, dt);
-        placeChildren(v);
+        std::vector<Vessel*> group = dockedGroup(v);
+        moved.insert(moved.end(), group.begin(), group.end());
+        moveDocked(group, dt);
     }
     for (Vessel* v : now) {
         if (!alive(v)) continue;

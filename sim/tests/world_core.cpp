@@ -191,6 +191,33 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     EXPECT_NEAR(g->heading, 0, 1e-9);
 }
 
+TEST_F(WorldTest, DockedVesselsMoveAsOneBody) {
+    sim::Vessel* a = Free("A", _V(kOrbitR, 0, 0), _V(0, 0, 7700), _V(0.2, 0.1, 0));
+    sim::Vessel* b = Free("B", _V(kOrbitR, 50, 0), _V(0, 0, 7700));
+    ASSERT_TRUE(a && b);
+    a->iface->SetEmptyMass(3000);
+    b->iface->SetEmptyMass(1000);
+    a->iface->CreateDock(_V(0, 0, 5), _V(0, 0, 1), _V(0, 1, 0));
+    b->iface->CreateDock(_V(0, 0, -2), _V(0, 0, -1), _V(0, 1, 0));
+    ASSERT_EQ(a->iface->Dock(b, 0, 0, 1), 0);
+    VECTOR3 rel = tmul(a->rot, b->rpos - a->rpos);
+    sim::Vessel* ref = Free("Ref", a->rpos, a->rvel);  // what gravity alone does
+    ASSERT_NE(ref, nullptr);
+    // 4000 N on the smaller one for a second: both gain 1 m/s.
+    for (int i = 0; i < 10; i++) {
+        b->iface->AddForce(_V(0, 0, 4000), _V(0, 0, 0));
+        sim::step(0.1);
+    }
+    expectNear(tmul(a->rot, b->rpos - a->rpos), rel, 1e-6, "B keeps its place at A's port");
+    expectNear(a->rvel - ref->rvel, mul(b->rot, _V(0, 0, 1)), 1e-4, "1 m/s along B's z axis");
+    expectNear(b->rvel, a->rvel, 1e-9, "one velocity");
+    // Undocked, each goes its own way again.
+    ASSERT_TRUE(a->iface->Undock(0));
+    b->iface->AddForce(_V(0, 0, 4000), _V(0, 0, 0));
+    sim::step(0.1);
+    EXPECT_GT(length(b->rvel - a->rvel), 0.3);
+}
+
 TEST_F(WorldTest, DeletedVesselsAnswerAsGoneAndFocusMovesOn) {
     sim::Vessel* a = Free("A", _V(kOrbitR, 0, 0), _V(0, 0, 7700));
     sim::Vessel* b = Free("B", _V(kOrbitR, 10, 0), _V(0, 0, 7700));
