@@ -17,7 +17,9 @@ Vessel* selfOf(const VESSEL* vs);
 
 // Deletes a vessel as oapiDeleteVessel asks: at once outside any callback
 // scope, else marked gone and destroyed when the outermost scope ends.
-bool requestDelete(Vessel* v);
+// The focus, if it was on v, moves to `next` (or the first vessel that
+// takes it).
+bool requestDelete(Vessel* v, Vessel* next = nullptr);
 
 // Euler angles (AROT) of a rotation matrix and back.
 VECTOR3 eulerOf(const MATRIX3& m);

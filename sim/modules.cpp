@@ -164,6 +164,17 @@ Module* loadModule(const std::string& name, std::string& error) {
 }
 
 void unloadModules() {
+    // No vessel may outlive the code of its class.
+    World& w = world();
+    for (bool again = true; again;) {
+        again = false;
+        for (auto it = w.vessels.rbegin(); it != w.vessels.rend(); ++it)
+            if ((*it)->module) {
+                destroyVessel(it->get());
+                again = true;
+                break;
+            }
+    }
     // Last loaded first; an exit function may free libraries of its own.
     while (!loadOrder().empty()) {
         Module* m = findByPath(loadOrder().back());

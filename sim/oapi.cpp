@@ -266,11 +266,7 @@ OBJHANDLE oapiCreateVesselEx(const char* name, const char* classname, const void
 bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
     Vessel* v = world().fromHandle(hVessel);
     if (!v) return false;
-    bool wasFocus = world().focus == v;
-    Vessel* alt = world().fromHandle(hAlternativeCameraTarget);
-    if (!sim::requestDelete(v)) return false;
-    if (wasFocus && alt && alt != v && world().fromHandle(alt)) sim::setFocus(alt);
-    return true;
+    return sim::requestDelete(v, world().fromHandle(hAlternativeCameraTarget));
 }
 
 const ATMCONST* oapiGetPlanetAtmConstants(OBJHANDLE hPlanet) {

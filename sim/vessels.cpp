@@ -144,7 +144,7 @@ CallbackScope::~CallbackScope() {
     if (--scopeDepth() == 0) flushDeletes();
 }
 
-bool requestDelete(Vessel* v) {
+bool requestDelete(Vessel* v, Vessel* next) {
     if (!alive(v)) return false;
     World& w = world();
     {
@@ -154,12 +154,14 @@ bool requestDelete(Vessel* v) {
     if (!alive(v)) return true;  // a callback of the release deleted it
     v->deleted = true;
     if (w.focus == v) {
-        Vessel* next = nullptr;
-        for (const auto& p : w.vessels)
-            if (!p->deleted && p->enableFocus) {
-                next = p.get();
-                break;
-            }
+        if (!alive(next) || next == v) {
+            next = nullptr;
+            for (const auto& p : w.vessels)
+                if (!p->deleted && p->enableFocus) {
+                    next = p.get();
+                    break;
+                }
+        }
         w.focus = nullptr;
         if (next) setFocus(next);
     }
