@@ -150,8 +150,11 @@ void aerodynamics(Vessel* v, VESSEL* vs, const Air& a, VECTOR3& F, VECTOR3& M) {
         af->drag = a.q * af->S * cd;
         af->moment = a.q * af->S * af->c * cm;
         addForce(F, M, liftDirection(af->align, a.dir) * af->lift + dragDir * af->drag, af->ref);
+        // A positive moment turns the nose towards a larger angle: up (a
+        // rotation about -x) for the angle of attack, right (about +y) for
+        // the sideslip angle.
         if (af->align == LIFT_VERTICAL)
-            M.x += af->moment;
+            M.x -= af->moment;
         else
             M.y += af->moment;
     }

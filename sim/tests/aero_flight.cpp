@@ -85,8 +85,11 @@ TEST_F(Aero, LiftAndDragAreDynamicPressureTimesAreaTimesCoefficient) {
     vs->CreateAirfoil3(LIFT_VERTICAL, _V(0, 0, 0), recordingCoeff, &ctx[0], 10, 100, 1);
     vs->CreateAirfoil3(LIFT_VERTICAL, _V(0, 0, 0), recordingCoeff, &ctx[1], 10, 20, 1);
     pinAir(v, 100, 1.0, 0.3, 0, 0);  // q = 5000 Pa
-    VECTOR3 F = sim::externalForce(v, 0.02);
+    VECTOR3 M;
+    VECTOR3 F = sim::externalForce(v, 0.02, &M);
     EXPECT_NEAR(vs->GetLift(), 5000 * 120 * 0.5, 1e-6);
+    // CM -0.01 pitches the nose down: a moment about +x of q S c |CM|.
+    EXPECT_NEAR(M.x, 5000 * 120 * 10 * 0.01, 1e-6);
     EXPECT_NEAR(vs->GetDrag(), 5000 * 120 * 0.05, 1e-6);
     // Straight flight: lift up, drag aft.
     EXPECT_NEAR(F.y, 5000 * 120 * 0.5, 1e-6);
