@@ -105,7 +105,8 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
         if (cs->anim == (UINT)-1) continue;
         int t = (int)cs->type;
         if (t < 0 || t > 5) continue;
-        vs->SetAnimation(cs->anim, (v->ctrlActual[t] + 1) * 0.5);
+        double state = (v->ctrlActual[t] + 1) * 0.5;
+        if (vs->GetAnimation(cs->anim) != state) vs->SetAnimation(cs->anim, state);
     }
 }
 
