@@ -197,11 +197,17 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
 
     if (v->landed) {
         // The ground carries the weight; the vessel stays unless a force
-        // pushes it along the surface or lifts it off.
+        // lifts it off or pushes it along the surface harder than the
+        // friction of its wheels holds it (longitudinal and lateral).
         VECTOR3 net = a + g;
         double vert = dotp(net, up);
         VECTOR3 along = net - up * vert;
-        if (vert <= 0 && length(along) < 1e-6) {
+        MATRIX3 b = groundBasis(v);
+        VECTOR3 fwd = mul(v->rot, _V(b.m13, b.m23, b.m33)), right = mul(v->rot, _V(b.m11, b.m21, b.m31));
+        double hold = vert < 0 ? -vert : 0;
+        bool held = std::fabs(dotp(along, fwd)) <= std::max(0.0, v->frictionLng) * hold + 1e-6 &&
+                    std::fabs(dotp(along, right)) <= std::max(0.0, v->frictionLat) * hold + 1e-6;
+        if (vert <= 0 && held) {
             // Standing on its touchdown points, which the vessel may have moved.
             v->rpos = surfacePoint(v->lng, v->lat, kEarthRadius + cogElevation(v));
             v->rvel = VECTOR3{};

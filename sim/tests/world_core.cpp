@@ -173,6 +173,13 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     ASSERT_NE(g, nullptr);
     g->iface->SetEmptyMass(1000);
     VECTOR3 start = g->rpos;
+    // Less than the wheels' friction (0.1 of the weight) does not move it.
+    for (int i = 0; i < 10; i++) {
+        g->iface->AddForce(_V(0, 0, 900), _V(0, 0, 0));
+        sim::step(0.02);
+    }
+    EXPECT_TRUE(g->landed);
+    expectNear(g->rpos, start, 1e-9, "held by friction");
     for (int i = 0; i < 100; i++) {
         g->iface->AddForce(_V(0, 0, 3000), _V(0, 0, 0));
         sim::step(0.02);
