@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -244,7 +245,7 @@ bool oapiReadItem_float(FILEHANDLE f, const char* item, double& d) {
     if (!v || v->empty()) return false;
     char* end = nullptr;
     double x = strtod(v->c_str(), &end);
-    if (end == v->c_str()) return false;
+    if (end == v->c_str() || !std::isfinite(x)) return false;
     d = x;
     return true;
 }

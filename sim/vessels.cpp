@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,7 +57,9 @@ VESSELSTATUS2 initialStatus(const std::vector<std::string>* lines) {
     if (lines) {
         bool status = false, rpos = false;
         for (const std::string& l : *lines) {
-            std::string t = l.substr(l.find_first_not_of(" \t") == std::string::npos ? 0 : l.find_first_not_of(" \t"));
+            size_t b = l.find_first_not_of(" \t");
+            if (b == std::string::npos) continue;
+            std::string t = l.substr(b);
             if (startsWithNoCase(t, "STATUS")) status = true;
             if (startsWithNoCase(t, "RPOS")) rpos = true;
         }
@@ -73,7 +76,7 @@ void applyGenericCaps(Vessel* v, const ClassConfig& cfg) {
         if (!s) return false;
         char* end = nullptr;
         double d = strtod(s->c_str(), &end);
-        if (end == s->c_str()) return false;
+        if (end == s->c_str() || !std::isfinite(d)) return false;
         out = d;
         return true;
     };
