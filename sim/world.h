@@ -254,7 +254,9 @@ struct Report {
 struct World {
     std::string root;  // installation root
     double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
-    std::vector<std::unique_ptr<Vessel>> vessels;  // creation order; deleted ones are removed
+    // Creation order. Deleted vessels are removed; one deleted inside a
+    // CallbackScope stays, flagged deleted, until the scope ends.
+    std::vector<std::unique_ptr<Vessel>> vessels;
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;
