@@ -205,8 +205,14 @@ struct Vessel {
     // Values a test pinned in place of computed ones
     std::map<FlightQty, double> pinned;
 
+    // The call log keeps the most recent calls: a vessel that sets levels
+    // every step would otherwise grow it without bound over a long run.
+    static constexpr size_t kMaxCalls = 200000;
     std::vector<Call> calls;
-    void log(const std::string& op, const std::string& args = std::string()) { calls.push_back({op, args}); }
+    void log(const std::string& op, const std::string& args = std::string()) {
+        if (calls.size() >= kMaxCalls) calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
+        calls.push_back({op, args});
+    }
 };
 
 // --- Modules ------------------------------------------------------------------
