@@ -32,7 +32,7 @@ namespace sim {
 
 namespace {
 
-const int kMaxSurfaceSide = 8192;
+const int kMaxSurfaceSide = 4096;  // the largest texture side the host takes
 const DWORD kHudColour = 0x00FF00;
 
 struct Surface {
