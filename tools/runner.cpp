@@ -191,54 +191,6 @@ CommandRegistrar regKey("key", keyCommand);
 CommandRegistrar regFocus("focus", focusCommand);
 CommandRegistrar regPlace("place", placeCommand);
 
-// Reads the script: one event a line, '#' starts a comment.
-bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err) {
-    std::vector<std::string> lines;
-    if (!sim::readFileLines(file, lines)) {
-        err << where(file, 0) << ": cannot read the script\n";
-        return false;
-    }
-    bool ok = true;
-    for (size_t i = 0; i < lines.size(); i++) {
-        std::string l = lines[i];
-        size_t hash = l.find('#');
-        if (hash != std::string::npos) l.resize(hash);
-        std::vector<std::string> w = words(l);
-        if (w.empty()) continue;
-        ScriptEvent e;
-        e.file = file;
-        e.line = (int)i + 1;
-        if (!toDouble(w[0], e.t) || e.t < 0) {
-            err << where(file, e.line) << ": a line starts with its time in seconds (T command ...)\n";
-            ok = false;
-            continue;
-        }
-        if (w.size() < 2) {
-            err << where(file, e.line) << ": no command after the time\n";
-            ok = false;
-            continue;
-        }
-        e.command = w[1];
-        e.args.assign(w.begin() + 2, w.end());
-        auto it = commands().find(e.command);
-        if (it == commands().end()) {
-            err << where(file, e.line) << ": unknown command " << e.command << "\n";
-            ok = false;
-            continue;
-        }
-        std::string error;
-        if (!it->second(e, true, error)) {
-            err << where(file, e.line) << ": " << error << "\n";
-            ok = false;
-            continue;
-        }
-        events.push_back(e);
-    }
-    std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
-    return ok;
-}
-
 std::string debugLine() {
     const char* d = sim::world().debugString;
     return std::string(d, strnlen(d, sizeof sim::world().debugString));
@@ -321,6 +273,59 @@ void registerFrameHook(FrameHook hook) { frameHooks().push_back(std::move(hook))
 bool hasCommand(const std::string& name) { return commands().count(name) != 0; }
 
 const RunContext& runContext() { return context(); }
+
+bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err) {
+    std::vector<std::string> lines;
+    if (!sim::readFileLines(file, lines)) {
+        err << where(file, 0) << ": cannot read the script\n";
+        return false;
+    }
+    return readScriptLines(lines, file, events, err);
+}
+
+bool readScriptLines(const std::vector<std::string>& lines, const std::string& file, std::vector<ScriptEvent>& events,
+                     std::ostream& err) {
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); i++) {
+        std::string l = lines[i];
+        size_t hash = l.find('#');
+        if (hash != std::string::npos) l.resize(hash);
+        std::vector<std::string> w = words(l);
+        if (w.empty()) continue;
+        ScriptEvent e;
+        e.file = file;
+        e.line = (int)i + 1;
+        if (!toDouble(w[0], e.t) || e.t < 0) {
+            err << where(file, e.line) << ": a line starts with its time in seconds (T command ...)\n";
+            ok = false;
+            continue;
+        }
+        if (w.size() < 2) {
+            err << where(file, e.line) << ": no command after the time\n";
+            ok = false;
+            continue;
+        }
+        e.command = w[1];
+        e.args.assign(w.begin() + 2, w.end());
+        auto it = commands().find(e.command);
+        if (it == commands().end()) {
+            err << where(file, e.line) << ": unknown command " << e.command << "\n";
+            ok = false;
+            continue;
+        }
+        std::string error;
+        if (!it->second(e, true, error)) {
+            err << where(file, e.line) << ": " << error << "\n";
+            ok = false;
+            continue;
+        }
+        events.push_back(e);
+    }
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    return ok;
+}
+
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Options o;

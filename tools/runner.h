@@ -59,6 +59,14 @@ struct RunContext {
 };
 const RunContext& runContext();
 
+// Reads a script: one event a line, '#' starts a comment; each command
+// checks its arguments. Problems go to err with the file and line; the good
+// lines are kept, in time order. False when anything was wrong.
+bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err);
+// The same for the lines of a script already read.
+bool readScriptLines(const std::vector<std::string>& lines, const std::string& file, std::vector<ScriptEvent>& events,
+                     std::ostream& err);
+
 // The whole command line ("run SCENARIO [options]") without the program
 // name. Writes what a user sees to out and err; returns the exit status:
 // 0 when everything went well, 1 when anything was reported, 2 for a bad
