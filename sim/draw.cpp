@@ -132,6 +132,13 @@ void blend(Surface* s, int x, int y, DWORD c, int cover) {
     p = (r << 16) | (g << 8) | b;
 }
 
+// Coordinates far outside any surface, brought into a range where sums of
+// them cannot overflow; what is visible does not change.
+int clampCoord(long long v) {
+    const long long lim = 1 << 24;
+    return (int)std::max(-lim, std::min(lim, v));
+}
+
 void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
     l = std::max(l, 0);
     t = std::max(t, 0);
@@ -278,10 +285,10 @@ bool selectedAnywhere(GdiObject* o) {
 // Pixel width of a text in a font (sum of advances).
 int textWidth(FT_Face face, const GdiObject* font, const char* text, int len) {
     if (!face || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return 0;
-    long pen = 0;
+    long long pen = 0;
     for (int i = 0; i < len; i++)
         if (!FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_DEFAULT)) pen += face->glyph->advance.x;
-    return (int)(pen >> 6);
+    return clampCoord(pen / 64);
 }
 
 void drawText(DC* d, int x, int y, const char* text, int len) {
@@ -295,7 +302,9 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
         }
         return;
     }
-    if (d->bkMode == OPAQUE) fillRect(s, x, y, x + textWidth(face, font, text, len), y + font->cell, d->bk);
+    if (std::abs((long long)x) > (1 << 24) || std::abs((long long)y) > (1 << 24)) return;  // nowhere near
+    if (d->bkMode == OPAQUE)
+        fillRect(s, x, y, clampCoord((long long)x + textWidth(face, font, text, len)), y + font->cell, d->bk);
     if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return;
     long pen = (long)x * 64;  // 26.6 fixed point
     int baseline = y + font->ascent;
@@ -320,27 +329,52 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
 }
 
 // A line of pen width w from (x0, y0) to (x1, y1), the end point excluded.
+// The line is first clipped to the surface (with a margin for the pen), so
+// far-away end points cost nothing and no coordinate overflows.
 void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w) {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int half = (w - 1) / 2;
-    long guard = 0, limit = 4L * (kMaxSurfaceSide + std::max(dx, -dy)) + 16;
-    while (!(x0 == x1 && y0 == y1) && guard++ < limit) {
-        if (w <= 1)
-            put(s, x0, y0, c);
-        else
-            fillRect(s, x0 - half, y0 - half, x0 - half + w, y0 - half + w, c);
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x0 += sx;
+    double ax = x0, ay = y0, bx = x1, by = y1;
+    double dx = bx - ax, dy = by - ay;
+    double lo = 0, hi = 1, m = w + 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax + m, s->w - 1 + m - ax, ay + m, s->h - 1 + m - ay};
+    for (int i = 0; i < 4; i++) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;  // parallel to this edge and outside it
+            continue;
         }
-        if (e2 <= dx) {
-            err += dx;
-            y0 += sy;
+        double t = q[i] / p[i];
+        if (p[i] < 0)
+            lo = std::max(lo, t);
+        else
+            hi = std::min(hi, t);
+        if (lo > hi) return;
+    }
+    bool clippedEnd = hi < 1;
+    int cx0 = (int)std::lround(ax + lo * dx), cy0 = (int)std::lround(ay + lo * dy);
+    int cx1 = (int)std::lround(ax + hi * dx), cy1 = (int)std::lround(ay + hi * dy);
+    int ddx = std::abs(cx1 - cx0), ddy = -std::abs(cy1 - cy0);
+    int sx = cx0 < cx1 ? 1 : -1, sy = cy0 < cy1 ? 1 : -1;
+    int err = ddx + ddy;
+    int half = (w - 1) / 2;
+    auto plot = [&](int x, int y) {
+        if (w <= 1)
+            put(s, x, y, c);
+        else
+            fillRect(s, x - half, y - half, x - half + w, y - half + w, c);
+    };
+    while (!(cx0 == cx1 && cy0 == cy1)) {
+        plot(cx0, cy0);
+        int e2 = 2 * err;
+        if (e2 >= ddy) {
+            err += ddy;
+            cx0 += sx;
+        }
+        if (e2 <= ddx) {
+            err += ddx;
+            cy0 += sy;
         }
     }
+    if (clippedEnd) plot(cx0, cy0);  // the true end lies beyond the surface
 }
 
 // --- Images ----------------------------------------------------------------------
@@ -680,22 +714,24 @@ bool oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, 
         h = s->h;
     }
     if (w < 0 || h < 0) return false;
-    fillRect(s, tgtx, tgty, tgtx + w, tgty + h, fillcolor);
+    fillRect(s, clampCoord(tgtx), clampCoord(tgty), clampCoord((long long)tgtx + w), clampCoord((long long)tgty + h),
+             fillcolor);
     return true;
 }
 
-bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
+bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck) {
     Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
-    if (!t || !s || w < 0 || h < 0) return false;
+    if (!t || !s || w_ < 0 || h_ < 0) return false;
+    long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
     // Clip to the source, then to the target.
     if (srcx < 0) { w += srcx; tgtx -= srcx; srcx = 0; }
     if (srcy < 0) { h += srcy; tgty -= srcy; srcy = 0; }
-    w = std::min(w, s->w - srcx);
-    h = std::min(h, s->h - srcy);
+    w = std::min(w, (long long)s->w - srcx);
+    h = std::min(h, (long long)s->h - srcy);
     if (tgtx < 0) { w += tgtx; srcx -= tgtx; tgtx = 0; }
     if (tgty < 0) { h += tgty; srcy -= tgty; tgty = 0; }
-    w = std::min(w, t->w - tgtx);
-    h = std::min(h, t->h - tgty);
+    w = std::min(w, (long long)t->w - tgtx);
+    h = std::min(h, (long long)t->h - tgty);
     if (w <= 0 || h <= 0) return true;
     std::vector<uint32_t> copy;
     const std::vector<uint32_t>* from = &s->px;
@@ -703,11 +739,11 @@ bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int s
         copy = s->px;
         from = &copy;
     }
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            uint32_t c = (*from)[(size_t)(srcy + y) * s->w + srcx + x];
+    for (long long y = 0; y < h; y++)
+        for (long long x = 0; x < w; x++) {
+            uint32_t c = (*from)[(size_t)((srcy + y) * s->w + srcx + x)];
             if (ck != SURF_NO_CK && c == (ck & 0xFFFFFF)) continue;
-            t->px[(size_t)(tgty + y) * t->w + tgtx + x] = c;
+            t->px[(size_t)((tgty + y) * t->w + tgtx + x)] = c;
         }
     return true;
 }
@@ -814,6 +850,10 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len) {
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     DC* d = dcOf(hdc);
     if (!d || !d->surf) return FALSE;
+    left = clampCoord(left);
+    top = clampCoord(top);
+    right = clampCoord(right);
+    bottom = clampCoord(bottom);
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
     Surface* s = d->surf;

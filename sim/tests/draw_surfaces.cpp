@@ -111,6 +111,7 @@ TEST(Draw, TextOutPutsGlyphPixelsInsideTheTextCell) {
     // Text at the edges is clipped, and a length past the text's end is cut.
     EXPECT_TRUE(TextOutA(dc, 290, 70, "WWWW", 400));
     EXPECT_TRUE(TextOutA(dc, -50, -10, "WWWW", 4));
+    EXPECT_TRUE(TextOutA(dc, 2147483600, 2147483600, "WWWW", 4));
     EXPECT_FALSE(TextOutA(dc, 0, 0, nullptr, 3));
     SelectObject(dc, old);
     EXPECT_TRUE(DeleteObject(font));
@@ -134,6 +135,11 @@ TEST(Draw, RectanglesAndLinesUseThePenAndBrush) {
     EXPECT_FALSE(DeleteObject(brush));  // still selected
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     EXPECT_TRUE(DeleteObject(brush));
+    EXPECT_TRUE(Rectangle(dc, -2147483647 - 1, 38, 2147483647, 2147483647));  // no overflow
+    EXPECT_EQ(px(s, 20, 38), 0xFF0000u);
+    EXPECT_TRUE(oapiColourFill(s, 0, 2147483000, 2147483000, 2147483647, 2147483647));
+    EXPECT_TRUE(oapiBlt(s, s, -2147483647, 2147483647, 2147483647, -2147483647, 2147483647, 2147483647));
+    oapiColourFill(s, 0, 0, 38, 40, 2);
     EXPECT_TRUE(Rectangle(dc, 30, 30, 60, 60));  // clipped
     EXPECT_EQ(px(s, 30, 35), 0xFF0000u);
     EXPECT_EQ(px(s, 35, 35), 0u);  // hollow
@@ -142,7 +148,15 @@ TEST(Draw, RectanglesAndLinesUseThePenAndBrush) {
     EXPECT_EQ(px(s, 0, 5), 0xFF0000u);
     EXPECT_EQ(px(s, 7, 5), 0xFF0000u);
     EXPECT_EQ(px(s, 8, 5), 0u);  // end point excluded
-    EXPECT_TRUE(LineTo(dc, 100000, -100000));
+    // Far-away end points are clipped, whatever their size.
+    MoveToEx(dc, 0, 39, nullptr);
+    EXPECT_TRUE(LineTo(dc, 2000000000, 39));
+    EXPECT_EQ(px(s, 39, 39), 0xFF0000u);
+    MoveToEx(dc, -2147483647, -2147483647, nullptr);
+    EXPECT_TRUE(LineTo(dc, 2147483647, 2147483647));
+    EXPECT_EQ(px(s, 25, 25), 0xFF0000u);
+    MoveToEx(dc, -100, -5, nullptr);
+    EXPECT_TRUE(LineTo(dc, 100, -5));  // wholly outside
     (void)oldBrush;
     oapiReleaseDC(s, dc);
     DeleteObject(pen);
