@@ -30,6 +30,7 @@ namespace {
 struct HudLines {
     std::vector<std::string> last;
     bool shown = false;
+    double lastT = -1;  // simulation time of the last frame
 };
 HudLines& hudLines() {
     static HudLines h;
@@ -53,6 +54,14 @@ std::string joined(const std::vector<std::string>& lines) {
 
 // One frame of what the pilot sees: cockpit areas, then the HUD.
 void frame(std::ostream& out) {
+    HudLines& h = hudLines();
+    double now = sim::world().simt;
+    if (now < h.lastT || (now == 0 && h.lastT > 0)) {
+        // A new run in this process: nothing of the last one's view is kept.
+        h = HudLines();
+        sim::cockpit().vessel = nullptr;
+    }
+    h.lastT = now;
     followFocus();
     sim::cockpitFrame();
     sim::HudFrame hud;
@@ -60,7 +69,6 @@ void frame(std::ostream& out) {
     if (sim::world().focus && sim::drawHUD(sim::world().focus, &hud))
         for (auto& t : hud.texts)
             if (!t.text.empty()) lines.push_back(t.text);
-    HudLines& h = hudLines();
     if (!h.shown || lines != h.last) {
         if (h.shown || !lines.empty()) {
             char stamp[32];

@@ -54,6 +54,9 @@ TEST_F(RunnerCockpit, HudLinesArePrintedAsTheyChangeAndSnapshotsWritten) {
     EXPECT_NE(panel, std::string::npos) << o;
     EXPECT_EQ(o.find("RCS ROT", panel), std::string::npos) << o;
     EXPECT_EQ(sim::world().cockpitMode, COCKPIT_GENERIC);
+    // A second run in the same process starts with a fresh view.
+    ASSERT_EQ(run("", 1), 0) << err.str();
+    EXPECT_EQ(out.str().find("0.000: HUD: RCS ROT | ENGINE OFF"), 0u) << out.str();
     SURFHANDLE png = sim::readPNG(dir + "/after-panel-hud.png");
     ASSERT_TRUE(png);
     int w = 0, h = 0;
