@@ -337,4 +337,36 @@ TEST(IoScenarioBundled, AttachmentAndEmptyTanksAcrossSave) {
     EXPECT_EQ(sim::world().find("SK-01"), sim::attachedParent(sim::world().find("PM-01")));
 }
 
+// Two vessels docked port to port: the first DOCKINFO line docks them, the
+// second finds them docked; both keep the line across a save.
+TEST(IoScenarioBundled, DockedPairAcrossSave) {
+    const char* env = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(env);
+    const char text[] =
+        "BEGIN_SHIPS\n"
+        "PM-01:Pelmora\n  STATUS Orbiting Earth\n  RPOS 6671010 0 0\n  RVEL 0 0 7729.8856\n"
+        "  DOCKINFO 0:0,PM-02\nEND\n"
+        "PM-02:Pelmora\n  STATUS Orbiting Earth\n  RPOS 6671010 0 -1\n  RVEL 0 0 7729.8856\n"
+        "  DOCKINFO 0:0,PM-01\nEND\n"
+        "END_SHIPS\n";
+    sim::resetWorld(env);
+    ASSERT_TRUE(sim::loadScenarioLines(split(text), "docked.scn")) << iotest::allReports();
+    sim::Vessel* a = sim::world().find("PM-01");
+    sim::Vessel* b = sim::world().find("PM-02");
+    ASSERT_TRUE(a && b);
+    ASSERT_FALSE(a->docks.empty());
+    EXPECT_EQ(b, a->docks[0]->mate);
+    std::vector<std::string> la = sim::savedLines(a), lb = sim::savedLines(b);
+    EXPECT_NE(la.end(), std::find(la.begin(), la.end(), "DOCKINFO 0:0,PM-02"));
+    EXPECT_NE(lb.end(), std::find(lb.begin(), lb.end(), "DOCKINFO 0:0,PM-01"));
+
+    iotest::TempRoot tmp;
+    ASSERT_TRUE(sim::saveScenario(tmp.path("d.scn")));
+    sim::resetWorld(env);
+    ASSERT_TRUE(sim::loadScenario(tmp.path("d.scn"))) << iotest::allReports();
+    ASSERT_TRUE(sim::world().find("PM-01") && sim::world().find("PM-02"));
+    EXPECT_EQ(la, sim::savedLines(sim::world().find("PM-01")));
+    EXPECT_EQ(lb, sim::savedLines(sim::world().find("PM-02")));
+}
+
 }  // namespace
