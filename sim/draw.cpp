@@ -110,7 +110,8 @@ GdiObject* objectOf(HGDIOBJ h) {
     GdiObject* o = reinterpret_cast<GdiObject*>(h);
     if (!o) return nullptr;
     DrawState& s = ds();
-    if (o >= s.stock && o < s.stock + 18) return s.stockReady && o->kind != Kind::Bitmap ? o : nullptr;
+    for (GdiObject& st : s.stock)
+        if (o == &st) return s.stockReady && st.kind != Kind::Bitmap ? o : nullptr;
     return s.objects.count(o) ? o : nullptr;
 }
 
@@ -506,6 +507,9 @@ GdiObject* hudObject(Kind k) {
         pen.kind = Kind::Pen;
         pen.colour = kHudColour;
         pen.stock = true;
+        // Known handles, so that a HUD painter can select them back.
+        ds().objects.insert(&pen);
+        ds().objects.insert(&font);
         ready = true;
     }
     if (k == Kind::Pen) return &pen;

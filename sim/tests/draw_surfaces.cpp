@@ -245,6 +245,14 @@ TEST(Draw, HudFrameGetsThePaintSpecTheHudObjectsAndTheVesselsTexts) {
         EXPECT_GT(hps->Markersize, 0);
         sim::drawStandardHUD(v, mode, hps, dc);  // left out of the texts
         Rectangle(dc, 10, 10, 20, 20);
+        // A painter's own font, and the HUD's selected back.
+        HFONT mine = CreateFontA(12, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ hudFont = SelectObject(dc, mine);
+        ASSERT_TRUE(hudFont);
+        EXPECT_EQ(SelectObject(dc, hudFont), mine);
+        EXPECT_TRUE(DeleteObject(mine));
+        EXPECT_TRUE(DeleteObject(hudFont));  // the host's own: kept
+        EXPECT_EQ(SelectObject(dc, hudFont), hudFont);
         TextOutA(dc, 5, (hps->H / 60) * 15, "MESSAGE", 7);
     };
     sim::world().hudMode = HUD_SURFACE;
