@@ -79,6 +79,7 @@ void paint(CockpitArea& a, int event) {
         }
     }
     int id = a.id;
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool drawn = vs->clbkVCRedrawEvent(id, event, surf);
     // The painter may have changed the cockpit; find the area again.
     CockpitArea* again = findArea(id);
@@ -115,6 +116,7 @@ bool loadCockpit(Vessel* v, int mode, int position) {
     c.position = position;
     VESSEL2* vs = cockpitVessel();
     bool ok = false;
+    sim::CallbackScope scope;  // a vessel deleted in its callbacks goes when loading ends
     if (mode == COCKPIT_VIRTUAL) {
         c.mode = COCKPIT_VIRTUAL;
         world().cockpitMode = COCKPIT_VIRTUAL;  // the vessel may ask while it loads
@@ -165,6 +167,7 @@ bool cockpitMouse(int id, int event, const VECTOR3& p) {
     if (!(a->mouse & event & 0x3F)) return false;
     if (world().playback && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
     VECTOR3 q = p;
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool used = vs->clbkVCMouseEvent(id, event & 0x3F, q);
     a = findArea(id);
     if (a && (a->redraw & PANEL_REDRAW_MOUSE) && !(a->redraw & PANEL_REDRAW_ALWAYS)) paint(*a, PANEL_REDRAW_MOUSE);

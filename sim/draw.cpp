@@ -626,6 +626,7 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
     d->font = hudObject(Kind::Font);
     d->text = kHudColour;
     d->bkMode = TRANSPARENT;
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     vs->clbkDrawHUD(mode, &hps, reinterpret_cast<HDC>(d));
     if (frame) {
         frame->surf = s.hud;

@@ -108,6 +108,7 @@ Visual* createVisual(Vessel* v) {
     v->visual = vis;
     for (size_t i = 0; i < v->meshes.size(); ++i) syncMesh(vis, i);
     v->log("clbkVisualCreated");
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     if (v->iface) static_cast<VESSEL2*>(v->iface)->clbkVisualCreated(vis, 1);
     return vis;
 }
@@ -116,6 +117,7 @@ void destroyVisual(Vessel* v) {
     Visual* vis = visualOf(v);
     if (!vis) return;
     v->log("clbkVisualDestroyed");
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     if (v->iface) static_cast<VESSEL2*>(v->iface)->clbkVisualDestroyed(vis, 1);
     v->visual = nullptr;
     auto& s = store();
