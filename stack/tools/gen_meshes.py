@@ -13,47 +13,13 @@ OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository.
 import os
 import sys
 
-
-def box(centre, size):
-    """Vertices (position, normal, texture coordinates) and triangles of a box."""
-    cx, cy, cz = centre
-    hx, hy, hz = (s / 2.0 for s in size)
-    faces = [
-        ((1, 0, 0), [(hx, -hy, -hz), (hx, hy, -hz), (hx, hy, hz), (hx, -hy, hz)]),
-        ((-1, 0, 0), [(-hx, -hy, hz), (-hx, hy, hz), (-hx, hy, -hz), (-hx, -hy, -hz)]),
-        ((0, 1, 0), [(-hx, hy, -hz), (-hx, hy, hz), (hx, hy, hz), (hx, hy, -hz)]),
-        ((0, -1, 0), [(-hx, -hy, hz), (-hx, -hy, -hz), (hx, -hy, -hz), (hx, -hy, hz)]),
-        ((0, 0, 1), [(hx, -hy, hz), (hx, hy, hz), (-hx, hy, hz), (-hx, -hy, hz)]),
-        ((0, 0, -1), [(-hx, -hy, -hz), (-hx, hy, -hz), (hx, hy, -hz), (hx, -hy, -hz)]),
-    ]
-    uv = [(0, 1), (0, 0), (1, 0), (1, 1)]
-    verts, tris = [], []
-    for normal, corners in faces:
-        base = len(verts)
-        for (x, y, z), (u, v) in zip(corners, uv):
-            verts.append((cx + x, cy + y, cz + z) + normal + (u, v))
-        tris += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
-    return verts, tris
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from msh import write_mesh as write_msh  # noqa: E402
 
 
 def write_mesh(path, groups, materials):
-    """groups: (label, material, centre, size), material 1-based.
-    materials: (name, (r, g, b))."""
-    lines = ["MSHX1", "GROUPS %d" % len(groups)]
-    for label, mtrl, centre, size in groups:
-        verts, tris = box(centre, size)
-        lines += ["LABEL %s" % label, "MATERIAL %d" % mtrl, "TEXTURE 0",
-                  "GEOM %d %d" % (len(verts), len(tris))]
-        lines += [" ".join("%g" % round(c, 5) for c in v) for v in verts]
-        lines += ["%d %d %d" % t for t in tris]
-    lines.append("MATERIALS %d" % len(materials))
-    lines += [name for name, _ in materials]
-    for name, (r, g, b) in materials:
-        lines += ["MATERIAL %s" % name, "%g %g %g 1" % (r, g, b), "%g %g %g 1" % (r, g, b),
-                  "0.2 0.2 0.2 1 10", "0 0 0 1"]
-    lines.append("TEXTURES 0")
-    with open(path, "w") as f:
-        f.write("\n".join(lines) + "\n")
+    """groups: (label, material, centre, size); the stack's meshes carry no textures."""
+    write_msh(path, [(label, mtrl, 0, centre, size) for label, mtrl, centre, size in groups], materials)
 
 
 HULL = ("Hull", (0.8, 0.8, 0.82))
