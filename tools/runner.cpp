@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,16 +45,6 @@ RunContext& context() {
 const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
     "[--out DIR]\n";
-
-bool toDouble(const std::string& s, double& d) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = strtod(s.c_str(), &end);
-    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
-    d = v;
-    return true;
-}
 
 bool toULong(const std::string& s, unsigned long long max, unsigned long long& v) {
     if (s.empty() || !isdigit((unsigned char)s[0])) return false;
@@ -415,6 +406,26 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!w.reports.empty()) ok = false;
     out.flush();
     return ok ? 0 : 1;
+}
+
+bool toDouble(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(s.c_str(), &end);
+    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
+    d = v;
+    return true;
+}
+
+bool toInt(const std::string& s, int& i) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = strtoll(s.c_str(), &end, 10);
+    if (*end || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    i = static_cast<int>(v);
+    return true;
 }
 
 }  // namespace orlaq

@@ -33,6 +33,11 @@ struct ScriptEvent {
 // with check set and must not act.
 typedef std::function<bool(const ScriptEvent& event, bool check, std::string& error)> CommandHandler;
 
+// Numbers in script arguments: the whole word must be a finite number in
+// range, else false and the value is left alone.
+bool toDouble(const std::string& s, double& d);
+bool toInt(const std::string& s, int& i);
+
 void registerCommand(const std::string& name, CommandHandler handler);
 bool hasCommand(const std::string& name);
 

@@ -158,13 +158,6 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
     return true;
 }
 
-bool toNumber(const std::string& s, double& d) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    d = std::strtod(s.c_str(), &end);
-    return *end == 0 && std::isfinite(d);
-}
-
 int mouseEvent(const std::string& name) {
     static const struct {
         const char* name;
@@ -185,7 +178,7 @@ bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTO
         double d;
         if (int ev = mouseEvent(a[i])) {
             event = ev;
-        } else if (toNumber(a[i], d) && count < 3) {
+        } else if (toDouble(a[i], d) && count < 3) {
             p[(int)count++] = d;
         } else {
             error = "bad click argument " + a[i] + " (lbdown, rbdown, lbup, rbup, lbpressed, rbpressed, or numbers)";
@@ -196,21 +189,21 @@ bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTO
 }
 
 bool clickCommand(const ScriptEvent& e, bool check, std::string& error) {
-    double id;
+    int id;
     int event;
     VECTOR3 p{};
     size_t n;
-    if (e.args.empty() || !toNumber(e.args[0], id) || id != (int)id) {
+    if (e.args.empty() || !toInt(e.args[0], id)) {
         error = "click needs a cockpit area id";
         return false;
     }
     if (!clickArgs(e.args, 1, event, p, n, error)) return false;
     if (check) return true;
-    if (!sim::findArea((int)id)) {
+    if (!sim::findArea(id)) {
         error = "no cockpit area " + e.args[0];
         return false;
     }
-    sim::cockpitMouse((int)id, event, p);
+    sim::cockpitMouse(id, event, p);
     return true;
 }
 

@@ -16,17 +16,9 @@ namespace {
 
 typedef int (*ActivateAreaFunc)(OBJHANDLE owner, int id);
 
-bool parseId(const std::string& s, int& id) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end || v < -2147483647L || v > 2147483647L) return false;
-    id = static_cast<int>(v);
-    return true;
-}
-
 CommandRegistrar action("action", [](const ScriptEvent& e, bool check, std::string& error) {
     int id = 0;
-    if (e.args.size() != 2 || !parseId(e.args[1], id)) {
+    if (e.args.size() != 2 || !toInt(e.args[1], id)) {
         error = "action needs a vessel name and an area id";
         return false;
     }

@@ -68,7 +68,7 @@ TEST_F(RunnerCockpit, HudLinesArePrintedAsTheyChangeAndSnapshotsWritten) {
 TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
     EXPECT_EQ(run("0 cockpit side\n0 hud 4\n0 hud\n0 snapshot ../outside\n0 snapshot a/b\n"
                   "0 click x\n0 click 5 sideways\n0 clickat 1 2\n"
-                  "1 hud 0\n2 snapshot off\n2 click 99 rbdown\n",
+                  "1 hud 0\n2 snapshot off\n2 click 99 rbdown\n0 click 1e300\n0 click 2.5\n",
                   3),
               1);
     std::string e = err.str();
@@ -76,6 +76,9 @@ TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
         EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
     EXPECT_NE(e.find("script.txt:10: the HUD is off"), std::string::npos) << e;
     EXPECT_NE(e.find("script.txt:11: no cockpit area 99"), std::string::npos) << e;
+    // Area ids out of an int's range or with a fraction are refused, not cast.
+    EXPECT_NE(e.find("script.txt:12: click needs a cockpit area id"), std::string::npos) << e;
+    EXPECT_NE(e.find("script.txt:13: click needs a cockpit area id"), std::string::npos) << e;
     EXPECT_FALSE(std::filesystem::exists(dir + "/../outside-hud.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/off-hud.png"));
 }
