@@ -186,3 +186,19 @@ TEST(RunnerProgram, RunsTheBundledLaunchStack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Runner, EveryVesselGetsItsVisualOnce) {
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "2"})) << err.str();
+    for (const char* name : {"A", "B"}) {
+        sim::Vessel* v = sim::world().find(name);
+        ASSERT_TRUE(v);
+        EXPECT_TRUE(sim::visualOf(v)) << name;
+        int created = 0;
+        for (const sim::Call& c : v->calls) created += c.op == "clbkVisualCreated";
+        EXPECT_EQ(1, created) << name;
+    }
+}
+
+}  // namespace
