@@ -160,8 +160,8 @@ void dropMeshAnimations(Vessel* v, int mesh);
 Vessel* attachedParent(Vessel* v);
 // Moves every child attached to the vessel (and their children) to where the
 // attachment points hold them: position, rotation and the parent's velocity.
-// NOTE for sim::step (vessels.cpp): attached children do not move on their
-// own; call this for every free vessel after its motion is integrated.
+// Attached children do not move on their own: the step calls this for every
+// free vessel once its motion is integrated.
 void placeChildren(Vessel* v);
 // Detaches the vessel from its parent and its children and undocks every
 // port (both sides), as when the vessel is deleted.
@@ -176,8 +176,8 @@ void releaseLinks(Vessel* v);
 // takes the forces given with AddForce since the last step (forceAccum is
 // cleared). Returns the total force in the vessel frame (N); torque, when
 // given, gets the moment about the vessel origin (N m, vessel frame).
-// NOTE for sim::step (vessels.cpp): call this once per vessel and step, before
-// the motion is integrated; the acceleration it adds is mul(rot, F) / mass.
+// The step calls this once per vessel before integrating the motion; the
+// acceleration it adds is mul(rot, F) / mass.
 VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque = nullptr);
 // The pilot's input for a control surface type (keyboard or stick), -1..1:
 // honoured only while the aerodynamic control mode enables that surface
@@ -222,8 +222,7 @@ void setHudSize(int w, int h);  // default 800 x 600
 // mode and a device context holding the HUD pen, brush, font and colour.
 // Returns false when the HUD is off or the vessel has no interface.
 bool drawHUD(Vessel* v, HudFrame* frame = nullptr);
-// The standard HUD. NOTE for vessel_base.cpp: the base VESSEL2::clbkDrawHUD
-// draws it with sim::drawStandardHUD(world().fromHandle(GetHandle()), mode, hps, hDC).
+// The standard HUD, which the base VESSEL2::clbkDrawHUD draws.
 void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc);
 
 // --- Cockpit (cockpit.cpp) ---------------------------------------------------------
@@ -277,10 +276,6 @@ bool cockpitMouse(int id, int event, const VECTOR3& p);
 bool cockpitClickAt(const VECTOR3& point, int event);
 
 // --- Visuals (visual.cpp) -------------------------------------------------------
-// NOTE for VESSEL::InsertMesh (vessel_def.cpp): the simulator grows the mesh
-// list as required so that the mesh lands at the index given; an index beyond
-// the end must pad with unused slots, not append. The cargo client puts slot
-// i's cargo at mesh 24 + i and later deletes and turns it by that index.
 // A vessel's visual exists while the vessel is seen. It keeps its own copy of
 // the vertices of the vessel's meshes, which MeshgroupTransform moves, and the
 // list of the transforms applied to it.
@@ -294,9 +289,8 @@ struct Visual {
     std::vector<MESHGROUP_TRANSFORM> transforms;  // every transform applied, in order
 };
 // Creates the vessel's visual (or returns the one it has) and calls
-// clbkVisualCreated(vis, 1) on a new one. NOTE for the runner (tools/): in
-// the simulator the vessel in the camera's view is seen; a visual for the
-// focus vessel after loading gives the modules their clbkVisualCreated.
+// clbkVisualCreated(vis, 1) on a new one. The runner gives every vessel in
+// view its visual, as the simulator's camera does.
 Visual* createVisual(Vessel* v);
 // Calls clbkVisualDestroyed and removes the vessel's visual, if it has one.
 void destroyVisual(Vessel* v);
