@@ -9,19 +9,6 @@
 namespace {
 // Ground contact: the vessel is below twice its centre-of-gravity height.
 bool OnGround(const VESSEL* v) { return v->GetAltitude() < 2 * v->GetCOG_elev(); }
-
-MATRIX3 RotationX(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(1, 0, 0, 0, c, s, 0, -s, c);
-}
-MATRIX3 RotationY(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, 0, s, 0, 1, 0, -s, 0, c);
-}
-MATRIX3 RotationZ(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, s, 0, -s, c, 0, 0, 0, 1);
-}
 }  // namespace
 
 bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSize, double& mass) const {
@@ -164,9 +151,9 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
     if (cargo) {
         MATRIX3 R;
         cargo->GetRotationMatrix(R);
-        R = mul(R, RotationX(-(s.rotation.x * PI / 180.0)));
-        R = mul(R, RotationY(-(s.rotation.y * PI / 180.0)));
-        R = mul(R, RotationZ(-(s.rotation.z * PI / 180.0)));
+        R = mul(R, rotmX(-(s.rotation.x * PI / 180.0)));
+        R = mul(R, rotmY(-(s.rotation.y * PI / 180.0)));
+        R = mul(R, rotmZ(-(s.rotation.z * PI / 180.0)));
         cargo->SetRotationMatrix(R);
         cargo->SetEmptyMass(mass);
         cargo->AddForce(_V(0, 200 * releaseSpeed * cargo->GetMass(), 0), _V(0, 0, 0));

@@ -35,19 +35,6 @@ bool IsId(VESSEL* v, ATTACHMENTHANDLE a, const char* id) {
     return got && std::strcmp(got, id) == 0;
 }
 
-MATRIX3 RotX(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(1, 0, 0, 0, c, s, 0, -s, c);
-}
-MATRIX3 RotY(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, 0, s, 0, 1, 0, -s, 0, c);
-}
-MATRIX3 RotZ(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, s, 0, -s, c, 0, 0, 0, 1);
-}
-
 // A free name for the figure: the name itself, else the name followed by
 // 1, 2, ... 399 (399 when every one is taken).
 void FreeFigureName(const char* base, char* name, size_t size) {
@@ -198,7 +185,7 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
     if (fv) {
         MATRIX3 R;
         fv->GetRotationMatrix(R);
-        fv->SetRotationMatrix(mul(mul(mul(R, RotX(rotation.x)), RotY(rotation.y)), RotZ(rotation.z)));
+        fv->SetRotationMatrix(mul(mul(mul(R, rotmX(rotation.x)), rotmY(rotation.y)), rotmZ(rotation.z)));
     }
 
     if (!handOver) return figure ? 1 : kLaunchNotCreated;

@@ -100,6 +100,21 @@ inline MATRIX3 mul(const MATRIX3& A, const MATRIX3& B) {
               A.m31 * B.m13 + A.m32 * B.m23 + A.m33 * B.m33);
 }
 
+// Rotations about the x, y and z axes by an angle (rad), as the host builds
+// them: rows (1,0,0), (0,c,s), (0,-s,c) for x and likewise for y and z.
+inline MATRIX3 rotmX(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(1, 0, 0, 0, c, s, 0, -s, c);
+}
+inline MATRIX3 rotmY(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(c, 0, s, 0, 1, 0, -s, 0, c);
+}
+inline MATRIX3 rotmZ(double a) {
+    double c = std::cos(a), s = std::sin(a);
+    return _M(c, s, 0, -s, c, 0, 0, 0, 1);
+}
+
 // ---------------------------------------------------------------------------
 // Handles handed out by the host
 
