@@ -9,6 +9,14 @@
 
 namespace sim {
 
+// --- Text (text.cpp) --------------------------------------------------------
+// The text without white space at either end.
+std::string trimText(const std::string& s);
+// The words of a text, separated by white space.
+std::vector<std::string> splitWords(const std::string& s);
+// The whole text as a finite number; false, with d untouched, otherwise.
+bool parseNumber(const std::string& s, double& d);
+
 // --- Files (paths.cpp) ------------------------------------------------------
 // Resolves a host path ("Config\Vessels\X.cfg", case-insensitive, backslashes
 // or slashes) under the installation root. Every existing component is

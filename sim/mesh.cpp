@@ -32,35 +32,6 @@ struct MeshLine {
     int no;
 };
 
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && isspace((unsigned char)s[a])) a++;
-    while (b > a && isspace((unsigned char)s[b - 1])) b--;
-    return s.substr(a, b - a);
-}
-
-std::vector<std::string> tokens(const std::string& s) {
-    std::vector<std::string> t;
-    std::string cur;
-    for (char c : s) {
-        if (isspace((unsigned char)c)) {
-            if (!cur.empty()) t.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) t.push_back(cur);
-    return t;
-}
-
-bool toDouble(const std::string& s, double& d) {
-    char* end = nullptr;
-    errno = 0;
-    d = strtod(s.c_str(), &end);
-    return !s.empty() && !*end && errno != ERANGE && std::isfinite(d);
-}
-
 bool toULong(const std::string& s, unsigned long max, unsigned long& v, int base = 10) {
     if (s.empty() || s[0] == '-' || s[0] == '+') return false;
     char* end = nullptr;
@@ -80,7 +51,7 @@ public:
                 size_t c = l.find(';');
                 if (c != std::string::npos) l.resize(c);
             }
-            l = trim(l);
+            l = trimText(l);
             if (!l.empty()) lines.push_back({l, (int)i + 1});
         }
     }
@@ -149,7 +120,7 @@ private:
             return false;
         }
         lastNo = lines[pos].no;
-        t = tokens(lines[pos++].text);
+        t = splitWords(lines[pos++].text);
         return true;
     }
 
@@ -191,7 +162,7 @@ private:
             size_t n = t.size();
             if (n != 3 && n != 5 && n != 6 && n != 8) return fail(lastNo, "vertex line needs 3, 5, 6 or 8 values" + which);
             for (size_t k = 0; k < n; k++)
-                if (!toDouble(t[k], d[k])) return fail(lastNo, "bad number " + t[k].substr(0, 20) + which);
+                if (!parseNumber(t[k], d[k])) return fail(lastNo, "bad number " + t[k].substr(0, 20) + which);
             NTVERTEX& p = vtx[i];
             p.x = (float)d[0];
             p.y = (float)d[1];
@@ -225,7 +196,7 @@ private:
 
     bool readMaterials() {
         std::vector<std::string> t;
-        if (pos >= lines.size() || !keyword(tokens(lines[pos].text), "MATERIALS")) return true;
+        if (pos >= lines.size() || !keyword(splitWords(lines[pos].text), "MATERIALS")) return true;
         next(t);
         unsigned long n;
         if (t.size() != 2 || !toULong(t[1], remaining() / 6, n)) return fail(lastNo, "bad or impossible MATERIALS count");
@@ -238,7 +209,7 @@ private:
                 if (t.size() < 3 || t.size() > most) return fail(lastNo, "bad colour line in a material");
                 for (const std::string& s : t) {
                     double d;
-                    if (!toDouble(s, d)) return fail(lastNo, "bad number " + s.substr(0, 20) + " in a material");
+                    if (!parseNumber(s, d)) return fail(lastNo, "bad number " + s.substr(0, 20) + " in a material");
                 }
             }
         }
@@ -248,7 +219,7 @@ private:
     bool readTextures() {
         std::vector<std::string> t;
         if (pos >= lines.size()) return true;
-        if (!keyword(tokens(lines[pos].text), "TEXTURES")) return true;
+        if (!keyword(splitWords(lines[pos].text), "TEXTURES")) return true;
         next(t);
         unsigned long n;
         if (t.size() != 2 || !toULong(t[1], remaining(), n)) return fail(lastNo, "bad or impossible TEXTURES count");

@@ -15,13 +15,6 @@
 namespace sim {
 namespace {
 
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return std::string();
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
-
 bool endsWithNoCase(const std::string& s, const char* suffix) {
     size_t n = strlen(suffix);
     return s.size() >= n && strcasecmp(s.c_str() + s.size() - n, suffix) == 0;
@@ -117,9 +110,9 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg) {
             std::string l = raw.substr(0, raw.find(';'));
             size_t eq = l.find('=');
             if (eq == std::string::npos) continue;
-            std::string key = trim(l.substr(0, eq));
+            std::string key = trimText(l.substr(0, eq));
             if (key.empty()) continue;
-            cfg.items.push_back({key, trim(l.substr(eq + 1))});
+            cfg.items.push_back({key, trimText(l.substr(eq + 1))});
         }
         return true;
     }
@@ -127,7 +120,7 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg) {
 }
 
 std::string libraryFileName(const std::string& hostName) {
-    std::string n = trim(hostName);
+    std::string n = trimText(hostName);
     if (endsWithNoCase(n, ".dll"))
         n.resize(n.size() - 4);
     else if (endsWithNoCase(n, ".so"))

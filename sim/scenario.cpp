@@ -108,41 +108,9 @@ std::vector<std::string>& description() {
     return d;
 }
 
-std::string trim(const std::string& s) {
-    size_t a = 0, b = s.size();
-    while (a < b && isspace((unsigned char)s[a])) a++;
-    while (b > a && isspace((unsigned char)s[b - 1])) b--;
-    return s.substr(a, b - a);
-}
-
 std::string stripComment(const std::string& s) {
     size_t c = s.find(';');
     return c == std::string::npos ? s : s.substr(0, c);
-}
-
-std::vector<std::string> tokens(const char* s) {
-    std::vector<std::string> t;
-    std::string cur;
-    for (; *s; s++) {
-        if (isspace((unsigned char)*s)) {
-            if (!cur.empty()) t.push_back(cur);
-            cur.clear();
-        } else {
-            cur += *s;
-        }
-    }
-    if (!cur.empty()) t.push_back(cur);
-    return t;
-}
-
-bool parseDouble(const std::string& s, double& d) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = strtod(s.c_str(), &end);
-    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
-    d = v;
-    return true;
 }
 
 bool parseLong(const std::string& s, long lo, long hi, long& out) {
@@ -215,7 +183,7 @@ bool parseIndexLevel(const std::string& tok, unsigned& idx, double& level) {
     if (c == std::string::npos) return false;
     long i;
     if (!parseLong(tok.substr(0, c), 0, 65535, i)) return false;
-    if (!parseDouble(tok.substr(c + 1), level)) return false;
+    if (!parseNumber(tok.substr(c + 1), level)) return false;
     idx = (unsigned)i;
     return true;
 }
@@ -237,7 +205,7 @@ bool parseLinkEntry(const std::string& tok, unsigned& idx, unsigned& peerIdx, st
 
 bool readVector(const std::vector<std::string>& t, VECTOR3& v) {
     if (t.size() != 3) return false;
-    return parseDouble(t[0], v.x) && parseDouble(t[1], v.y) && parseDouble(t[2], v.z);
+    return parseNumber(t[0], v.x) && parseNumber(t[1], v.y) && parseNumber(t[2], v.z);
 }
 
 double clampLevel(const Vessel* v, const char* what, double level) {
@@ -316,7 +284,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         reportLine(v, std::string("unknown line ignored: ") + shown);
         return;
     }
-    std::vector<std::string> t = tokens(rest);
+    std::vector<std::string> t = splitWords(rest);
     const std::string bad = std::string("malformed line ignored: ") + shown;
     LoadRecord* rec = v ? &records()[v] : nullptr;
     switch (kw) {
@@ -339,7 +307,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
     case Kw::Pos: {
         double lng, lat;
-        if (t.size() != 2 || !parseDouble(t[0], lng) || !parseDouble(t[1], lat) || lat < -90 || lat > 90) {
+        if (t.size() != 2 || !parseNumber(t[0], lng) || !parseNumber(t[1], lat) || lat < -90 || lat > 90) {
             reportLine(v, bad);
             return;
         }
@@ -351,7 +319,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
     case Kw::Heading: {
         double h;
-        if (t.size() != 1 || !parseDouble(t[0], h)) {
+        if (t.size() != 1 || !parseNumber(t[0], h)) {
             reportLine(v, bad);
             return;
         }
@@ -362,7 +330,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         double a;
         // The elevation of a landed vessel follows from its touchdown
         // points; the value is checked but not needed.
-        if (t.size() != 1 || !parseDouble(t[0], a)) reportLine(v, bad);
+        if (t.size() != 1 || !parseNumber(t[0], a)) reportLine(v, bad);
         return;
     }
     case Kw::Rpos:
@@ -416,7 +384,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     case Kw::Fuel: {
         // Old form: the level of the default propellant resource.
         double level;
-        if (t.size() != 1 || !parseDouble(t[0], level)) {
+        if (t.size() != 1 || !parseNumber(t[0], level)) {
             reportLine(v, bad);
             return;
         }
@@ -707,7 +675,7 @@ std::vector<std::string> savedLines(Vessel* v) {
         StreamGuard guard(&s);
         cb->clbkSaveState(&s);
     }
-    for (const std::string& l : s.out) lines.push_back(trim(l));
+    for (const std::string& l : s.out) lines.push_back(trimText(l));
     return lines;
 }
 
@@ -771,7 +739,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     for (std::string& l : lines)
         for (char& c : l)
             if (c == '\0') c = ' ';
-    auto clean = [&](size_t i) { return trim(stripComment(lines[i])); };
+    auto clean = [&](size_t i) { return trimText(stripComment(lines[i])); };
 
     std::string focusName;
     bool haveFocus = false, haveShips = false;
@@ -781,7 +749,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
         std::string l = clean(i);
         size_t start = i++;
         if (l.empty()) continue;
-        std::vector<std::string> t = tokens(l.c_str());
+        std::vector<std::string> t = splitWords(l.c_str());
         const std::string& head = t[0];
         if (!startsWith(head, "BEGIN_")) {
             w.report(file, at(start), "line outside any block ignored: " + l.substr(0, 40));
@@ -791,7 +759,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
             description().clear();
             bool closed = false;
             for (; i < lines.size(); i++) {
-                std::string d = trim(lines[i]);
+                std::string d = trimText(lines[i]);
                 if (d == "END_DESC") {
                     closed = true;
                     i++;
@@ -835,8 +803,8 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 }
                 if (!ended) w.report(file, at(vstart), "vessel block without END: " + vl.substr(0, 40));
                 size_t colon = vl.find(':');
-                std::string name = trim(vl.substr(0, colon));
-                std::string cls = colon == std::string::npos ? name : trim(vl.substr(colon + 1));
+                std::string name = trimText(vl.substr(0, colon));
+                std::string cls = colon == std::string::npos ? name : trimText(vl.substr(colon + 1));
                 bool spaces = false;
                 for (char c : vl)
                     if (isspace((unsigned char)c)) spaces = true;
@@ -880,13 +848,13 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
         if (!closed) w.report(file, at(start), head + " without its END line");
         if (head == "BEGIN_ENVIRONMENT") {
             for (const auto& b : body) {
-                std::vector<std::string> bt = tokens(b.first.c_str());
+                std::vector<std::string> bt = splitWords(b.first.c_str());
                 if (iequals(bt[0], "System")) {
                     if (bt.size() != 2 || !iequals(bt[1], "Sol"))
                         w.report(file, b.second, "only the Sol system is available: " + b.first.substr(0, 40));
                 } else if (iequals(bt[0], "Date")) {
                     double d;
-                    if (bt.size() != 3 || !parseDouble(bt[2], d)) {
+                    if (bt.size() != 3 || !parseNumber(bt[2], d)) {
                         w.report(file, b.second, "malformed date ignored: " + b.first.substr(0, 40));
                     } else if (iequals(bt[1], "MJD")) {
                         w.mjd = d;
@@ -901,7 +869,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
             }
         } else if (head == "BEGIN_FOCUS") {
             for (const auto& b : body) {
-                std::vector<std::string> bt = tokens(b.first.c_str());
+                std::vector<std::string> bt = splitWords(b.first.c_str());
                 if (iequals(bt[0], "Ship")) {
                     if (bt.size() != 2) {
                         w.report(file, b.second, "malformed focus line ignored: " + b.first.substr(0, 40));
@@ -913,7 +881,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
             }
         } else if (head == "BEGIN_HUD") {
             for (const auto& b : body) {
-                std::vector<std::string> bt = tokens(b.first.c_str());
+                std::vector<std::string> bt = splitWords(b.first.c_str());
                 if (!iequals(bt[0], "TYPE")) continue;
                 int mode = -1;
                 if (bt.size() == 2) {
@@ -1011,7 +979,7 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
     if (!s || s->writing || s->ended) return false;
     while (s->pos < s->lines.size()) {
         size_t i = s->pos++;
-        std::string l = sim::trim(sim::stripComment(s->lines[i]));
+        std::string l = sim::trimText(sim::stripComment(s->lines[i]));
         if (l.empty()) continue;
         s->lastLine = i < s->lineNos.size() ? s->lineNos[i] : 0;
         if (strcasecmp(l.c_str(), "END") == 0) {

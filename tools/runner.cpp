@@ -54,21 +54,6 @@ bool toULong(const std::string& s, unsigned long long max, unsigned long long& v
     return !*end && errno != ERANGE && v <= max;
 }
 
-std::vector<std::string> words(const std::string& s) {
-    std::vector<std::string> w;
-    std::string cur;
-    for (char c : s) {
-        if (isspace((unsigned char)c)) {
-            if (!cur.empty()) w.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) w.push_back(cur);
-    return w;
-}
-
 std::string where(const std::string& file, int line) {
     std::string s = file.empty() ? std::string("orlaq-sim") : file;
     if (line > 0) s += ":" + std::to_string(line);
@@ -135,8 +120,8 @@ bool focusCommand(const ScriptEvent& e, bool check, std::string& error) {
 // T place NAME REF X Y Z
 bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
     VECTOR3 local;
-    if (e.args.size() != 5 || !toDouble(e.args[2], local.x) || !toDouble(e.args[3], local.y) ||
-        !toDouble(e.args[4], local.z)) {
+    if (e.args.size() != 5 || !sim::parseNumber(e.args[2], local.x) || !sim::parseNumber(e.args[3], local.y) ||
+        !sim::parseNumber(e.args[4], local.z)) {
         error = "place needs NAME REF X Y Z";
         return false;
     }
@@ -230,9 +215,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
         else if (a == "--out")
             o.outDir = v;
         else if (a == "--dt")
-            good = toDouble(v, o.dt) && o.dt > 0;
+            good = sim::parseNumber(v, o.dt) && o.dt > 0;
         else if (a == "--until")
-            good = toDouble(v, o.until) && o.until >= 0;
+            good = sim::parseNumber(v, o.until) && o.until >= 0;
         else if (a == "--seed")
             good = o.seeded = toULong(v, ~0ull, o.seed);
         else {
@@ -281,12 +266,12 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         std::string l = lines[i];
         size_t hash = l.find('#');
         if (hash != std::string::npos) l.resize(hash);
-        std::vector<std::string> w = words(l);
+        std::vector<std::string> w = sim::splitWords(l);
         if (w.empty()) continue;
         ScriptEvent e;
         e.file = file;
         e.line = (int)i + 1;
-        if (!toDouble(w[0], e.t) || e.t < 0) {
+        if (!sim::parseNumber(w[0], e.t) || e.t < 0) {
             err << where(file, e.line) << ": a line starts with its time in seconds (T command ...)\n";
             ok = false;
             continue;
@@ -406,16 +391,6 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!w.reports.empty()) ok = false;
     out.flush();
     return ok ? 0 : 1;
-}
-
-bool toDouble(const std::string& s, double& d) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = strtod(s.c_str(), &end);
-    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
-    d = v;
-    return true;
 }
 
 bool toInt(const std::string& s, int& i) {

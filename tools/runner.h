@@ -33,9 +33,8 @@ struct ScriptEvent {
 // with check set and must not act.
 typedef std::function<bool(const ScriptEvent& event, bool check, std::string& error)> CommandHandler;
 
-// Numbers in script arguments: the whole word must be a finite number in
-// range, else false and the value is left alone.
-bool toDouble(const std::string& s, double& d);
+// A whole number in an int's range, for script arguments; else false and
+// the value is left alone.
 bool toInt(const std::string& s, int& i);
 
 void registerCommand(const std::string& name, CommandHandler handler);

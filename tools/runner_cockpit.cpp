@@ -178,7 +178,7 @@ bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTO
         double d;
         if (int ev = mouseEvent(a[i])) {
             event = ev;
-        } else if (toDouble(a[i], d) && count < 3) {
+        } else if (sim::parseNumber(a[i], d) && count < 3) {
             p[(int)count++] = d;
         } else {
             error = "bad click argument " + a[i] + " (lbdown, rbdown, lbup, rbup, lbpressed, rbpressed, or numbers)";

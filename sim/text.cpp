@@ -1,0 +1,44 @@
+// Small text helpers shared by the host's readers (class files, meshes,
+// scenario files) and the runner.
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "sim/host.h"
+
+namespace sim {
+
+std::string trimText(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && isspace((unsigned char)s[a])) a++;
+    while (b > a && isspace((unsigned char)s[b - 1])) b--;
+    return s.substr(a, b - a);
+}
+
+std::vector<std::string> splitWords(const std::string& s) {
+    std::vector<std::string> words;
+    std::string cur;
+    for (char c : s) {
+        if (isspace((unsigned char)c)) {
+            if (!cur.empty()) words.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) words.push_back(cur);
+    return words;
+}
+
+bool parseNumber(const std::string& s, double& d) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = strtod(s.c_str(), &end);
+    if (*end || errno == ERANGE || !std::isfinite(v)) return false;
+    d = v;
+    return true;
+}
+
+}  // namespace sim
