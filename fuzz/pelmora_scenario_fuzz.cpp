@@ -9,26 +9,6 @@
 
 #include "sim/host.h"
 
-namespace {
-
-std::vector<std::string> SplitLines(const uint8_t* data, size_t size) {
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < size; ++i) {
-        char c = static_cast<char>(data[i]);
-        if (c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-        } else if (c != '\r') {
-            cur.push_back(c);
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
-    return lines;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One world for the whole run: the module stays loaded between inputs.
     static bool ready = [] {
@@ -37,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
 
-    std::vector<std::string> lines = SplitLines(data, size);
+    std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
     sim::Vessel* v = sim::createVessel("PM-FUZZ", "Pelmora", &lines, nullptr);
     if (!v) return 0;
     sim::postCreate(v);

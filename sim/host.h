@@ -16,6 +16,9 @@ std::string trimText(const std::string& s);
 std::vector<std::string> splitWords(const std::string& s);
 // The whole text as a finite number; false, with d untouched, otherwise.
 bool parseNumber(const std::string& s, double& d);
+// Bytes as text lines, split at LF (a CR before it dropped); a last line
+// without LF is kept.
+std::vector<std::string> splitLines(const char* data, size_t size);
 
 // --- Files (paths.cpp) ------------------------------------------------------
 // Resolves a host path ("Config\Vessels\X.cfg", case-insensitive, backslashes

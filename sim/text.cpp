@@ -41,4 +41,20 @@ bool parseNumber(const std::string& s, double& d) {
     return true;
 }
 
+std::vector<std::string> splitLines(const char* data, size_t size) {
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < size; i++) {
+        if (data[i] == '\n') {
+            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
+            lines.push_back(cur);
+            cur.clear();
+        } else {
+            cur += data[i];
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
 }  // namespace sim

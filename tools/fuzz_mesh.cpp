@@ -9,18 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 256 * 1024) return 0;
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < size; i++) {
-        char c = (char)data[i];
-        if (c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
+    std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
     sim::Mesh mesh;
     std::string error;
     if (!sim::parseMesh(lines, mesh, error)) return 0;

@@ -9,19 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return 0;
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < size; i++) {
-        char c = (char)data[i];
-        if (c == '\n') {
-            if (!cur.empty() && cur.back() == '\r') cur.pop_back();
-            lines.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
+    std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
     // One world for the whole run: modules stay loaded between inputs (the
     // fuzzer keeps reading their coverage counters).
     static bool ready = [] {

@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "sim/host.h"
 #include "tools/runner.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024) return 0;
-    std::vector<std::string> lines;
-    std::string cur;
-    for (size_t i = 0; i < size; i++) {
-        char c = (char)data[i];
-        if (c == '\n') {
-            lines.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) lines.push_back(cur);
+    std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
     std::vector<orlaq::ScriptEvent> events;
     std::ostringstream err;
     orlaq::readScriptLines(lines, "fuzz.txt", events, err);

@@ -1,5 +1,6 @@
 // Feeds arbitrary state lines to a Skivra through the stand-in host: load,
 // bring it into line, one step, save, destroy.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,16 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
 
     // The host hands a vessel lines of up to 255 characters.
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i <= size; i++) {
-        if (i == size || data[i] == '\n') {
-            lines.push_back(line.substr(0, 255));
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(data[i]));
-        }
-    }
+    std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
+    for (std::string& line : lines) line.resize(std::min<size_t>(line.size(), 255));
 
     sim::Vessel* v = sim::createVessel("SK-FUZZ", "Skivra", &lines, nullptr);
     if (v) {
