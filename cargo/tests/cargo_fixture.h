@@ -1,12 +1,16 @@
 // A world with the cargo test vessel ("Hauler") and cargo vessels placed
-// around it, in flight or landed.
+// around it, in flight or landed. Each test runs on a private installation
+// tree: the cargo add-on stand-in and the test vessel copied from the build's
+// tree, plus the test-only cargo configurations of fixtures/.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "UcgoCargo.h"
@@ -20,10 +24,20 @@ protected:
 
     void SetUp() override {
         HostTest::SetUp();
+        MakePrivateTree();
+        if (HasFatalFailure()) return;
+        sim::resetWorld(privateRoot.string());
         rootDir = world().root;
         world().syst = 1000;
         earth = oapiGetGbodyByName("Earth");
         ASSERT_TRUE(earth);
+    }
+
+    void TearDown() override {
+        HostTest::TearDown();
+        sim::resetWorld(std::string());
+        std::error_code ec;
+        std::filesystem::remove_all(privateRoot, ec);
     }
 
     static sim::World& world() { return sim::world(); }
@@ -98,6 +112,28 @@ protected:
         return local;
     }
 
+    // Fills a fresh temporary directory from $ORLAQ_ROOT and fixtures/.
+    void MakePrivateTree() {
+        namespace fs = std::filesystem;
+        const char* src = std::getenv("ORLAQ_ROOT");
+        ASSERT_NE(src, nullptr) << "ORLAQ_ROOT names the installation tree";
+        const fs::path from = src;
+        char tmpl[] = "/tmp/orlaq-cargo-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        privateRoot = tmpl;
+        for (const char* f : {"Modules/UCGOCargo.so", "Modules/CargoTestVessel.so",
+                              "Config/Vessels/CargoTestVessel.cfg"}) {
+            fs::create_directories((privateRoot / f).parent_path());
+            fs::copy_file(from / f, privateRoot / f);
+        }
+        for (const char* d : {"Config/Vessels/UCGO", "Meshes/UCGO", "Meshes/UniversalCars"}) {
+            fs::create_directories(privateRoot / d);
+            fs::copy(from / d, privateRoot / d, fs::copy_options::recursive);
+        }
+        fs::copy(ORLAQ_CARGO_FIXTURES, privateRoot, fs::copy_options::recursive);
+    }
+
+    std::filesystem::path privateRoot;
     std::string rootDir;
     OBJHANDLE earth = nullptr;
     sim::Vessel* hauler = nullptr;
