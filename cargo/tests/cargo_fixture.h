@@ -130,7 +130,7 @@ protected:
             fs::create_directories(privateRoot / d);
             fs::copy(from / d, privateRoot / d, fs::copy_options::recursive);
         }
-        fs::copy(ORLAQ_CARGO_FIXTURES, privateRoot, fs::copy_options::recursive);
+        fs::copy(ORLAQ_CARGO_FIXTURES, privateRoot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
     std::filesystem::path privateRoot;
