@@ -271,9 +271,13 @@ void VESSEL::ClearAirfoilDefinitions() const {
 
 // --- Control surfaces -------------------------------------------------------------
 
-CTRLSURFHANDLE VESSEL::CreateControlSurface2(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3& ref, int axis,
-                                             UINT anim) const {
-    Vessel* v = sim::self(this);
+namespace {
+
+// Both forms of control surface creation: the one without a handle is
+// recorded the same way, only marked as having none.
+sim::ControlSurface* addControlSurface(const VESSEL* vessel, AIRCTRL_TYPE type, double area, double dCl,
+                                       const VECTOR3& ref, int axis, UINT anim, bool hasHandle, const char* op) {
+    Vessel* v = sim::self(vessel);
     if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return nullptr;
     auto cs = std::make_unique<sim::ControlSurface>();
     cs->type = type;
@@ -282,26 +286,23 @@ CTRLSURFHANDLE VESSEL::CreateControlSurface2(AIRCTRL_TYPE type, double area, dou
     cs->ref = ref;
     cs->axis = (axis >= AIRCTRL_AXIS_AUTO && axis <= AIRCTRL_AXIS_XNEG) ? axis : AIRCTRL_AXIS_AUTO;
     cs->anim = anim;
-    CTRLSURFHANDLE h = cs.get();
+    cs->hasHandle = hasHandle;
+    sim::ControlSurface* h = cs.get();
     v->ctrlSurfaces.push_back(std::move(cs));
-    v->log("CreateControlSurface2", std::to_string((int)type));
+    v->log(op, std::to_string((int)type));
     return h;
+}
+
+}  // namespace
+
+CTRLSURFHANDLE VESSEL::CreateControlSurface2(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3& ref, int axis,
+                                             UINT anim) const {
+    return addControlSurface(this, type, area, dCl, ref, axis, anim, true, "CreateControlSurface2");
 }
 
 void VESSEL::CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, const VECTOR3& ref, int axis,
                                   UINT anim) const {
-    Vessel* v = sim::self(this);
-    if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
-    auto cs = std::make_unique<sim::ControlSurface>();
-    cs->type = type;
-    cs->area = area;
-    cs->dCl = dCl;
-    cs->ref = ref;
-    cs->axis = (axis >= AIRCTRL_AXIS_AUTO && axis <= AIRCTRL_AXIS_XNEG) ? axis : AIRCTRL_AXIS_AUTO;
-    cs->anim = anim;
-    cs->hasHandle = false;
-    v->ctrlSurfaces.push_back(std::move(cs));
-    v->log("CreateControlSurface", std::to_string((int)type));
+    addControlSurface(this, type, area, dCl, ref, axis, anim, false, "CreateControlSurface");
 }
 
 bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurface) const {
