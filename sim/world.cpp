@@ -67,6 +67,7 @@ void resetWorld(const std::string& root) {
     }
     unloadModules();
     escapeInputBox();
+    releaseKeys();
     cockpit() = Cockpit();
     w.meshes.clear();
     w = World();

@@ -83,6 +83,10 @@ bool CrewInputCallback(void*, char* str, void* usrdata) {
         dialog.step = CrewDialog::kGotAge;
         break;
     case CrewDialog::kWaitFunction:
+        // A code the roster would cut or change (over 4 characters, or with
+        // characters its saved line cannot hold) is asked for again, so the
+        // member gets the function the pilot typed.
+        if (!FunctionCodeStoredAsTyped(str)) return false;
         CopyText(dialog.function, sizeof dialog.function, str);
         dialog.step = CrewDialog::kGotFunction;
         break;
