@@ -139,6 +139,46 @@ TEST_F(CrewVessel, TransferBetweenDockedVesselsOfAScenario) {
     EXPECT_DOUBLE_EQ(Vi(a)->GetEmptyMass(), 1000);
 }
 
+// Members on their way take their seats: with one seat free at Beta, a
+// second member sent before the first arrived stays aboard.
+TEST_F(CrewVessel, TransferToTheLastFreeSeatCountsMembersOnTheirWay) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW -Ada_Brisk-16-70-45\n  UMMUCREW -Eli_Brisk-17-70-45\n"
+              "END\nEND_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva 2 Oren Vale");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -3 ");
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b).size(), 4u);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+}
+
+TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    std::filesystem::create_directories(root / "Config/UMmutmpT.cfg");  // no file can be written there
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -6 ");
+    Steps(1);
+    EXPECT_EQ(sim::world().find("UMmuTBeta"), nullptr);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
 // Codes and names that would break the saved line or the figure's name are
 // stored in a form that saves, reloads, leaves on EVA and comes back as it is.
 TEST_F(CrewVessel, OddCodesAndNamesSurviveSaveReloadAndEva) {
