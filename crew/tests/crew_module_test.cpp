@@ -1,12 +1,9 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "crew_fixture.h"
-#include "sim/world.h"
 
 namespace crewtest {
 namespace {
@@ -26,9 +23,9 @@ protected:
     // The test vessel's exported entry for what has no key.
     static int Command(sim::Vessel* v, const char* command, const std::string& args) {
         typedef int (*CommandFunc)(VESSEL*, const char*, const char*);
-        void* f = v && v->module ? dlsym(v->module->dl, "CrewTestCommand") : nullptr;
+        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestCommand");
         EXPECT_NE(f, nullptr);
-        return f ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
+        return f && v ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
     }
     static DWORD ParentPoints(sim::Vessel* v) { return Vi(v)->AttachmentCount(true); }
 };
