@@ -124,14 +124,11 @@ struct KeyMods {
     bool shift = false, ctrl = false, alt = false;
 };
 // A buffered key event for a vessel (the focus vessel by default), with the
-// held keys and the modifiers set in the 256-byte key state. Returns what
-// the vessel returned.
+// held keys (holdKey) and the modifiers set in the 256-byte key state.
+// Returns what the vessel returned. The host reads the array back after the
+// call: a held key the vessel cleared counts as released in the coming step.
 int pressKey(DWORD key, KeyMods mods = KeyMods(), bool down = true, Vessel* v = nullptr);
-// Keys held down while events arrive (a new world holds none).
-void holdKey(DWORD key, bool held);
-void releaseKeys();
-// The key state of the last event as the vessel left it, which the host
-// reads after the call: a held key the vessel cleared counts as released.
+// The key state of the last buffered event as the vessel left it.
 const unsigned char* keyStateAfterCall();
 
 // --- Input boxes (oapi.cpp) ---------------------------------------------------

@@ -22,6 +22,8 @@ constexpr double kLiftLoadDivisor = 190;
 constexpr double kAirPerMember = 2.1e-6;  // per second
 constexpr UINT kLeftElevonGroup = 11, kRightElevonGroup = 12;
 constexpr DWORD kHiddenGroupFlag = 0x2;
+// EditAirfoil flags: reference point and wing area.
+constexpr DWORD kEditReference = 0x01, kEditArea = 0x08;
 
 // Angle-of-attack law of a surface's heat-transfer coefficient: windward
 // surfaces (the heat shield) heat more with a larger angle, the others less.
@@ -168,7 +170,7 @@ void Skivra::ApplyBreachDrag() {
     if (!hullBreached) return;
     int k = rand() % 32768;
     double side = GetSize() * k / 32767.0;
-    EditAirfoil(bodyAirfoil, AIRFOIL_EDIT_REF | AIRFOIL_EDIT_AREA, _V(side, 0, liftRefZ), nullptr, 0, 1, 0);
+    EditAirfoil(bodyAirfoil, kEditReference | kEditArea, _V(side, 0, liftRefZ), nullptr, 0, 1, 0);
     masterAlarm = true;
     HideDamagedGroups();
 }

@@ -19,8 +19,11 @@ constexpr int kMaxAge = 100;
 constexpr int kNewPulse = 70;
 constexpr int kNewWeight = 70;
 
+// The host takes the title as a writable text.
 void OpenBox(CrewDialog& dialog, const char* title) {
-    oapiOpenInputBox(title, CrewInputCallback, nullptr, 30, &dialog);
+    char text[64];
+    CopyText(text, sizeof text, title);
+    oapiOpenInputBox(text, CrewInputCallback, nullptr, 30, &dialog);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SkivraTest.h"
+#include "sim/pilot.h"
 
 namespace {
 
@@ -219,23 +220,27 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
     sim::Vessel* crewed = InOrbit("SK-CREW");
     ASSERT_TRUE(empty && crewed);
     ASSERT_EQ(S(empty)->crew.count, 0);
-    for (DWORD k : {OAPI_KEY_ADD, OAPI_KEY_SUBTRACT, OAPI_KEY_INSERT, OAPI_KEY_DELETE, OAPI_KEY_NUMPAD8})
-        sim::holdKey(k, true);
-    for (bool down : {true, false}) {
-        sim::setFocus(empty);
-        EXPECT_EQ(sim::pressKey(OAPI_KEY_G, sim::KeyMods(), down), down ? 1 : 0);
-        const unsigned char* after = sim::keyStateAfterCall();
-        EXPECT_EQ(after[OAPI_KEY_ADD], 0);
-        EXPECT_EQ(after[OAPI_KEY_SUBTRACT], 0);
-        EXPECT_EQ(after[OAPI_KEY_INSERT], 0);
-        EXPECT_EQ(after[OAPI_KEY_DELETE], 0);
-        EXPECT_EQ(after[OAPI_KEY_NUMPAD8], 0x80);
-        sim::setFocus(crewed);
-        sim::pressKey(OAPI_KEY_L, sim::KeyMods(), down);
-        EXPECT_EQ(sim::keyStateAfterCall()[OAPI_KEY_ADD], 0x80);
+    for (sim::Vessel* v : {empty, crewed}) {
+        bool nobody = v == empty;
+        sim::setFocus(v);
+        for (DWORD k : {OAPI_KEY_ADD, OAPI_KEY_SUBTRACT, OAPI_KEY_INSERT, OAPI_KEY_DELETE, OAPI_KEY_NUMPAD8})
+            sim::holdKey(k, 0.02);
+        for (bool down : {false, true}) {
+            EXPECT_EQ(sim::pressKey(OAPI_KEY_G, sim::KeyMods(), down), down ? 1 : 0);
+            const unsigned char* after = sim::keyStateAfterCall();
+            for (DWORD k : {OAPI_KEY_ADD, OAPI_KEY_SUBTRACT, OAPI_KEY_INSERT, OAPI_KEY_DELETE})
+                EXPECT_EQ(after[k], nobody ? 0 : 0x80) << k;
+            EXPECT_EQ(after[OAPI_KEY_NUMPAD8], 0x80);
+        }
+        // G still works without crew.
+        EXPECT_EQ(S(v)->gearStatus, 3);
+        sim::step(0.02);
+        // The host's trim key, pressed and held, acts only with someone aboard.
+        double trim = v->ctrlLevel[AIRCTRL_ELEVATORTRIM];
+        sim::holdKey(OAPI_KEY_DELETE, 0.02);
+        sim::step(0.02);
+        EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM] != trim, !nobody);
     }
-    // G still works without crew.
-    EXPECT_EQ(S(empty)->gearStatus, 3);
 }
 
 TEST_F(SkivraCrewTest, CargoRequestsReportThroughTheCargoLine) {
