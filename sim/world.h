@@ -230,6 +230,7 @@ struct Module {
     OvcExitFunc ovcExit = nullptr;
     InitModuleFunc initModule = nullptr;
     DllMainFunc dllMain = nullptr;
+    HINSTANCE initHandle = nullptr;  // the handle InitModule was given
     int refs = 0;              // LoadLibraryA references, plus one while it serves vessel classes
     bool vesselModule = false; // loaded for a vessel class (loadModule)
 };
