@@ -1,8 +1,7 @@
-// The Dovrane module: entry points, the vessel's construction and
-// destruction, and the test entry for commands that no key reaches.
+// The Dovrane module: entry points, and the vessel's construction and
+// destruction.
 #include "dovrane/Dovrane.h"
 
-#include <cstring>
 #include <new>
 
 HINSTANCE moduleInstance = nullptr;
@@ -39,40 +38,4 @@ DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
 DLLCLBK void ovcExit(VESSEL* vessel) {
     if (!vessel) return;
     delete static_cast<Dovrane*>(vessel);
-}
-
-// Commands that the cockpit will reach, for tests until it does: the
-// jettison button, the master alarm reset and the light switches
-// ("nav", "beacon", "strobe"). Each returns 1 when done, 0 for bad
-// arguments.
-DLLCLBK int DovraneTestCommand(VESSEL* v, const char* command, const char* args) {
-    if (!v || !command) return kDovraneUnknownCommand;
-    Dovrane* d = static_cast<Dovrane*>(v);
-    struct Command {
-        const char* name;
-        int (*run)(Dovrane&, const char*);
-    };
-    static const Command kCommands[] = {
-        {"jettison-button", [](Dovrane& d, const char*) { d.PressJettisonButton(); return 1; }},
-        {"reset-master-alarm", [](Dovrane& d, const char*) { d.ResetMasterAlarm(); return 1; }},
-        {"light-switch",
-         [](Dovrane& d, const char* a) {
-             static const struct {
-                 const char* name;
-                 Dovrane::LightGroup group;
-             } kGroups[] = {{"nav", Dovrane::kNavLights},
-                            {"beacon", Dovrane::kBeaconLights},
-                            {"strobe", Dovrane::kStrobeLights}};
-             for (const auto& g : kGroups) {
-                 if (a && strcmp(a, g.name) == 0) {
-                     d.FlipLightSwitch(g.group);
-                     return 1;
-                 }
-             }
-             return 0;
-         }},
-    };
-    for (const Command& c : kCommands)
-        if (strcmp(command, c.name) == 0) return c.run(*d, args);
-    return kDovraneUnknownCommand;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Orbitersdk.h"
-#include "UmmuCrew.h"
+#include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
 
@@ -183,6 +183,3 @@ private:
     // The configuration of a vessel sliding on its belly after the gear is lost.
     void SetBellyTouchdown();
 };
-
-// Result of DovraneTestCommand for a command it does not know.
-constexpr int kDovraneUnknownCommand = -1000;

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "dovrane/Dovrane.h"
+#include "spaceplane/CrewArrivals.h"
+#include "spaceplane/CrewDialog.h"
 #include "spaceplane/Text.h"
 
 namespace {
@@ -40,9 +42,14 @@ void Dovrane::SetUpCrew() {
     crewDialog.step = 0;
 }
 
+// Step 1 starts the dialog afresh; step 0 (every step) moves it on.
 void Dovrane::AddCrewDialog(int step) {
+    if (step == 1) {
+        spaceplane::StartCrewDialog(crewDialog);
+        return;
+    }
     char message[kCrewMessageSize];
-    if (spaceplane::AddCrewDialog(crewDialog, step, crew, message, sizeof(message)))
+    if (spaceplane::PollCrewDialog(crewDialog, crew, message, sizeof(message)))
         spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
 }
 
@@ -84,7 +91,7 @@ bool Dovrane::SelectPreviousCrew() {
 void Dovrane::EvaSelectedCrew() {
     const int result = crew.SendMemberOut(crew.MemberName(selectedCrew));
     char message[kCrewMessageSize];
-    if (spaceplane::EvaResultMessage(result, crew.LastDepartureName(), message, sizeof(message)))
+    if (spaceplane::FormatEvaResult(result, crew.LastDepartureName(), message, sizeof(message)))
         spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
     if (result == 1 || result == 2) selectedCrew = 0;
 }
@@ -101,6 +108,6 @@ void Dovrane::ReportSouls() {
 
 void Dovrane::ReportArrivals() {
     char message[kCrewMessageSize];
-    if (spaceplane::ArrivalMessage(crew.PollArrivals(), crew, message, sizeof(message)))
+    if (spaceplane::FormatArrival(crew.PollArrivals(), crew, message, sizeof(message)))
         spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
 }
