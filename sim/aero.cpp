@@ -254,7 +254,7 @@ bool VESSEL::EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref,
         if (flag & AIRFOIL_EDIT_CHORD) af->c = c;
         if (flag & AIRFOIL_EDIT_AREA) af->S = S;
         if (flag & AIRFOIL_EDIT_ASPECT) af->A = A;
-        v->log("EditAirfoil", std::to_string(flag));
+        v->log("EditAirfoil", [&] { return std::to_string(flag); });
         return true;
     }
     return false;
@@ -289,7 +289,7 @@ sim::ControlSurface* addControlSurface(const VESSEL* vessel, AIRCTRL_TYPE type, 
     cs->hasHandle = hasHandle;
     sim::ControlSurface* h = cs.get();
     v->ctrlSurfaces.push_back(std::move(cs));
-    v->log(op, std::to_string((int)type));
+    v->log(op, [&] { return std::to_string((int)type); });
     return h;
 }
 

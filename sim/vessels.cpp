@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "sim/core.h"
 
@@ -23,12 +24,7 @@ std::vector<Vessel*>& pendingDeletes() {
     return p;
 }
 
-bool inWorld(const Vessel* v) {
-    if (!v) return false;
-    for (const auto& p : world().vessels)
-        if (p.get() == v) return true;
-    return false;
-}
+bool inWorld(const Vessel* v) { return v && world().vessels.contains(v); }
 
 bool alive(const Vessel* v) { return inWorld(v) && !v->deleted; }
 
@@ -155,7 +151,7 @@ bool requestDelete(Vessel* v, Vessel* next) {
         releaseLinks(v);
     }
     if (!alive(v)) return true;  // a callback of the release deleted it
-    v->deleted = true;
+    w.vessels.markDeleted(v);
     if (w.focus == v) {
         if (!alive(next) || next == v) {
             next = nullptr;
@@ -201,10 +197,10 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     }
 
     CallbackScope scope;
-    w.vessels.push_back(std::make_unique<Vessel>());
-    Vessel* v = w.vessels.back().get();
-    v->name = name;
-    v->className = cls;
+    auto rec = std::make_unique<Vessel>();
+    rec->name = name;
+    rec->className = cls;
+    Vessel* v = w.vessels.add(std::move(rec));
     v->refBody = nullptr;
     if (module) {
         v->log("ovcInit");
@@ -262,7 +258,7 @@ void destroyVessel(Vessel* v) {
         releaseLinks(v);
         destroyVisual(v);
         if (w.focus == v) w.focus = nullptr;
-        v->deleted = true;
+        w.vessels.markDeleted(v);
         v->log("ovcExit");
         if (v->module && v->iface && v->iface != v->plain.get()) {
             VESSEL* vs = v->iface;
@@ -277,12 +273,7 @@ void destroyVessel(Vessel* v) {
         if (cockpit().vessel == v) cockpit() = Cockpit();
     }
     // Other vessels keep no pointer to it: links were released above.
-    for (auto it = w.vessels.begin(); it != w.vessels.end(); ++it) {
-        if (it->get() == v) {
-            w.vessels.erase(it);
-            break;
-        }
-    }
+    w.vessels.remove(v);
 }
 
 void step(double dt) {
@@ -303,9 +294,9 @@ void step(double dt) {
     }
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
-    std::vector<Vessel*> moved;
+    std::unordered_set<const Vessel*> moved;
     for (Vessel* v : now) {
-        if (!alive(v) || std::find(moved.begin(), moved.end(), v) != moved.end()) continue;
+        if (!alive(v) || moved.count(v)) continue;
         if (attachedParent(v)) {
             // Forces on an attached vessel do not move it.
             v->forceAccum = VECTOR3{};
@@ -313,7 +304,7 @@ void step(double dt) {
             continue;
         }
         std::vector<Vessel*> group = dockedGroup(v);
-        moved.insert(moved.end(), group.begin(), group.end());
+        moved.insert(group.begin(), group.end());
         moveDocked(group, dt);
     }
     for (Vessel* v : now) {

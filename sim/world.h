@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/Orbitersdk.h"
@@ -18,6 +20,8 @@ namespace sim {
 
 struct Vessel;
 struct Module;
+
+size_t callLogLimit();
 struct Mesh;
 
 // --- Vessel definition records --------------------------------------------
@@ -205,14 +209,40 @@ struct Vessel {
     // Values a test pinned in place of computed ones
     std::map<FlightQty, double> pinned;
 
-    // The call log keeps the most recent calls: a vessel that sets levels
-    // every step would otherwise grow it without bound over a long run.
-    static constexpr size_t kMaxCalls = 200000;
-    std::vector<Call> calls;
-    void log(const std::string& op, const std::string& args = std::string()) {
-        if (calls.size() >= kMaxCalls) calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
-        calls.push_back({op, args});
+    // The call log, kept only while it is on (callLogLimit() > 0): the most
+    // recent calls, at most callLogLimit() of them. The arguments are given
+    // as a function that formats them, called only when the call is kept.
+    std::deque<Call> calls;
+    void log(const char* op) {
+        if (callLogLimit()) keep(op, std::string());
     }
+    void log(const char* op, const std::string& args) {
+        if (callLogLimit()) keep(op, args);
+    }
+    template <class F, class = decltype(std::string(std::declval<F&>()()))>
+    void log(const char* op, F&& args) {
+        if (callLogLimit()) keep(op, args());
+    }
+
+private:
+    void keep(const char* op, std::string args);
+};
+
+// The process's call log setting: 0 (the default) keeps no calls; a number N
+// keeps each vessel's last N calls. It outlasts resetWorld.
+size_t callLogLimit();
+void setCallLog(size_t limit);
+
+// Turns the call log on for a scope (tests that check the order of calls).
+class CallLogOn {
+public:
+    explicit CallLogOn(size_t limit = 100000) : old_(callLogLimit()) { setCallLog(limit); }
+    ~CallLogOn() { setCallLog(old_); }
+    CallLogOn(const CallLogOn&) = delete;
+    CallLogOn& operator=(const CallLogOn&) = delete;
+
+private:
+    size_t old_;
 };
 
 // --- Modules ------------------------------------------------------------------
@@ -258,12 +288,49 @@ struct Report {
 
 // --- The world ------------------------------------------------------------------
 
+// The world's vessels in creation order, with indexes by handle and by name.
+// Vessels come in only through add and go only through remove, so that the
+// indexes always match the list; everyone else reads it.
+class VesselList {
+public:
+    using List = std::vector<std::unique_ptr<Vessel>>;
+    VesselList() = default;
+    VesselList(VesselList&&) = default;
+    VesselList& operator=(VesselList&&) = default;
+
+    // Takes a vessel (named already) into the world; returns it.
+    Vessel* add(std::unique_ptr<Vessel> v);
+    // Takes a vessel out and frees it; false when it is not in the list.
+    bool remove(const Vessel* v);
+    // Flags a vessel deleted while it stays in the list until its scope ends.
+    void markDeleted(Vessel* v);
+
+    bool contains(const void* h) const { return byHandle_.count(h) != 0; }
+    Vessel* byName(const std::string& name) const;  // any letter case; deleted ones too
+    size_t flagged() const { return flagged_; }     // vessels in the list flagged deleted
+
+    List::const_iterator begin() const { return list_.begin(); }
+    List::const_iterator end() const { return list_.end(); }
+    List::const_reverse_iterator rbegin() const { return list_.rbegin(); }
+    List::const_reverse_iterator rend() const { return list_.rend(); }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    const std::unique_ptr<Vessel>& operator[](size_t i) const { return list_[i]; }
+    const std::unique_ptr<Vessel>& back() const { return list_.back(); }
+
+private:
+    List list_;
+    std::unordered_map<const void*, size_t> byHandle_;  // handle to its place in list_
+    std::unordered_multimap<std::string, Vessel*> byName_;  // lower-case name
+    size_t flagged_ = 0;
+};
+
 struct World {
     std::string root;  // installation root
     double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
     // Creation order. Deleted vessels are removed; one deleted inside a
     // CallbackScope stays, flagged deleted, until the scope ends.
-    std::vector<std::unique_ptr<Vessel>> vessels;
+    VesselList vessels;
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;

@@ -1,12 +1,9 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "crew_fixture.h"
-#include "sim/world.h"
 
 namespace crewtest {
 namespace {
@@ -26,9 +23,9 @@ protected:
     // The test vessel's exported entry for what has no key.
     static int Command(sim::Vessel* v, const char* command, const std::string& args) {
         typedef int (*CommandFunc)(VESSEL*, const char*, const char*);
-        void* f = v && v->module ? dlsym(v->module->dl, "CrewTestCommand") : nullptr;
+        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestCommand");
         EXPECT_NE(f, nullptr);
-        return f ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
+        return f && v ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
     }
     static DWORD ParentPoints(sim::Vessel* v) { return Vi(v)->AttachmentCount(true); }
 };
@@ -137,6 +134,46 @@ TEST_F(CrewVessel, TransferBetweenDockedVesselsOfAScenario) {
                                                       "UMMUCREW Capt-Oren_Vale-41-65-74"}));
     EXPECT_DOUBLE_EQ(Vi(b)->GetEmptyMass(), 1000 + 45 + 74);
     EXPECT_DOUBLE_EQ(Vi(a)->GetEmptyMass(), 1000);
+}
+
+// Members on their way take their seats: with one seat free at Beta, a
+// second member sent before the first arrived stays aboard.
+TEST_F(CrewVessel, TransferToTheLastFreeSeatCountsMembersOnTheirWay) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW -Ada_Brisk-16-70-45\n  UMMUCREW -Eli_Brisk-17-70-45\n"
+              "END\nEND_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva 2 Oren Vale");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -3 ");
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b).size(), 4u);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+}
+
+TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    std::filesystem::create_directories(root / "Config/UMmutmpT.cfg");  // no file can be written there
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -6 ");
+    Steps(1);
+    EXPECT_EQ(sim::world().find("UMmuTBeta"), nullptr);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
 }
 
 // Codes and names that would break the saved line or the figure's name are

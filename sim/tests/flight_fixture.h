@@ -36,7 +36,7 @@ inline sim::Vessel* addVessel(const char* name, TestVessel** iface = nullptr) {
     rec->name = name;
     rec->className = name;
     sim::Vessel* v = rec.get();
-    sim::world().vessels.push_back(std::move(rec));
+    sim::world().vessels.add(std::move(rec));
     auto tv = std::make_unique<TestVessel>(static_cast<OBJHANDLE>(v));
     if (iface) *iface = tv.get();
     v->plain = std::move(tv);

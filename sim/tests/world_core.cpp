@@ -39,6 +39,7 @@ void expectNear(const MATRIX3& a, const MATRIX3& b, double tol) {
 }
 
 TEST_F(WorldTest, CreationCallsComeInTheHostsOrder) {
+    sim::CallLogOn log;
     sim::Vessel* v = Make("A", "Test\\EntryExit", {"STATUS Orbiting Earth", "RPOS 6671010 0 0", "RVEL 0 0 7730"});
     ASSERT_NE(v, nullptr) << Reports();
     std::vector<std::string> ops;

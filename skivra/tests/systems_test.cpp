@@ -136,6 +136,7 @@ std::vector<std::string> OpsSince(sim::Vessel* v, size_t mark) {
 }
 
 TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
+    sim::CallLogOn log;
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);

@@ -189,8 +189,10 @@ TEST(RunnerProgram, RunsTheBundledLaunchStack) {
 
 namespace {
 
-TEST_F(Runner, EveryVesselGetsItsVisualOnce) {
-    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "2"})) << err.str();
+TEST_F(Runner, EveryVesselGetsItsVisualOnceAndTheCallLogIsWritten) {
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "2", "--out", dir,
+                      "--call-log", "1000"}))
+        << err.str();
     for (const char* name : {"A", "B"}) {
         sim::Vessel* v = sim::world().find(name);
         ASSERT_TRUE(v);
@@ -199,6 +201,11 @@ TEST_F(Runner, EveryVesselGetsItsVisualOnce) {
         for (const sim::Call& c : v->calls) created += c.op == "clbkVisualCreated";
         EXPECT_EQ(1, created) << name;
     }
+    std::ifstream log(dir + "/calls.txt");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ("A: clbkSetClassCaps", first);
+    sim::setCallLog(0);
 }
 
 }  // namespace
