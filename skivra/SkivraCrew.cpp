@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "skivra/Skivra.h"
+#include "spaceplane/CrewArrivals.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/TwoPosition.h"
 
@@ -108,13 +109,9 @@ void Skivra::PollCrewActionArea() {
 }
 
 void Skivra::AnnounceArrivals() {
-    int kind = crew.PollArrivals();
-    if (kind != 1 && kind != 2) return;
-    const char* name = crew.LastArrivalName();
-    const char* function = crew.FunctionOfMember(name);
-    snprintf(CrewMessage(), kCrewMessageSize,
-             kind == 1 ? "%s \"%s\" aged %i entered into our ship" : "%s \"%s\" aged %i was transfered to our ship",
-             function ? function : "", name ? name : "", crew.AgeOfMember(name));
+    char msg[kCrewMessageSize];
+    if (spaceplane::FormatArrival(crew.PollArrivals(), crew, msg, sizeof msg))
+        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, msg);
 }
 
 // --- Captain rule -------------------------------------------------------------------------
