@@ -207,10 +207,14 @@ private:
                 if (!next(t)) return fail(lastNo, "the file ends inside material " + mesh.materials[i].substr(0, 40));
                 size_t most = k == 2 ? 5 : 4;  // specular may give its power
                 if (t.size() < 3 || t.size() > most) return fail(lastNo, "bad colour line in a material");
-                for (const std::string& s : t) {
+                double c[4] = {0, 0, 0, 1};
+                for (size_t j = 0; j < t.size(); j++) {
                     double d;
-                    if (!parseNumber(s, d)) return fail(lastNo, "bad number " + s.substr(0, 20) + " in a material");
+                    if (!parseNumber(t[j], d)) return fail(lastNo, "bad number " + t[j].substr(0, 20) + " in a material");
+                    if (j < 4) c[j] = d;
                 }
+                // The first colour line is the diffuse colour.
+                if (k == 0) mesh.diffuse.push_back({(float)c[0], (float)c[1], (float)c[2], (float)c[3]});
             }
         }
         return true;

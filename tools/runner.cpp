@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -418,6 +419,13 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (!w.reports.empty()) ok = false;
     out.flush();
     return ok ? 0 : 1;
+}
+
+bool goodOutputName(const std::string& n) {
+    if (n.empty() || n.size() > 64 || n[0] == '.') return false;
+    for (char c : n)
+        if (!(std::isalnum((unsigned char)c) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
 }
 
 bool toInt(const std::string& s, int& i) {

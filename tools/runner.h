@@ -38,6 +38,10 @@ typedef std::function<bool(const ScriptEvent& event, bool check, std::string& er
 // the value is left alone.
 bool toInt(const std::string& s, int& i);
 
+// A name for an output file in --out: letters, digits, '-', '_' and '.',
+// not starting with '.', at most 64 characters.
+bool goodOutputName(const std::string& name);
+
 void registerCommand(const std::string& name, CommandHandler handler);
 bool hasCommand(const std::string& name);
 
