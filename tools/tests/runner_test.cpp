@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,6 +150,23 @@ TEST_F(Runner, ScenarioNamesResolveUnderTheRootAndOutDirIsMade) {
 
 // Every bundled scenario runs cleanly; what the run saves loads back to the
 // same lines for every vessel.
+// Saved lines alike word by word, numbers within the last written digit: a
+// vessel attached to a parent is placed from the parent's rounded state when
+// it is read back.
+void expectSameLines(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); i++) {
+        std::vector<std::string> wa = sim::splitWords(a[i]), wb = sim::splitWords(b[i]);
+        bool same = wa.size() == wb.size();
+        for (size_t k = 0; same && k < wa.size(); k++) {
+            double x, y;
+            same = wa[k] == wb[k] ||
+                   (sim::parseNumber(wa[k], x) && sim::parseNumber(wb[k], y) && std::fabs(x - y) <= 1.5e-3);
+        }
+        EXPECT_TRUE(same) << what << ": " << a[i] << " | " << b[i];
+    }
+}
+
 TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
     const char* root = getenv("ORLAQ_ROOT");
     ASSERT_TRUE(root);
@@ -170,7 +188,7 @@ TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
         for (const auto& a : after) {
             sim::Vessel* v = sim::world().find(a.first);
             ASSERT_NE(nullptr, v) << f << " " << a.first;
-            EXPECT_EQ(a.second, sim::savedLines(v)) << f << " " << a.first;
+            expectSameLines(a.second, sim::savedLines(v), f + " " + a.first);
         }
     }
 }
