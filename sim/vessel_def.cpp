@@ -739,7 +739,7 @@ void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
 double VESSEL::GetThrusterLevel(THRUSTER_HANDLE th) const {
     Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
-    return t ? t->level : 0;
+    return t ? t->firingLevel() : 0;
 }
 
 void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
@@ -875,7 +875,7 @@ double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const {
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     if (!g || g->thrusters.empty()) return 0;
     double sum = 0;
-    for (sim::Thruster* t : g->thrusters) sum += t->level;
+    for (sim::Thruster* t : g->thrusters) sum += t->firingLevel();
     return sum / (double)g->thrusters.size();
 }
 
@@ -1265,6 +1265,8 @@ void setNavmode(Vessel* v, int mode, bool on) {
         for (int m = NAVMODE_KILLROT; m <= NAVMODE_ANTINORMAL; m++)
             if (m != mode) setNavmode(v, m, false);
     v->navmode[mode] = on;
+    // Hold altitude keeps the altitude it was switched on at.
+    if (on && mode == NAVMODE_HOLDALT) v->holdAltitude = length(v->rpos) - sim::kEarthRadius;
     v->log(on ? "NavmodeOn" : "NavmodeOff", [&] { return std::to_string(mode); });
     if (VESSEL2* cb = callbacks(v)) cb->clbkNavMode(mode, on);
 }

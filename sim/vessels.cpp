@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "sim/core.h"
+#include "sim/pilot.h"
 
 namespace sim {
 namespace {
@@ -128,7 +129,7 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
         if (!alive(m)) continue;
         m->rot = mul(lead->rot, p.rot);
         m->rpos = lead->rpos + mul(lead->rot, p.pos);
-        m->rvel = lead->rvel + mul(lead->rot, crossp(lead->avel, p.pos));
+        m->rvel = lead->rvel + mul(lead->rot, crossp(p.pos, lead->avel));
         m->avel = tmul(p.rot, lead->avel);
         m->landed = false;
         placeChildren(m);
@@ -202,6 +203,7 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     rec->className = cls;
     Vessel* v = w.vessels.add(std::move(rec));
     v->refBody = nullptr;
+    v->inCreation = true;
     if (module) {
         v->log("ovcInit");
         VESSEL* vs = module->ovcInit(v, 1);
@@ -233,7 +235,9 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     }
     v->log("clbkSetStateEx");
     if (cb) cb->clbkSetStateEx(&st);
-    return alive(v) ? v : nullptr;
+    if (!alive(v)) return nullptr;
+    v->inCreation = false;
+    return v;
 }
 
 void postCreate(Vessel* v) {
@@ -244,6 +248,12 @@ void postCreate(Vessel* v) {
     if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPostCreation();
     if (alive(v)) {
         v->inPostCreation = false;
+        // The vessel may have set its touchdown points only now: a landed
+        // one is seated on them again.
+        if (v->landed && !attachedParent(v)) {
+            v->rot = landedRotation(v, v->lng, v->lat, v->heading);
+            v->rpos = surfacePoint(v->lng, v->lat, kEarthRadius + cogElevation(v));
+        }
         checkAnimationGroups(v);
     }
 }
@@ -280,6 +290,10 @@ void step(double dt) {
     World& w = world();
     if (!(dt >= 0)) dt = 0;
     CallbackScope scope;
+    // The pilot's controls and the autopilots set this step's levels first.
+    pilotFrame(dt);
+    for (const auto& p : w.vessels)
+        if (!p->deleted) navFrame(p.get());
     w.simdt = dt;
     w.sysdt = dt;
     w.simt += dt;
@@ -315,6 +329,8 @@ void step(double dt) {
         if (!alive(v) || !v->visual) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkAnimate(w.simt);
     }
+    endPilotStep();
+    w.started = true;
 }
 
 void setFocus(Vessel* v) {

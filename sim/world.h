@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/Orbitersdk.h"
+#include "sim/earth.h"
 
 namespace sim {
 
@@ -35,6 +36,13 @@ struct Thruster {
     double maxth0 = 0, isp0 = 0, ispRef = 0, pRef = 101.4e3;
     Propellant* tank = nullptr;
     double level = 0;
+    // Level added for the current step only (held pilot keys, autopilots);
+    // the thruster fires at level + stepLevel, within 0..1.
+    double stepLevel = 0;
+    double firingLevel() const {
+        double l = level + stepLevel;
+        return l > 1 ? 1 : (l > 0 ? l : 0);
+    }
 };
 
 struct ThrusterGroup {
@@ -154,6 +162,7 @@ struct Vessel {
     std::unique_ptr<VESSEL2> plain; // vessel without a module
     int flightModel = 1;
     bool inPostCreation = false;
+    bool inCreation = false;  // from ovcInit to the end of clbkSetStateEx
     bool deleted = false;
 
     // Physical definition
@@ -193,14 +202,20 @@ struct Vessel {
     double surfaceDrag = 0;  // drag of the control surfaces and drag elements in the last step (N)
     int attitudeMode = RCS_ROT;
     bool navmode[8] = {false};
+    double holdAltitude = 0;  // the altitude the hold altitude mode keeps (m)
     std::vector<DWORD> navRecv;
+    // Pilot controls of the current step: wheel brake levels (left, right),
+    // and the pitch, yaw and bank input last routed to the control surfaces.
+    double wheelbrake[2] = {0, 0};
+    double pilotAxes[3] = {0, 0, 0};
 
     // State
     bool landed = false;
     Vessel* refBody = nullptr;   // unused: Earth is the only body
     VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s
     MATRIX3 rot = identity();    // vessel frame to global frame
-    VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s
+    VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s, in the simulator's sense
+                                 // (positive x pitches up, y yaws left, z banks right)
     double lng = 0, lat = 0, heading = 0;  // while landed, radians
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
     VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
@@ -351,6 +366,16 @@ struct World {
     std::vector<HINSTANCE> initLibCalls;
     std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls
     std::vector<std::string> logLines;      // lines written with oapiWriteLog
+    // The keyboard and stick of the pilot, for the focus vessel: keys held
+    // down until a simulation time, and the stick's pitch, yaw and bank
+    // (-1..1, held until changed).
+    struct HeldKey {
+        DWORD key = 0;
+        double until = 0;
+    };
+    std::vector<HeldKey> heldKeys;
+    double stick[3] = {0, 0, 0};
+    bool started = false;  // the first step has run
 
     Vessel* find(const std::string& name) const;
     Vessel* fromHandle(OBJHANDLE h) const;  // null for an unknown or deleted handle
@@ -362,8 +387,5 @@ World& world();
 // Starts a fresh world with the given installation root (unloads every module).
 void resetWorld(const std::string& root);
 
-// Body constants (a spherical Earth)
-extern const double kEarthRadius;
-extern const double kEarthGM;
 
 }  // namespace sim

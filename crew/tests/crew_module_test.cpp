@@ -1,12 +1,9 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "crew_fixture.h"
-#include "sim/world.h"
 
 namespace crewtest {
 namespace {
@@ -26,9 +23,9 @@ protected:
     // The test vessel's exported entry for what has no key.
     static int Command(sim::Vessel* v, const char* command, const std::string& args) {
         typedef int (*CommandFunc)(VESSEL*, const char*, const char*);
-        void* f = v && v->module ? dlsym(v->module->dl, "CrewTestCommand") : nullptr;
+        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestCommand");
         EXPECT_NE(f, nullptr);
-        return f ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
+        return f && v ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
     }
     static DWORD ParentPoints(sim::Vessel* v) { return Vi(v)->AttachmentCount(true); }
 };
@@ -137,6 +134,80 @@ TEST_F(CrewVessel, TransferBetweenDockedVesselsOfAScenario) {
                                                       "UMMUCREW Capt-Oren_Vale-41-65-74"}));
     EXPECT_DOUBLE_EQ(Vi(b)->GetEmptyMass(), 1000 + 45 + 74);
     EXPECT_DOUBLE_EQ(Vi(a)->GetEmptyMass(), 1000);
+}
+
+// Members on their way take their seats: with one seat free at Beta, a
+// second member sent before the first arrived stays aboard.
+TEST_F(CrewVessel, TransferToTheLastFreeSeatCountsMembersOnTheirWay) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW -Ada_Brisk-16-70-45\n  UMMUCREW -Eli_Brisk-17-70-45\n"
+              "END\nEND_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva 2 Oren Vale");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -3 ");
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b).size(), 4u);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+}
+
+TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    std::filesystem::create_directories(root / "Config/UMmutmpT.cfg");  // no file can be written there
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -6 ");
+    Steps(1);
+    EXPECT_EQ(sim::world().find("UMmuTBeta"), nullptr);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
+// Hand-over files that are links out of the tree: nothing outside is
+// written, the refusal is reported, and the member stays aboard.
+TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
+    char tmpl[] = "/tmp/orlaq-crew-out-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path outside = tmpl;
+    for (const char* f : {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"}) {
+        fs::create_directories((root / f).parent_path());
+        fs::create_symlink(outside / fs::path(f).filename(), root / f);
+    }
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+    EXPECT_EQ(Status(), "eva -6 ");
+    EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
+    EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
+    EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
+    Steps(1);
+    EXPECT_TRUE(fs::is_empty(outside));
+    int reported = 0;
+    for (const sim::Report& r : sim::world().reports)
+        reported += r.text.find("leads out of the installation tree") != std::string::npos;
+    EXPECT_GE(reported, 2);
+    fs::remove_all(outside);
 }
 
 // Codes and names that would break the saved line or the figure's name are

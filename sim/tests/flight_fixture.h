@@ -20,6 +20,8 @@ public:
     std::function<bool(int)> loadVC;
     std::function<bool(int, int, SURFHANDLE)> redraw;
     std::function<bool(int, int, VECTOR3&)> mouse;
+    std::function<int(char*)> directKey;
+    int clbkConsumeDirectKey(char* kstate) override { return directKey ? directKey(kstate) : 0; }
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override {
         if (hud) hud(mode, hps, hDC);
     }
