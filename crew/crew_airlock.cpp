@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CrewFiles.h"
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
@@ -57,7 +58,7 @@ int crew::InitAirlockRecord(AirlockRecord& rec, OBJHANDLE vesselHandle) {
     rec.arrivingWeight = 60;
     rec.vesselHandle = vesselHandle;
 
-    FILE* f = HostFileOpen(kAddOnModuleFile, "rb");
+    FILE* f = crew::OpenHostFile(kAddOnModuleFile, "rb");
     if (!f) return -999;
     std::fclose(f);
 
@@ -162,7 +163,7 @@ bool DecodeHandoverRecord(const unsigned char* data, size_t size, EvaHandoverRec
 }
 
 bool crew::WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec) {
-    FILE* f = HostFileOpen(hostPath, "wb");
+    FILE* f = crew::OpenHostFile(hostPath, "wb");
     if (!f) return false;
     unsigned char bytes[kHandoverRecordSize];
     EncodeHandoverRecord(rec, bytes);
@@ -172,7 +173,7 @@ bool crew::WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec)
 }
 
 bool crew::ReadHandoverFile(const char* hostPath, EvaHandoverRecord& rec) {
-    FILE* f = HostFileOpen(hostPath, "rb");
+    FILE* f = crew::OpenHostFile(hostPath, "rb");
     if (!f) return false;
     unsigned char bytes[kHandoverRecordSize];
     size_t got = std::fread(bytes, 1, sizeof(bytes), f);

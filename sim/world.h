@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/DlgCtrl.h"
 #include "host/Orbitersdk.h"
 
 namespace sim {
@@ -19,6 +20,9 @@ namespace sim {
 struct Vessel;
 struct Module;
 struct Mesh;
+
+// The status line (oapiDebugString) is a buffer of this many characters.
+constexpr int kDebugStringSize = 256;
 
 // --- Vessel definition records --------------------------------------------
 
@@ -266,7 +270,7 @@ struct World {
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;
-    char debugString[OAPI_DEBUGSTRING_SIZE] = {0};
+    char debugString[kDebugStringSize] = {0};
     int hudMode = HUD_ORBIT;
     int cockpitMode = COCKPIT_VIRTUAL;
     bool playback = false;

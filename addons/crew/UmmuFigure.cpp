@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "Orbitersdk.h"
+#include "UmmuFiles.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ bool RecordNamesFigure(const char* recordName, const char* figureName) {
     return i > 0;
 }
 
-class UmmuFigure : public VESSEL2 {
+class UmmuFigure final : public VESSEL2 {
 public:
     UmmuFigure(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) { std::strcpy(mesh, kDefaultMesh); }
 
@@ -82,9 +84,9 @@ public:
         if (MemberData(data)) {
             char line[64];
             std::snprintf(line, sizeof(line), "%d %d %d", ToInt(data.x), ToInt(data.y), ToInt(data.z));
-            oapiWriteScenario_string(scn, "MEMBER", line);
+            kit::WriteScenarioString(scn, "MEMBER", line);
         }
-        oapiWriteScenario_string(scn, "MESH", mesh);
+        kit::WriteScenarioString(scn, "MESH", mesh);
     }
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
@@ -126,7 +128,7 @@ private:
     static int ToInt(double d) { return (d > -1e9 && d < 1e9) ? static_cast<int>(d) : 0; }
 
     void ReadEvaRecord(const char* figureName) {
-        FILE* f = HostFileOpen(kEvaRecordFile, "rb");
+        FILE* f = ummu::OpenHostFile(kEvaRecordFile, "rb");
         if (!f) return;
         unsigned char rec[kRecordSize];
         size_t got = std::fread(rec, 1, sizeof(rec), f);
@@ -198,7 +200,7 @@ private:
         if (!addOn) addOn = LoadLibraryA("Modules\\Ummu.dll");
         typedef int (*ActivateNearFunc)(OBJHANDLE);
         FARPROC f = addOn ? GetProcAddress(addOn, "UMmuActivateNear") : nullptr;
-        if (f) reinterpret_cast<ActivateNearFunc>(f)(GetHandle());
+        if (f) reinterpret_cast<ActivateNearFunc>(reinterpret_cast<void (*)()>(f))(GetHandle());
     }
 
     int age = 41, pulse = 60, weight = 60;
