@@ -116,7 +116,7 @@ UINT VESSEL::CreateAnimation(double initial_state) const {
     a->defState = a->state = initial_state;
     v->animations.push_back(std::move(a));
     UINT id = (UINT)(v->animations.size() - 1);
-    v->log("CreateAnimation", num(initial_state));
+    v->log("CreateAnimation", [&] { return num(initial_state); });
     return id;
 }
 
@@ -134,8 +134,8 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
     c->trans = trans;
     c->parent = p;
     a->components.push_back(std::move(c));
-    v->log("AddAnimationComponent", std::to_string(anim) + "," + num(state0) + "," + num(state1) + "," +
-                                        std::to_string(trans->mesh));
+    v->log("AddAnimationComponent", [&] { return std::to_string(anim) + "," + num(state0) + "," + num(state1) + "," +
+                                        std::to_string(trans->mesh); });
     return a->components.back().get();
 }
 
@@ -144,7 +144,7 @@ bool VESSEL::SetAnimation(UINT anim, double state) const {
     sim::Animation* a = liveAnimation(v, anim);
     if (!a) return false;
     a->state = !(state > 0) ? 0 : (state > 1 ? 1 : state);
-    v->log("SetAnimation", std::to_string(anim) + "," + num(a->state));
+    v->log("SetAnimation", [&] { return std::to_string(anim) + "," + num(a->state); });
     return true;
 }
 
@@ -160,7 +160,7 @@ bool VESSEL::DelAnimation(UINT anim) const {
     if (!a) return false;
     removeComponents(v, a, [](const sim::AnimComponent*) { return true; });
     a->deleted = true;
-    v->log("DelAnimation", std::to_string(anim));
+    v->log("DelAnimation", [&] { return std::to_string(anim); });
     return true;
 }
 
@@ -171,6 +171,6 @@ bool VESSEL::DelAnimationComponent(UINT anim, ANIMATIONCOMPONENT_HANDLE hAC) {
     size_t before = a->components.size();
     removeComponents(v, a, [hAC](const sim::AnimComponent* c) { return c == hAC; });
     if (a->components.size() == before) return false;
-    v->log("DelAnimationComponent", std::to_string(anim));
+    v->log("DelAnimationComponent", [&] { return std::to_string(anim); });
     return true;
 }

@@ -76,6 +76,10 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg);
 // Loads (once) the module Modules\<name> and calls its entry.
 Module* loadModule(const std::string& name, std::string& error);
 void unloadModules();
+// An exported symbol of a loaded library, found by the module name a class
+// file gives ("Skivra", "Test\EntryExit.dll"; any letter case). Null when no
+// such library is loaded or it exports no such symbol.
+void* moduleSymbol(const std::string& moduleName, const char* symbol);
 // The one rule for library file names: a host module file "X.dll" (or "X")
 // is the shared library "X.so" on this platform.
 std::string libraryFileName(const std::string& hostName);

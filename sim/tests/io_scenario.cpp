@@ -202,6 +202,7 @@ std::vector<Named> vesselsOf(const std::vector<std::string>& lines) {
 // The simulator's own scenarios: vessels of classes this installation has
 // are made, the others are reported at their lines and skipped.
 TEST(IoScenarioReference, SimulatorScenariosLoad) {
+    ORLAQ_NEED_SHARED("reference");
     iotest::TempRoot root;
     root.write("Config/Vessels/DeltaGlider.cfg", "ClassName = DeltaGlider\n");
     const char* files[] = {"Cruising above Florida.scn", "DG-S ready for takeoff.scn", "Docked at ISS.scn"};

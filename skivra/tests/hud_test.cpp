@@ -65,7 +65,7 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
     S(v)->bayStatus = 1;
     S(v)->engineMode = 0;
     v->iface->SetAttitudeMode(RCS_LIN);
-    snprintf(S(v)->CargoMessage(), Skivra::kCargoMessageSize, "%s", "Cargo grappled");
+    TestCommand(v, "cargo-message", "Cargo grappled");
     texts = Frame();
     ASSERT_NE(Find(texts, "BAY"), nullptr);
     EXPECT_EQ(Find(texts, "BAY")->y, 550);
@@ -125,7 +125,7 @@ TEST_F(SkivraHudTest, MessagesExpireAfterFifteenSecondsOfDrawnFrames) {
     EXPECT_EQ(S(v)->crewMessageTimer, 0);
     EXPECT_EQ(Find(Frame(), "Welcome aboard !"), nullptr);
     // A new write restarts the timer.
-    snprintf(S(v)->CrewMessage(), Skivra::kCrewMessageSize, "%s", "hello");
+    TestCommand(v, "crew-message", "hello");
     EXPECT_EQ(S(v)->crewMessageTimer, 15);
     EXPECT_NE(Find(Frame(), "hello"), nullptr);
 }
