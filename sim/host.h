@@ -187,6 +187,12 @@ int checkAnimationGroups(Vessel* v);
 // Removes the animation components that transform mesh `mesh` of the vessel
 // (every mesh when mesh is negative); used when meshes are deleted.
 void dropMeshAnimations(Vessel* v, int mesh);
+// Where a point of group `group` of mesh `mesh` stands under the vessel's
+// current animation states: every component that moves the group, in
+// creation order, each with its parents. The mesh is taken to stand as at
+// each animation's initial state, and a rotation turns by the right-hand
+// rule about its axis.
+VECTOR3 animatedPoint(Vessel* v, UINT mesh, UINT group, const VECTOR3& p);
 
 // --- Attachments and docking (vessel_def.cpp) -------------------------------------
 // The vessel's parent through one of its parent points, or null.

@@ -67,11 +67,21 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
     EXPECT_EQ(idle->isp0, 0);
 }
 
+// An exit call without a vessel destroys nothing: the Skivra that exists
+// goes on answering its keys, and the module still makes new ones.
 TEST_F(SkivraTest, ExitIgnoresANullInterface) {
-    ASSERT_NE(MakeSkivra("SK"), nullptr);
+    sim::Vessel* v = MakeSkivra("SK");
+    ASSERT_NE(v, nullptr);
     auto exitFn = reinterpret_cast<void (*)(VESSEL*)>(sim::moduleSymbol("Skivra", "ovcExit"));
     ASSERT_NE(exitFn, nullptr);
     exitFn(nullptr);
+    OnGround(v, false);
+    sim::setFocus(v);
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
+    EXPECT_EQ(S(v)->gearStatus, 3);
+    sim::step(0.1);
+    EXPECT_GT(S(v)->gearProc, 0);
+    EXPECT_NE(MakeSkivra("SK-2"), nullptr);
 }
 
 // The module keeps the handle the host gave InitModule (its cockpit loads
