@@ -1,55 +1,17 @@
 // The Skivra's scenario lines, and bringing the vessel into line with them
 // once every vessel of the scenario exists.
-#include <cerrno>
-#include <cmath>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "skivra/Skivra.h"
 #include "kit/HostCalls.h"
+#include "spaceplane/StateLines.h"
 #include "spaceplane/TwoPosition.h"
 
-namespace {
-
-// A line matches a keyword when it begins with it, in any case.
-bool Keyword(const char* line, const char* key) { return strncasecmp(line, key, strlen(key)) == 0; }
-
-// Reads the next integer of a value text; false when there is none or it
-// does not fit an int.
-bool NextInt(const char*& p, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    long v = strtol(p, &end, 10);
-    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
-    p = end;
-    return true;
-}
-
-// Reads the next number of a value text; "nan" and "inf" are no numbers of
-// a saved state.
-bool NextDouble(const char*& p, double& value) {
-    char* end = nullptr;
-    double v = strtod(p, &end);
-    if (end == p || !std::isfinite(v)) return false;
-    value = v;
-    p = end;
-    return true;
-}
-
-bool ReadIntDouble(const char* p, int& i, double& d) {
-    int ti;
-    double td;
-    if (!NextInt(p, ti) || !NextDouble(p, td)) return false;
-    i = ti;
-    d = td;
-    return true;
-}
-
-}  // namespace
+using spaceplane::Keyword;
+using spaceplane::NextDouble;
+using spaceplane::NextInt;
+using spaceplane::ReadIntDouble;
 
 void Skivra::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
