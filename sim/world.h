@@ -16,6 +16,7 @@
 
 #include "host/DlgCtrl.h"
 #include "host/Orbitersdk.h"
+#include "sim/earth.h"
 
 namespace sim {
 
@@ -384,8 +385,5 @@ World& world();
 // Starts a fresh world with the given installation root (unloads every module).
 void resetWorld(const std::string& root);
 
-// Body constants (a spherical Earth)
-extern const double kEarthRadius;
-extern const double kEarthGM;
 
 }  // namespace sim

@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Orbitersdk.h"
+#include "cargo/UcgoCargo.h"
+#include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
+#include "spaceplane/CrewDialog.h"
 
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
@@ -22,6 +25,7 @@ public:
     void clbkPostCreation() override;
     void clbkPreStep(double simt, double simdt, double mjd) override;
     void clbkPostStep(double simt, double simdt, double mjd) override;
+    void clbkVisualCreated(VISHANDLE vis, int refcount) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
 
@@ -53,6 +57,35 @@ public:
     void UpdateNavModeLights();
     void UpdateHudModeLights();
 
+    // Crew and cargo requests
+    void AddCrewDialog(int step);
+    static bool CrewInputCallback(void* id, char* str, void* usrdata);
+    void EvaSelectedCrew();
+    void SelectNextCrew();
+    void SelectPreviousCrew();
+    void ToggleAirlock();
+    void GrappleSelectedCargo();
+    void ReleaseSelectedCargo();
+    void AddSelectedCatalogueCargo();
+    void NextCatalogueCargo();
+    void SelectNextCargoSlot();
+    void SelectPreviousCargoSlot();
+    void CheckCaptainAboard();
+
+    // Thermal and damage model
+    void UpdateTemperatures(double dt);
+    void CheckHeatDamage();
+    void CheckStructuralLoads();
+    void ApplyBreachDrag();
+    void HideDamagedGroups();
+    void UpdateWarningLights();
+    void CheckGearOverload();
+    void CheckGearCollapse();
+    void ResetMasterAlarm();
+    // Days the cabin air lasts the members aboard (0 once it is used up);
+    // false with nobody aboard, when it does not run out.
+    bool CabinAirDays(double& days) const;
+
     // Message channels. Each gives its buffer for writing in place (cut to
     // the size given); the crew and cargo lines restart their 15 s timers.
     static constexpr size_t kStatusLineSize = 1000;
@@ -80,8 +113,10 @@ public:
     double speedBrake = 0;
     double spareSwitch = 1;
 
-    // Propulsion: engine selector 0 OMS, 1 off, 2 main
-    int engineMode = 1;
+    // Propulsion: the engine selector's position, as saved in ENGINE. A value
+    // other than these (only a scenario can give one) counts as off.
+    enum EngineMode : int { kEngineOms = 0, kEngineOff = 1, kEngineMain = 2 };
+    int engineMode = kEngineOff;
     PROPELLANT_HANDLE mainTank = nullptr, omsTank = nullptr, rcsTank = nullptr;
     THRUSTER_HANDLE mainThrusters[3] = {};
     THRUSTER_HANDLE omsThrusters[2] = {};
@@ -108,10 +143,18 @@ public:
     double lastVerticalSpeed = 0;
 
     // Lights, attachments and life support. The beacons point at their own
-    // positions and colours, kept beside them.
-    BEACONLIGHTSPEC beacons[7] = {};
-    VECTOR3 beaconPos[7] = {};
-    VECTOR3 beaconCol[7] = {};
+    // positions and colours, kept beside them; each light switch serves a
+    // range of them.
+    struct BeaconRange {
+        int first, last;  // inclusive
+    };
+    static constexpr int kBeaconCount = 7;
+    static constexpr BeaconRange kNavLights = {0, 2};
+    static constexpr BeaconRange kBeaconLights = {3, 4};
+    static constexpr BeaconRange kStrobeLights = {5, 6};
+    BEACONLIGHTSPEC beacons[kBeaconCount] = {};
+    VECTOR3 beaconPos[kBeaconCount] = {};
+    VECTOR3 beaconCol[kBeaconCount] = {};
     ATTACHMENTHANDLE payloadAttachment = nullptr;
     ATTACHMENTHANDLE parentAttachment = nullptr;
     bool jettisonArmed = false;
@@ -119,14 +162,12 @@ public:
     double cabinAir = 10.5;
 
     // Crew, cargo and messages
-    struct CrewDialog {
-        int step = 0;
-        char name[40] = {};
-        char age[40] = {};
-        char function[40] = {};
-    };
+    UmmuCrew crew;
+    UcgoCargo cargo;
+    static constexpr size_t kCatalogueEntrySize = 100;
+    char shownCatalogueEntry[kCatalogueEntrySize] = "NONE";
     int selectedCrew = 0;
-    CrewDialog crewDialog;
+    spaceplane::CrewDialog crewDialog;
     int selectedCargoSlot = 0;
     bool captainAboard = false;
     char statusLine[kStatusLineSize] = {};
@@ -165,6 +206,7 @@ private:
     void DefineThrusters();
     void DefineAerodynamics();
     void SetUpMessages();
+    void SetLights(BeaconRange range, bool on);
 
     // Steps of the per-step driver
     void UpdateSpeedBrakeSurfaces();
@@ -176,6 +218,21 @@ private:
     void UpdatePayloadMass();
     void ShowStatusLine();
     void RecordVerticalSpeed();
+    void UseCabinAir(double dt);
+    void PollCrewActionArea();
+    void FollowBayWithCargoDoors();
+    void UpdateAirlock();
+    void AnnounceArrivals();
+    void CheckCrash();
+
+    // Set-up of the crew and cargo objects
+    void SetUpCrew();
+    void SetUpCargo();
+    // Damage helpers
+    void BreakWing(bool left, bool byHeat);
+    void BreakElevon(bool left);
+    bool DeleteElevonSurfaces(bool left);
+    void PutOnBelly();
 
     // Main thruster group from a list of thrusters, and a group change that
     // goes with a new default tank.

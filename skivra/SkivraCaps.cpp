@@ -177,12 +177,15 @@ void Skivra::clbkSetClassCaps(FILEHANDLE) {
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
     selectedCrew = 0;
+    crewDialog.step = spaceplane::CrewDialog::kIdle;
+    SetUpCrew();
+    SetUpCargo();
     SetUpMessages();
-    crewDialog.step = 0;
 }
 
 void Skivra::DefineBeacons() {
-    for (int i = 0; i < 7; i++) {
+    static_assert(sizeof(kBeacons) / sizeof(kBeacons[0]) == kBeaconCount, "one description a beacon");
+    for (int i = 0; i < kBeaconCount; i++) {
         const BeaconDesc& d = kBeacons[i];
         beaconPos[i] = d.pos;
         beaconCol[i] = d.col;
@@ -194,7 +197,7 @@ void Skivra::DefineBeacons() {
         b.falloff = d.falloff;
         b.period = d.period;
         b.duration = d.duration;
-        b.tofs = 0.2 * (6 - i);
+        b.tofs = 0.2 * (kBeaconCount - 1 - i);
         b.active = false;
         AddBeacon(&b);
     }

@@ -26,8 +26,8 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     bool anyLight = false;
     for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
     if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
-                 beacons[5].active ? 1 : 0);
+        snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
+                 beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
         kit::WriteScenarioString(scn, "LIGHTS", value);
     }
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
@@ -38,6 +38,8 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     kit::WriteScenarioFloat(scn, "TTEMP", topTemp);
     kit::WriteScenarioFloat(scn, "WTEMP", wingTemp);
     kit::WriteScenarioFloat(scn, "AERO", static_cast<double>(GetADCtrlMode()));
+    crew.SaveCrewToScenario(scn);
+    cargo.SaveCargoToScenario(scn);
 }
 
 void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
@@ -87,8 +89,9 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
                 break;
             }
             if (taken) continue;
-            // Lines the crew and cargo objects own are offered to them here,
+            // Lines the crew and cargo objects own are taken by them here,
             // before the lights.
+            if (crew.LoadCrewFromScenarioLine(line) == 1 || cargo.LoadCargoFromScenarioLine(line) == 1) continue;
             if (Keyword(line, "LIGHTS")) {
                 p = line + 6;
                 int nav, beacon, strobe;
@@ -110,9 +113,9 @@ void Skivra::clbkPostCreation() {
     SetAnimation(animGear, gearProc);
     SetAnimation(animBayDoorLeft, bayProc);
     SetAnimation(animBayDoorRight, bayProc);
-    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
-    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
-    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetAnimation(animNavLightSwitch, beacons[kNavLights.first].active ? 1 : 0);
+    SetAnimation(animBeaconSwitch, beacons[kBeaconLights.first].active ? 1 : 0);
+    SetAnimation(animStrobeSwitch, beacons[kStrobeLights.first].active ? 1 : 0);
     SetAnimation(animSpareSwitch, spareSwitch == 1 ? 1 : 0);
     bayLever = spaceplane::LeverForStatus(bayStatus);
     SetAnimation(animBayLever, bayLever);
@@ -123,16 +126,16 @@ void Skivra::clbkPostCreation() {
     DWORD aero = GetADCtrlMode();
     SetAnimation(animAeroSelector, (aero >= 2 ? 2 : aero) * 0.5);
     switch (engineMode) {
-    case 0:
-        MakeMainGroup(0);
+    case kEngineOms:
+        MakeMainGroup(kEngineOms);
         SetAnimation(animEngineSelector, 0);
         break;
-    case 2:
-        MakeMainGroup(2);
+    case kEngineMain:
+        MakeMainGroup(kEngineMain);
         SetAnimation(animEngineSelector, 1);
         break;
     default:
-        MakeMainGroup(1);
+        MakeMainGroup(kEngineOff);
         SetAnimation(animEngineSelector, 0.5);
         break;
     }
