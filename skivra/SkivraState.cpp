@@ -22,13 +22,7 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     oapiWriteScenario_int(scn, "ENGINE", engineMode);
     snprintf(value, sizeof(value), "%0.8f", cabinAir);
     oapiWriteScenario_string(scn, "AIR", value);
-    bool anyLight = false;
-    for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
-    if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
-                 beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
-        oapiWriteScenario_string(scn, "LIGHTS", value);
-    }
+    spaceplane::WriteLightsLine(scn, beacons);
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
     if (trim != 0) oapiWriteScenario_float(scn, "TRIM", trim);
     oapiWriteScenario_float(scn, "COG", liftRefZ);
@@ -89,13 +83,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             // Lines the crew and cargo objects own are offered to them here,
             // before the lights.
             if (Keyword(line, "LIGHTS")) {
-                p = line + 6;
-                int nav, beacon, strobe;
-                if (NextInt(p, nav) && NextInt(p, beacon) && NextInt(p, strobe)) {
-                    SetNavLights(nav != 0);
-                    SetBeaconLights(beacon != 0);
-                    SetStrobeLights(strobe != 0);
-                }
+                spaceplane::ReadLightsLine(line + 6, beacons);
             } else {
                 ParseScenarioLineEx(line, status);
             }
