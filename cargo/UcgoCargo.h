@@ -30,7 +30,7 @@ public:
     static const int kCatalogueSize = 98;
     static const UINT kFirstCargoMesh = 24;  // a full slot shows its cargo as mesh slot + 24
     // A slot argument of -1: the first declared, open slot that suits.
-    static const int kAnySlot = -1;
+    static constexpr int kAnySlot = -1;
 
     // Results of GrappleCargo; LoadCargoInSlot and AddCatalogueCargo give
     // the first four. The vessels turn them into cargo messages.

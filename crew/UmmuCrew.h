@@ -135,9 +135,9 @@ public:
         kArrivalNotReady = -1,
     };
     // Init without the add-on installed ("modules\UMmu.dll" missing).
-    static const int kAddOnMissing = -999;
+    static constexpr int kAddOnMissing = -999;
     // PollActionArea when no area of this vessel was activated.
-    static const int kNoActionArea = -1;
+    static constexpr int kNoActionArea = -1;
 
     UmmuCrew();
 
