@@ -17,7 +17,7 @@ namespace {
 struct Body {
     const char* name;
     double radius, mass;
-} earth = {"Earth", 6371010.0, 3.986004e14 / 6.67259e-11};
+} earth = {"Earth", kEarthRadius, kEarthMass};
 
 bool isEarth(OBJHANDLE h) { return h && h == static_cast<OBJHANDLE>(&earth); }
 
@@ -271,13 +271,21 @@ bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
 }
 
 const ATMCONST* oapiGetPlanetAtmConstants(OBJHANDLE hPlanet) {
-    static const ATMCONST earthAtm = {101325.0, 1.225,           286.91, 1.4, 0.0, 0.21 * 101325.0,
-                                      200e3,    6371010.0 + 200e3, 10e3,  {0.5, 0.6, 0.8}};
+    static const ATMCONST earthAtm = {sim::kEarthSeaLevelPressure,
+                                      sim::kEarthSeaLevelDensity,
+                                      sim::kEarthAirGasConstantReported,
+                                      sim::kEarthAirGamma,
+                                      0.0,
+                                      sim::kEarthOxygenFraction * sim::kEarthSeaLevelPressure,
+                                      sim::kEarthAtmosphereTop,
+                                      sim::kEarthRadius + sim::kEarthAtmosphereTop,
+                                      sim::kEarthHorizonAltitude,
+                                      {0.5, 0.6, 0.8}};
     return sim::isEarth(hPlanet) ? &earthAtm : nullptr;
 }
 
 // The nominal sidereal day; the stand-in's Earth itself stands still.
-double oapiGetPlanetPeriod(OBJHANDLE hPlanet) { return sim::isEarth(hPlanet) ? 86164.09 : 0; }
+double oapiGetPlanetPeriod(OBJHANDLE hPlanet) { return sim::isEarth(hPlanet) ? sim::kEarthSiderealDay : 0; }
 
 // --- HUD and cockpit modes ----------------------------------------------------------------
 

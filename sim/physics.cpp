@@ -12,12 +12,12 @@
 namespace sim {
 namespace {
 
-const double kAtmLimit = 200e3;       // no atmosphere above this altitude
-const double kR0 = 6356766.0;         // radius for geopotential altitude
-const double kGasR = 287.053;         // specific gas constant of the standard (J/(kg K))
-const double kAtmR = 286.91;          // the host's gas constant for the speed of sound
-const double kGamma = 1.4;
-const double kG0 = 9.80665;
+const double kAtmLimit = kEarthAtmosphereTop;
+const double kR0 = kEarthGeopotentialRadius;
+const double kGasR = kEarthAirGasConstant;
+const double kAtmR = kEarthAirGasConstantReported;
+const double kGamma = kEarthAirGamma;
+const double kG0 = kEarthStandardGravity;
 
 // Layers of the 1976 standard atmosphere: base geopotential altitude (m),
 // base temperature (K), lapse rate (K/m).
@@ -34,7 +34,7 @@ struct LayerPressures {
     double p[sizeof kLayers / sizeof kLayers[0] + 1];
     LayerPressures() {
         const size_t n = sizeof kLayers / sizeof kLayers[0];
-        p[0] = 101325.0;
+        p[0] = kEarthSeaLevelPressure;
         for (size_t i = 0; i < n; i++) {
             double top = i + 1 < n ? kLayers[i + 1].h : kTopH;
             p[i + 1] = layerPressure(i, p[i], top);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/Orbitersdk.h"
+#include "sim/earth.h"
 
 namespace sim {
 
@@ -380,8 +381,5 @@ World& world();
 // Starts a fresh world with the given installation root (unloads every module).
 void resetWorld(const std::string& root);
 
-// Body constants (a spherical Earth)
-extern const double kEarthRadius;
-extern const double kEarthGM;
 
 }  // namespace sim

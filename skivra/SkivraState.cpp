@@ -25,8 +25,8 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     bool anyLight = false;
     for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
     if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
-                 beacons[5].active ? 1 : 0);
+        snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
+                 beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
         oapiWriteScenario_string(scn, "LIGHTS", value);
     }
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
@@ -109,9 +109,9 @@ void Skivra::clbkPostCreation() {
     SetAnimation(animGear, gearProc);
     SetAnimation(animBayDoorLeft, bayProc);
     SetAnimation(animBayDoorRight, bayProc);
-    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
-    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
-    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetAnimation(animNavLightSwitch, beacons[kNavLights.first].active ? 1 : 0);
+    SetAnimation(animBeaconSwitch, beacons[kBeaconLights.first].active ? 1 : 0);
+    SetAnimation(animStrobeSwitch, beacons[kStrobeLights.first].active ? 1 : 0);
     SetAnimation(animSpareSwitch, spareSwitch == 1 ? 1 : 0);
     bayLever = spaceplane::LeverForStatus(bayStatus);
     SetAnimation(animBayLever, bayLever);
@@ -122,16 +122,16 @@ void Skivra::clbkPostCreation() {
     DWORD aero = GetADCtrlMode();
     SetAnimation(animAeroSelector, (aero >= 2 ? 2 : aero) * 0.5);
     switch (engineMode) {
-    case 0:
-        MakeMainGroup(0);
+    case kEngineOms:
+        MakeMainGroup(kEngineOms);
         SetAnimation(animEngineSelector, 0);
         break;
-    case 2:
-        MakeMainGroup(2);
+    case kEngineMain:
+        MakeMainGroup(kEngineMain);
         SetAnimation(animEngineSelector, 1);
         break;
     default:
-        MakeMainGroup(1);
+        MakeMainGroup(kEngineOff);
         SetAnimation(animEngineSelector, 0.5);
         break;
     }
