@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -80,7 +81,7 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return 0;
     // A name the scenario line cannot carry would be lost on reload.
     if (!ucgo::FitsCargoLine(cargoName)) return 0;
-    FILE* f = HostFileOpen(path, "r");
+    FILE* f = ucgo::OpenHostFile(path, "r");
     if (!f) return 0;
     ucgo::CargoConfig cfg;
     ucgo::ParseCargoConfig(f, cfg);
@@ -124,8 +125,9 @@ void UcgoCargo::TurnSlotMesh(int slot, VISHANDLE vis) const {
         vis = *own;
     }
     static const VECTOR3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const double turns[3] = {s.rotation.x, s.rotation.y, s.rotation.z};
     for (int a = 0; a < 3; ++a) {
-        double degrees = s.rotation[a];
+        double degrees = turns[a];
         if (degrees == 0) continue;
         double radians = degrees * PI / 180.0;
         if (!(std::fabs(radians) < FLT_MAX)) continue;  // no float can hold it

@@ -16,10 +16,11 @@
 
 #include "Orbitersdk.h"
 #include "UmmuCrew.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
-class CrewTestVessel : public VESSEL2 {
+class CrewTestVessel final : public VESSEL2 {
 public:
     CrewTestVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) {}
 
@@ -56,7 +57,7 @@ public:
         if (exitPoint.x != 0 || exitPoint.y != 0 || exitPoint.z != 10) {
             char value[96];
             std::snprintf(value, sizeof(value), "%g %g %g", exitPoint.x, exitPoint.y, exitPoint.z);
-            oapiWriteScenario_string(scn, const_cast<char*>("EXIT"), value);
+            kit::WriteScenarioString(scn, "EXIT", value);
         }
         crew.SaveCrewToScenario(scn);
     }
@@ -103,7 +104,7 @@ public:
 
 private:
     void Report(const char* what, int result, const char* name) {
-        std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "%s %d %s", what, result, name ? name : "");
+        std::snprintf(oapiDebugString(), kit::kStatusLineSize, "%s %d %s", what, result, name ? name : "");
     }
 
     UmmuCrew crew;
