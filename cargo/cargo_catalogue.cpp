@@ -2,6 +2,7 @@
 // it and creating cargo from it.
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -31,7 +32,7 @@ const char* UcgoCargo::SelectNextCatalogueCargo() {
     const char* fileName = catalogue[catalogueCursor];
     char path[MAX_PATH];
     std::snprintf(path, sizeof(path), "%s%s", ucgo::kCargoDir, fileName);
-    FILE* f = HostFileOpen(path, "r");
+    FILE* f = ucgo::OpenHostFile(path, "r");
     if (!f) return catalogueText;
     ucgo::CatalogueInfo info;
     ucgo::ParseCatalogueInfo(f, info);
@@ -48,11 +49,11 @@ const char* UcgoCargo::SelectNextCatalogueCargo() {
 }
 
 int UcgoCargo::AddCatalogueCargo(int slot) {
-    if (slot < -1 || slot >= kSlotCount || !installed) return 0;
-    if (catalogueCursor < 0 || catalogueCursor >= catalogueCount) return 0;
-    if (slot == -1) {
+    if (slot < kAnySlot || slot >= kSlotCount || !installed) return kCargoNone;
+    if (catalogueCursor < 0 || catalogueCursor >= catalogueCount) return kCargoNone;
+    if (slot == kAnySlot) {
         slot = FirstSlot(false);
-        if (slot < 0) return 0;
+        if (slot < 0) return kCargoNone;
     }
     return LoadCargoInSlot(catalogue[catalogueCursor], slot);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "UcgoCargo.h"
+#include "kit/Rotations.h"
 #include "cargo_text.h"
 
 namespace {
@@ -55,23 +56,23 @@ bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSiz
 }
 
 int UcgoCargo::GrappleCargo(int slot) {
-    if (!installed) return -2;
-    if (slot < -1 || slot >= kSlotCount || !vessel || !vesselHandle) return -2;
-    if (slot == -1) {
+    if (!installed) return kCargoBadConfig;
+    if (slot < kAnySlot || slot >= kSlotCount || !vessel || !vesselHandle) return kCargoBadConfig;
+    if (slot == kAnySlot) {
         slot = FirstSlot(false);
-        if (slot < 0) return -5;
+        if (slot < 0) return kCargoNoFreeSlot;
     }
     CargoSlot& s = slots[slot];
-    if (!s.declared) return -2;
-    if (s.full) return -3;
-    if (s.doorOpen != 1) return -4;
+    if (!s.declared) return kCargoBadConfig;
+    if (s.full) return kCargoSlotFull;
+    if (s.doorOpen != 1) return kCargoDoorClosed;
 
     OBJHANDLE cargo = nullptr;
     char className[256];
     double actualMass = 0;
-    if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return 0;
+    if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return kCargoNone;
     int result = LoadCargoInSlot(className, slot);
-    if (result != 1) return result;
+    if (result != kCargoDone) return result;
     oapiDeleteVessel(cargo);
     // The vessel may weigh more or less than its file says; it keeps its mass.
     if (actualMass != s.mass) {
@@ -128,10 +129,7 @@ bool UcgoCargo::ReleaseOnGround(int slot, const char* name, const char* classNam
     // The sums are counted afresh: a cargo that was never counted (10 t)
     // takes nothing off.
     double mass = s.mass;
-    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
-    EmptySlot(slot);
-    RecountMass();
-    SetVesselMass();
+    UnloadSlot(slot);
     VESSEL* cargo = oapiGetVesselInterface(h);
     if (cargo) cargo->SetEmptyMass(mass);
     return true;
@@ -151,24 +149,21 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
     if (cargo) {
         MATRIX3 R;
         cargo->GetRotationMatrix(R);
-        R = mul(R, rotmX(-(s.rotation.x * PI / 180.0)));
-        R = mul(R, rotmY(-(s.rotation.y * PI / 180.0)));
-        R = mul(R, rotmZ(-(s.rotation.z * PI / 180.0)));
+        R = mul(R, kit::RotationX(-(s.rotation.x * PI / 180.0)));
+        R = mul(R, kit::RotationY(-(s.rotation.y * PI / 180.0)));
+        R = mul(R, kit::RotationZ(-(s.rotation.z * PI / 180.0)));
         cargo->SetRotationMatrix(R);
         cargo->SetEmptyMass(mass);
         cargo->AddForce(_V(0, 200 * releaseSpeed * cargo->GetMass(), 0), _V(0, 0, 0));
     }
-    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
-    EmptySlot(slot);
-    RecountMass();
-    SetVesselMass();
+    UnloadSlot(slot);
     return true;
 }
 
 int UcgoCargo::ReleaseCargo(int slot) {
-    if (slot < -1 || slot >= kSlotCount || !installed || !vessel || !vesselHandle) return 0;
+    if (slot < kAnySlot || slot >= kSlotCount || !installed || !vessel || !vesselHandle) return 0;
     RederiveOwnMass();
-    if (slot == -1) {
+    if (slot == kAnySlot) {
         slot = FirstSlot(true);
         if (slot < 0) return 0;
     }

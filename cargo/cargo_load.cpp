@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -53,8 +54,18 @@ void UcgoCargo::EmptySlot(int slot) {
     s.forceName[0] = 0;
 }
 
+void UcgoCargo::UnloadSlot(int slot) {
+    if (!slots[slot].full || !vessel) return;
+    RederiveOwnMass();
+    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
+    EmptySlot(slot);
+    RecountMass();
+    SetVesselMass();
+}
+
 int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
-    if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared) return 0;
+    if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
+        return kCargoNone;
     RederiveOwnMass();
 
     // A vessel class name "UCGO\Cargos\<name>" names the file <name>.
@@ -63,23 +74,25 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     if (prefix) given = prefix + std::strlen("UCGO\\Cargos\\");
     char cargoName[99];
     ucgo::CopyText(cargoName, sizeof(cargoName), given);
-    if (std::strcmp(cargoName, "none") == 0) return 0;
+    if (std::strcmp(cargoName, "none") == 0) return kCargoNone;
 
     // Names come from scenario lines and vessel class names: one that would
     // lead out of the cargo folder counts as missing.
     char path[MAX_PATH];
-    if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return 0;
-    FILE* f = HostFileOpen(path, "r");
-    if (!f) return 0;
+    if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return kCargoNone;
+    // A name the scenario line cannot carry would be lost on reload.
+    if (!ucgo::FitsCargoLine(cargoName)) return kCargoNone;
+    FILE* f = ucgo::OpenHostFile(path, "r");
+    if (!f) return kCargoNone;
     ucgo::CargoConfig cfg;
     ucgo::ParseCargoConfig(f, cfg);
     std::fclose(f);
-    if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return -2;
-    if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return -1;
-    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return -1;
+    if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return kCargoBadConfig;
+    if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return kCargoTooHeavy;
+    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return kCargoTooHeavy;
 
     MESHHANDLE mesh = oapiLoadMesh(cfg.meshName);
-    if (!mesh) return -2;
+    if (!mesh) return kCargoBadConfig;
     CargoSlot& s = slots[slot];
     UINT meshIndex = kFirstCargoMesh + (UINT)slot;
     vessel->InsertMesh(mesh, meshIndex, &s.position);
@@ -89,16 +102,19 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     ucgo::CopyText(s.description, sizeof(s.description), cfg.description);
     ucgo::CopyText(s.forceName, sizeof(s.forceName), cfg.forceName);
     s.mass = cfg.mass;
-    const char* dot = std::strchr(cargoName, '.');
-    ucgo::CopyText(s.configName, sizeof(s.configName), cargoName,
-                   dot ? (size_t)(dot - cargoName) : sizeof(s.configName));
+    // The configuration name is the file's name without ".cfg": it finds
+    // the same file again on reload, and the cargo's class on release, also
+    // when the name holds other dots ("TestTwin.v2").
+    size_t nameLength = std::strlen(cargoName);
+    if (nameLength >= 4 && ucgo::FindNoCase(cargoName + nameLength - 4, ".cfg")) nameLength -= 4;
+    ucgo::CopyText(s.configName, sizeof(s.configName), cargoName, nameLength);
     cargoMass += s.mass;
     loadedCount += 1;
 
     TurnSlotMesh(slot, nullptr);
     RecountMass();
     SetVesselMass();
-    return 1;
+    return kCargoDone;
 }
 
 void UcgoCargo::TurnSlotMesh(int slot, VISHANDLE vis) const {
@@ -110,8 +126,9 @@ void UcgoCargo::TurnSlotMesh(int slot, VISHANDLE vis) const {
         vis = *own;
     }
     static const VECTOR3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const double turns[3] = {s.rotation.x, s.rotation.y, s.rotation.z};
     for (int a = 0; a < 3; ++a) {
-        double degrees = s.rotation[a];
+        double degrees = turns[a];
         if (degrees == 0) continue;
         double radians = degrees * PI / 180.0;
         if (!(std::fabs(radians) < FLT_MAX)) continue;  // no float can hold it

@@ -4,6 +4,7 @@
 
 #include "UcgoCargo.h"
 #include "cargo_text.h"
+#include "kit/HostCalls.h"
 
 namespace {
 // A line is written once its value grows past this many characters.
@@ -26,12 +27,12 @@ void UcgoCargo::SaveCargoToScenario(FILEHANDLE scn) const {
         ucgo::CopyText(value + len, sizeof(value) - len, group);
         len = std::strlen(value);
         if (len > kLineLength) {
-            oapiWriteScenario_string(scn, "UCGO", value);
+            kit::WriteScenarioString(scn, "UCGO", value);
             value[0] = 0;
             len = 0;
         }
     }
-    if (len > 0) oapiWriteScenario_string(scn, "UCGO", value);
+    if (len > 0) kit::WriteScenarioString(scn, "UCGO", value);
 }
 
 int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
@@ -45,6 +46,9 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         int slot = ucgo::ParseInt(p);
         if (slot < 0 || slot >= kSlotCount) return 1;
         CargoSlot& s = slots[slot];
+        // The group says what the slot holds from now on: a cargo it held
+        // before (a second group for it) goes, mesh and all.
+        UnloadSlot(slot);
 
         const char* c = std::strchr(p, ',');
         if (!c) return 1;
@@ -69,9 +73,11 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
             s.full = 0;
             return 1;
         }
+        // Any mass a slot can save: a grappled cargo keeps the mass of its
+        // vessel, which may be over the 10000 kg a file may give.
         int mass = ucgo::ParseInt(c + 1);
         s.mass = mass;
-        if (mass < 0 || mass > 10000) {
+        if (mass < 0) {
             s.full = 0;
             return 1;
         }
@@ -92,7 +98,7 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         ucgo::CopyText(name, sizeof(name), nameStart, nameLength);
         // The slot is marked full only by a successful load.
         s.full = 0;
-        if (LoadCargoInSlot(name, slot) != 1) return 1;
+        if (LoadCargoInSlot(name, slot) != kCargoDone) return 1;
         if (s.mass != mass) {
             s.mass = mass;
             RecountMass();

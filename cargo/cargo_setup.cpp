@@ -2,6 +2,7 @@
 // setters and the slot queries.
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_text.h"
 
@@ -49,7 +50,7 @@ void UcgoCargo::ResetSlot(int slot) {
 
 int UcgoCargo::Init(OBJHANDLE handle) {
     for (int i = 0; i < kSlotCount; ++i) ResetSlot(i);
-    FILE* marker = HostFileOpen(kInstallMarker, "r");
+    FILE* marker = ucgo::OpenHostFile(kInstallMarker, "r");
     installed = marker ? 1 : 0;
     if (marker) std::fclose(marker);
     vesselHandle = handle;
@@ -126,7 +127,7 @@ void UcgoCargo::SetGroundReleasePosition(VECTOR3 p) {
 }
 
 void UcgoCargo::SetSlotsOpen(int state, int slot) {
-    if (!installed || (state != 0 && state != 1) || slot < -1 || slot >= kSlotCount) return;
+    if (!installed || (state != 0 && state != 1) || slot < kAnySlot || slot >= kSlotCount) return;
     if (slot >= 0) {
         slots[slot].doorOpen = state;
         return;

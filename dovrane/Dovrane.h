@@ -3,16 +3,21 @@
 // four.
 #pragma once
 
+#include <optional>
+
 #include "Orbitersdk.h"
 #include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
+#include "spaceplane/Lights.h"
 
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
 extern HINSTANCE moduleInstance;
 
-class Dovrane : public VESSEL2, public spaceplane::ReynoldsRecorder {
+// The host's vessel interface has no virtual destructor: ovcExit deletes the
+// object as a Dovrane, and nothing derives from it.
+class Dovrane final : public VESSEL2, public spaceplane::ReynoldsRecorder {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
     ~Dovrane();
@@ -122,9 +127,9 @@ public:
     // 5-6 strobes. The beacons point at their own positions and colours,
     // kept beside them.
     ATTACHMENTHANDLE payloadAttachment = nullptr;
-    BEACONLIGHTSPEC beacons[7] = {};
-    VECTOR3 beaconPos[7] = {};
-    VECTOR3 beaconCol[7] = {};
+    BEACONLIGHTSPEC beacons[spaceplane::kBeaconCount] = {};
+    VECTOR3 beaconPos[spaceplane::kBeaconCount] = {};
+    VECTOR3 beaconCol[spaceplane::kBeaconCount] = {};
 
     // Damage flags and warning latches
     bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
@@ -148,7 +153,7 @@ public:
     double shownFuelMass = 0;
 
     // The gear transforms that are made for each vessel (the legs' children)
-    MGROUP_ROTATE* gearSubGroups[4] = {};
+    std::optional<MGROUP_ROTATE> gearSubGroups[4];
 
     // Animations: control surfaces, gear, nose wheel and wings
     UINT animRightElevator = 0, animLeftElevator = 0, animRightAileron = 0, animLeftAileron = 0;
@@ -167,7 +172,6 @@ public:
 private:
     // Construction and definition
     void DefineAnimations();
-    void DefineBeacons();
     void DefineEngines();
     void DefineAerodynamics();
     void SetUpCrew();

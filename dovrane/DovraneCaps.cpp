@@ -13,16 +13,9 @@ const double kEngineX[Dovrane::kEngines] = {-3.33, -1.955, -0.674, 0.674, 1.955,
 const VECTOR3 kForward = {0, 0, 1};
 const VECTOR3 kAft = {0, 0, -1};
 
-struct BeaconDesc {
-    DWORD shape;
-    VECTOR3 pos;
-    VECTOR3 col;
-    double size, falloff, period, duration;
-};
-
 // 0-2 navigation lights, 3-4 flashing beacons, 5-6 strobes. The third
 // navigation light sits where the first does.
-const BeaconDesc kBeacons[7] = {
+const spaceplane::BeaconDesc kBeacons[spaceplane::kBeaconCount] = {
     {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {9.388, 0.043, -4.117}, {0.5, 1, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
@@ -114,13 +107,13 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     mesh = AddMesh(vcMesh);
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
-    DefineBeacons();
+    spaceplane::AddBeacons(*this, kBeacons, beacons, beaconPos, beaconCol);
     SetUpCrew();
 }
 
 void Dovrane::DefineEngines() {
     mainTank = CreatePropellantResource(kMainTankMass, -1, 1);
-    SURFHANDLE exhaust = oapiRegisterExhaustTexture("Orlaq\\DovraneExhaust");
+    SURFHANDLE exhaust = oapiRegisterExhaustTexture(const_cast<char*>("Orlaq\\DovraneExhaust"));
     for (int i = 0; i < kEngines; i++)
         mainThrusters[i] =
             CreateThruster(_V(kEngineX[i], 0, kEngineZ), kForward, kEngineThrust, mainTank, kVacuumIsp, 0, kPRef);
@@ -130,7 +123,9 @@ void Dovrane::DefineEngines() {
 }
 
 void Dovrane::DefineAerodynamics() {
-    for (const AirfoilDesc& a : kAirfoils) this->*a.handle = CreateAirfoil3(a.align, a.ref, a.func, nullptr, a.c, a.S, a.A);
+    // The coefficient functions get the vessel's Reynolds recorder as their context.
+    void* recorder = static_cast<spaceplane::ReynoldsRecorder*>(this);
+    for (const AirfoilDesc& a : kAirfoils) this->*a.handle = CreateAirfoil3(a.align, a.ref, a.func, recorder, a.c, a.S, a.A);
     for (const ControlSurfaceDesc& s : kControlSurfaces) {
         if (s.handle)
             this->*s.handle = CreateControlSurface2(s.type, s.area, s.dCl, s.ref, s.axis, this->*s.anim);
@@ -138,23 +133,4 @@ void Dovrane::DefineAerodynamics() {
             CreateControlSurface(s.type, s.area, s.dCl, s.ref, s.axis);
     }
     for (const DragDesc& d : kDragElements) CreateVariableDragElement(&(this->*d.variable), d.factor, d.ref);
-}
-
-void Dovrane::DefineBeacons() {
-    for (int i = 0; i < 7; i++) {
-        const BeaconDesc& d = kBeacons[i];
-        beaconPos[i] = d.pos;
-        beaconCol[i] = d.col;
-        BEACONLIGHTSPEC& b = beacons[i];
-        b.shape = d.shape;
-        b.pos = &beaconPos[i];
-        b.col = &beaconCol[i];
-        b.size = d.size;
-        b.falloff = d.falloff;
-        b.period = d.period;
-        b.duration = d.duration;
-        b.tofs = 0.2 * (6 - i);
-        b.active = false;
-        AddBeacon(&b);
-    }
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/HostCalls.h"
 #include "skivra/Skivra.h"
 #include "spaceplane/GroundSteering.h"
 #include "spaceplane/Jettison.h"
@@ -142,7 +143,7 @@ bool Skivra::EngineModeUp() {
 // --- Lights ------------------------------------------------------------------------
 
 void Skivra::SetLights(BeaconRange range, bool on) {
-    for (int i = range.first; i <= range.last; i++) beacons[i].active = on;
+    spaceplane::SetLights(beacons, range, on);
 }
 
 void Skivra::SetNavLights(bool on) { SetLights(kNavLights, on); }
@@ -154,7 +155,8 @@ void Skivra::SetStrobeLights(bool on) { SetLights(kStrobeLights, on); }
 // --- Lift trim ---------------------------------------------------------------------
 
 void Skivra::MoveLiftReference() {
-    EditAirfoil(bodyAirfoil, AIRFOIL_EDIT_REF, _V(0, 0, liftRefZ), nullptr, 0, 0, 0);
+    const DWORD kEditForcePoint = 0x01;  // EditAirfoil flag: only the force attack point changes
+    EditAirfoil(bodyAirfoil, kEditForcePoint, _V(0, 0, liftRefZ), nullptr, 0, 0, 0);
 }
 
 void Skivra::AeroTrimForward() {
@@ -236,16 +238,7 @@ void Skivra::UpdateNavModeLights() {
 }
 
 void Skivra::UpdateHudModeLights() {
-    SetAnimation(animBtnHudOff, 0);
-    SetAnimation(animBtnHudOrbit, 0);
-    SetAnimation(animBtnHudSurface, 0);
-    SetAnimation(animBtnHudDocking, 0);
-    switch (oapiGetHUDMode()) {
-    case HUD_ORBIT: SetAnimation(animBtnHudOrbit, 1); break;
-    case HUD_SURFACE: SetAnimation(animBtnHudSurface, 1); break;
-    case HUD_DOCKING: SetAnimation(animBtnHudDocking, 1); break;
-    default: break;
-    }
+    spaceplane::ShowHudMode(*this, animBtnHudOff, animBtnHudOrbit, animBtnHudSurface, animBtnHudDocking);
 }
 
 // --- Ground steering -------------------------------------------------------------------
@@ -342,7 +335,7 @@ void Skivra::UpdatePayloadMass() {
 }
 
 void Skivra::ShowStatusLine() {
-    if (GetHandle() == oapiGetFocusObject()) spaceplane::CopyText(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, statusLine);
+    if (GetHandle() == oapiGetFocusObject()) spaceplane::CopyText(oapiDebugString(), kit::kStatusLineSize, statusLine);
 }
 
 void Skivra::RecordVerticalSpeed() {

@@ -1,5 +1,6 @@
 // Slots, loading cargo into them, the catalogue and the mass bookkeeping.
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "cargo_fixture.h"
@@ -125,7 +126,7 @@ TEST_F(CargoTest, LoadCargoInSlotResults) {
 TEST_F(CargoTest, ConfigFileOfOddShape) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("TestOddShape", 3), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("TestOddShape", 3), UcgoCargo::kCargoDone);
     const CargoSlot& s = c.slots[3];
     EXPECT_STREQ(s.description, "Odd");       // ends at the tab
     EXPECT_EQ(s.mass, 120.5);                 // the tail of the overlong line is no "Mass" line
@@ -139,10 +140,10 @@ TEST_F(CargoTest, TotalMassLimitCountsTheOtherSlots) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
     c.SetMaxTotalCargoMass(600);
-    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
-    EXPECT_EQ(c.LoadCargoInSlot("FuelDrum", 1), -1);
+    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
+    EXPECT_EQ(c.LoadCargoInSlot("FuelDrum", 1), UcgoCargo::kCargoTooHeavy);
     EXPECT_EQ(c.slots[1].full, 0);
-    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), 1);  // loaded over itself
+    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);  // loaded over itself
     EXPECT_EQ(c.cargoMass, 500);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);
 }
@@ -150,7 +151,7 @@ TEST_F(CargoTest, TotalMassLimitCountsTheOtherSlots) {
 TEST_F(CargoTest, CargoOfTenTonnesLoadsButIsNotCounted) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("TestHeavy", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("TestHeavy", 0), UcgoCargo::kCargoDone);
     EXPECT_EQ(c.IsSlotFull(0), 1);
     EXPECT_EQ(c.slots[0].mass, 10000);
     EXPECT_EQ(c.cargoMass, 0);
@@ -171,11 +172,11 @@ TEST_F(CargoTest, CargoOfTenTonnesLoadsButIsNotCounted) {
 TEST_F(CargoTest, OwnMassIsRederivedWhenTheVesselChangedIt) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);
     // The vessel takes on 2000 kg of its own (say, a payload) and loads more.
     hauler->iface->SetEmptyMass(kOwnMass + 2000 + 500);
-    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 1), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 1), UcgoCargo::kCargoDone);
     EXPECT_EQ(c.ownMass, kOwnMass + 2000);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 2000 + 750);
     // The vessel's own step sets its empty mass back to 1000 kg first.
@@ -195,7 +196,15 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
     EXPECT_EQ(listed, files);
     ASSERT_TRUE(listed.count("Crate.cfg"));
 
-    // Init selected entry 0; the next calls walk on and wrap round.
+    // Init selected entry 0; the next calls walk on and wrap round. The
+    // texts of these files are checked wherever the folder lists them.
+    const std::map<std::string, std::string> expected = {
+        {"Crate.cfg", "Supply crate 500kg mass:500kg [Crate]"},
+        {"TestOverweight.cfg", "Too heavy mass:10000kg [TestOverweight]"},
+        {"TestTwin.v2.cfg", "Twin drum mass:300kg [TestTwin]"},
+        {"TestNegative.cfg", "Negative mass:0kg [TestNegative]"},  // a negative mass counts as 0
+    };
+    std::set<std::string> checked;
     EXPECT_EQ(c.catalogueCursor, 0);
     int crate = -1;
     for (int i = 1; i <= c.catalogueCount; ++i) {
@@ -203,31 +212,27 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
         int cursor = c.catalogueCursor;
         EXPECT_EQ(cursor, i % c.catalogueCount);
         std::string file = c.catalogue[cursor];
-        std::string prefix = std::to_string(cursor) + "-";
-        if (file == "Crate.cfg") {
-            EXPECT_EQ(text, prefix + "Supply crate 500kg mass:500kg [Crate]");
-            crate = cursor;
+        auto it = expected.find(file);
+        if (it != expected.end()) {
+            EXPECT_EQ(text, std::to_string(cursor) + "-" + it->second);
+            checked.insert(file);
         }
-        if (file == "TestOverweight.cfg") {
-            EXPECT_EQ(text, prefix + "Too heavy mass:10000kg [TestOverweight]");
-        }
-        if (file == "TestTwin.v2.cfg") {
-            EXPECT_EQ(text, prefix + "Twin drum mass:300kg [TestTwin]");
-        }
+        if (file == "Crate.cfg") crate = cursor;
     }
+    EXPECT_EQ(checked.size(), expected.size());
     ASSERT_GE(crate, 0);
     while (c.catalogueCursor != crate) c.SelectNextCatalogueCargo();
 
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 1);
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 1);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoDone);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoDone);
     EXPECT_STREQ(c.slots[0].configName, "Crate");
     EXPECT_STREQ(c.slots[1].configName, "Crate");
-    EXPECT_EQ(c.AddCatalogueCargo(40), 0);
-    EXPECT_EQ(c.AddCatalogueCargo(9), 0);  // not declared
+    EXPECT_EQ(c.AddCatalogueCargo(40), UcgoCargo::kCargoNone);
+    EXPECT_EQ(c.AddCatalogueCargo(9), UcgoCargo::kCargoNone);  // not declared
 
     // A given full slot is loaded over: its mesh and data are replaced.
     while (std::string(c.catalogue[c.catalogueCursor]) != "FuelDrum.cfg") c.SelectNextCatalogueCargo();
-    EXPECT_EQ(c.AddCatalogueCargo(0), 1);
+    EXPECT_EQ(c.AddCatalogueCargo(0), UcgoCargo::kCargoDone);
     EXPECT_STREQ(c.slots[0].configName, "FuelDrum");
     EXPECT_EQ(c.cargoMass, 750);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 750);
@@ -236,5 +241,5 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
 
     // With every declared slot full or closed there is no slot for -1.
     c.SetSlotsOpen(0, -1);
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 0);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoNone);
 }
