@@ -95,6 +95,7 @@ MATRIX3 pointFrame(const VECTOR3& dir, const VECTOR3& rot) {
 // fframe) of the fixed vessel `f`: the frames line up in the global frame.
 void placeAt(Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, Vessel* m, const VECTOR3& mpos,
              const MATRIX3& mframe) {
+    m->body = f->body;
     m->rot = mul(f->rot, mul(fframe, transposed(mframe)));
     m->rpos = f->rpos + mul(f->rot, fpos) - mul(m->rot, mpos);
     m->rvel = f->rvel;

@@ -9,9 +9,6 @@
 
 namespace sim {
 
-const double kEarthRadius = 6371010.0;
-const double kEarthGM = 3.986004e14;
-
 namespace {
 
 std::string defaultRoot() {

@@ -45,6 +45,18 @@ inline std::string repoDir() {
 // Real inputs from the simulator's distribution, beside the repository.
 inline std::string referenceDir() { return repoDir() + "/../shared/reference"; }
 
+// A test that reads them is skipped when the folder is absent, or fails
+// when ORLAQ_REQUIRE_SHARED is set (as in CI).
+#define IOTEST_NEED_REFERENCE()                                                                   \
+    do {                                                                                          \
+        if (!std::filesystem::is_directory(iotest::referenceDir())) {                             \
+            const char* req = std::getenv("ORLAQ_REQUIRE_SHARED");                                \
+            if (req && *req && std::string(req) != "0")                                           \
+                FAIL() << "needs ../shared/reference beside the repository, which is absent";     \
+            GTEST_SKIP() << "needs ../shared/reference beside the repository, which is absent";   \
+        }                                                                                         \
+    } while (0)
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
