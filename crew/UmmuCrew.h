@@ -197,6 +197,19 @@ const char* CrewMeshForCode(const CrewIdTable& table, const char* code);
 int CrewInstanceCounter();
 AirlockRecord& CrewAirlockRecord(int index);
 
+// Names and function codes as a member stores them, so that neither can
+// break the member's "UMMUCREW" line ("-" separates its fields, a blank ends
+// it) or the name of the member's EVA figure (":" would start a class name).
+// A name keeps at most 25 characters, each one that is not a letter or a
+// digit becoming a space; a code keeps at most 4, each one that is not a
+// letter, a digit or "_" becoming "_" ("C-1" is stored as "C_1"). AddMember,
+// the scenario reader and arrivals all store through these.
+void StoredCrewName(const char* typed, char* out, size_t size);
+void StoredFunctionCode(const char* typed, char* out, size_t size);
+// True when a typed function code is stored as typed: nothing cut, nothing
+// replaced. Lets a dialog refuse or warn before a member is added.
+bool FunctionCodeStoredAsTyped(const char* typed);
+
 // Reads one "UMMUCREW" line into a member. False for any other line and for
 // a malformed one; the member is then cleared.
 bool ParseCrewLine(const char* line, CrewMember& member);

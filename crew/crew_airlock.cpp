@@ -35,6 +35,20 @@ int32_t GetInt32(const unsigned char* p) {
     return v;
 }
 
+// Replaces the file by the records, one after the other.
+bool WriteRecords(const char* hostPath, const EvaHandoverRecord* recs, int n) {
+    FILE* f = HostFileOpen(hostPath, "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (int i = 0; i < n && ok; ++i) {
+        unsigned char bytes[kHandoverRecordSize];
+        EncodeHandoverRecord(recs[i], bytes);
+        ok = std::fwrite(bytes, 1, sizeof(bytes), f) == sizeof(bytes);
+    }
+    ok = (std::fclose(f) == 0) && ok;
+    return ok;
+}
+
 }  // namespace
 
 AirlockRecord& CrewAirlockRecord(int index) {
@@ -162,20 +176,54 @@ bool DecodeHandoverRecord(const unsigned char* data, size_t size, EvaHandoverRec
 }
 
 bool crew::WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec) {
-    FILE* f = HostFileOpen(hostPath, "wb");
-    if (!f) return false;
-    unsigned char bytes[kHandoverRecordSize];
-    EncodeHandoverRecord(rec, bytes);
-    bool ok = std::fwrite(bytes, 1, sizeof(bytes), f) == sizeof(bytes);
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return WriteRecords(hostPath, &rec, 1);
 }
 
-bool crew::ReadHandoverFile(const char* hostPath, EvaHandoverRecord& rec) {
+void crew::ReadHandoverQueue(const char* hostPath, HandoverQueue& q) {
+    q.count = 0;
     FILE* f = HostFileOpen(hostPath, "rb");
-    if (!f) return false;
+    if (!f) return;
     unsigned char bytes[kHandoverRecordSize];
-    size_t got = std::fread(bytes, 1, sizeof(bytes), f);
+    while (q.count < HandoverQueue::kMaxRecords &&
+           std::fread(bytes, 1, sizeof(bytes), f) == sizeof(bytes)) {
+        DecodeHandoverRecord(bytes, sizeof(bytes), q.records[q.count]);
+        ++q.count;
+    }
     std::fclose(f);
-    return DecodeHandoverRecord(bytes, got, rec);
+}
+
+bool crew::WriteHandoverQueue(const char* hostPath, const HandoverQueue& q) {
+    if (q.count <= 0) {
+        DeleteFileA(hostPath);
+        return true;
+    }
+    return WriteRecords(hostPath, q.records, q.count);
+}
+
+int crew::FindHandoverRecord(const HandoverQueue& q, const char* figureName) {
+    for (int i = 0; i < q.count; ++i)
+        if (figureName && std::strcmp(q.records[i].meshName, figureName) == 0) return i;
+    for (int i = 0; i < q.count; ++i)
+        if (!q.records[i].meshName[0]) return i;
+    return -1;
+}
+
+void crew::RemoveHandoverRecord(HandoverQueue& q, int index) {
+    if (index < 0 || index >= q.count) return;
+    for (int i = index; i + 1 < q.count; ++i) q.records[i] = q.records[i + 1];
+    --q.count;
+}
+
+bool crew::IsTransferFigureFor(const char* figureName, const char* vesselName) {
+    if (!figureName) return false;
+    char full[300];
+    std::snprintf(full, sizeof(full), "UMmuT%s", vesselName ? vesselName : "");
+    char expected[39];
+    CopyText(expected, sizeof(expected), full, sizeof(expected) - 1);
+    ReplaceChar(expected, ' ', '_');
+    const size_t n = std::strlen(expected);
+    if (std::strncmp(figureName, expected, n) != 0) return false;
+    for (const char* p = figureName + n; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
 }

@@ -14,16 +14,18 @@ const double kScanInterval = 0.25;
 const char* const kFigureClassPrefix = "UMmu";
 const char* const kTransferPrefix = "UMmuT";
 const char* const kMemberDataId = "U-Mm";
-const size_t kFigureNameChars = 38;
 const int kAirlockArrival = 1;
 const int kTransferArrival = 2;
 
-// The name a sender gives a figure handed over to the vessel called own.
-void TransferFigureName(const char* own, char* name, size_t size) {
-    char full[300];
-    std::snprintf(full, sizeof(full), "%s%s", kTransferPrefix, own ? own : "");
-    CopyText(name, size, full, kFigureNameChars);
-    ReplaceChar(name, ' ', '_');
+// True when a hand-over figure was sent to this vessel: its name is the
+// one a sender gives, numbered or not ("UMmuTBeta", "UMmuTBeta1"), and not
+// the plain name of a figure sent to another vessel ("Beta1").
+bool IsOwnTransferFigure(const char* figureName, const AirlockRecord& rec) {
+    if (!IsTransferFigureFor(figureName, rec.vessel->GetName())) return false;
+    char plain[96];
+    CopyText(plain, sizeof(plain), figureName + std::strlen(kTransferPrefix));
+    OBJHANDLE other = oapiGetObjectByName(plain);
+    return !other || other == rec.vesselHandle;
 }
 
 }  // namespace
@@ -61,19 +63,22 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         objName[sizeof(objName) - 1] = '\0';
 
         if (std::strncmp(objName, kTransferPrefix, 5) == 0) {
-            // A hand-over figure ends the scan: it is either ours or not.
-            char expected[kFigureNameChars + 1];
-            TransferFigureName(rec.vessel->GetName(), expected, sizeof(expected));
-            if (std::strcmp(objName, expected) != 0 || !seatFree) return false;
-            EvaHandoverRecord hand;
-            bool read = ReadHandoverFile(kTransferHandoverFile, hand);
-            DeleteFileA(kTransferHandoverFile);
-            if (!read) {
+            // A hand-over figure is taken by the vessel it was sent to; one
+            // sent elsewhere, or waiting for a seat, is left alone.
+            if (!IsOwnTransferFigure(objName, rec) || !seatFree) continue;
+            HandoverQueue queue;
+            ReadHandoverQueue(kTransferHandoverFile, queue);
+            const int k = FindHandoverRecord(queue, objName);
+            if (k < 0) {
                 // Without its record the member cannot be named: the figure
-                // is removed so that it does not stop every later scan.
+                // is removed so that it does not wait for ever.
+                if (queue.count == 0) DeleteFileA(kTransferHandoverFile);
                 oapiDeleteVessel(h);
                 return false;
             }
+            const EvaHandoverRecord hand = queue.records[k];
+            RemoveHandoverRecord(queue, k);
+            WriteHandoverQueue(kTransferHandoverFile, queue);
             CopyText(rec.arrivingName, sizeof(rec.arrivingName), hand.name);
             rec.arrivingAge = hand.age;
             rec.arrivingPulse = hand.pulse;

@@ -46,6 +46,21 @@ void FreeFigureName(const char* base, char* name, size_t size) {
     }
 }
 
+// Hand-over figures sent to the vessel named receiver that it has not taken
+// in yet.
+int TransfersOnTheirWay(const char* receiver) {
+    int n = 0;
+    const DWORD vessels = oapiGetVesselCount();
+    for (DWORD i = 0; i < vessels; ++i) {
+        OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+        char name[96] = "";
+        if (h) oapiGetObjectName(h, name, sizeof(name));
+        name[sizeof(name) - 1] = '\0';
+        if (IsTransferFigureFor(name, receiver)) ++n;
+    }
+    return n;
+}
+
 void PrepareFreeFlight(VESSELSTATUS& vs) {
     vs.fuel = 1.0;
     vs.eng_main = 0;
@@ -73,8 +88,9 @@ int UmmuCrew::SendMemberOut(const char* name) {
             if (!IsId(other, a, kAirlockId)) continue;
             VECTOR3 pos, dir, rot;
             other->GetAttachmentParams(a, pos, dir, rot);
-            // A vessel over its capacity shows fewer than 0 seats: full as well.
-            if (ToInt(rot.z) <= 0) return -3;
+            // A vessel over its capacity shows fewer than 0 seats: full as
+            // well. Members still on their way there have their seats too.
+            if (ToInt(rot.z) - TransfersOnTheirWay(other->GetName()) <= 0) return -3;
             found = true;
         }
         if (!found) return -5;
@@ -173,12 +189,25 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
     hand.pulse = pulse;
     hand.evaValue = evaValueIn;
     hand.weight = weight;
-    // The launch goes on when the file cannot be written.
-    WriteHandoverFile(handOver ? kTransferHandoverFile : kEvaHandoverFile, hand);
+    // The EVA figure reads its record as it comes into being; the launch
+    // goes on when the file cannot be written.
+    if (!handOver) WriteHandoverFile(kEvaHandoverFile, hand);
 
     ReplaceChar(base, ' ', '_');
     char name[kFigureNameChars + 8];
     FreeFigureName(base, name, sizeof(name));
+
+    // A transfer joins the records still on their way; those whose figure
+    // is gone will never be read and are dropped.
+    HandoverQueue queue;
+    queue.count = 0;
+    if (handOver) {
+        ReadHandoverQueue(kTransferHandoverFile, queue);
+        for (int i = queue.count - 1; i >= 0; --i)
+            if (queue.records[i].meshName[0] && !oapiGetObjectByName(queue.records[i].meshName))
+                RemoveHandoverRecord(queue, i);
+        if (queue.count >= HandoverQueue::kMaxRecords) return kLaunchNotCreated;
+    }
 
     OBJHANDLE figure = oapiCreateVessel(name, kFigureClass, vs);
     VESSEL* fv = figure ? oapiGetVesselInterface(figure) : nullptr;
@@ -190,6 +219,14 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
 
     if (!handOver) return figure ? 1 : kLaunchNotCreated;
     if (!fv) return kLaunchFigureNoInterface;
+    // Without its record the receiver could not name the member: then the
+    // figure goes and the member stays aboard.
+    CopyText(hand.meshName, sizeof(hand.meshName), name);
+    queue.records[queue.count++] = hand;
+    if (!WriteHandoverQueue(kTransferHandoverFile, queue)) {
+        oapiDeleteVessel(figure);
+        return kLaunchNotCreated;
+    }
     fv->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), kMemberDataId, false);
     return 2;
 }

@@ -23,9 +23,33 @@ void UpdateAirlockAttachment(const AirlockRecord& rec);
 // Builds the module's identity table once.
 void EnsureCrewIdTable();
 
-// Hand-over files: written whole, read as far as they go.
+// The EVA hand-over file: one record, written whole.
 bool WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec);
-bool ReadHandoverFile(const char* hostPath, EvaHandoverRecord& rec);
+
+// Transfers still on their way. Several may be under way at once (two
+// members sent across within one scan of the receiver), so the transfer
+// file holds one 104-byte record per figure, one after the other; a reader
+// that knows only one record reads the first. The record of a transfer
+// names its figure in the mesh field, which transfers leave unused
+// otherwise; an empty field (an older sender) fits any figure.
+struct HandoverQueue {
+    static const int kMaxRecords = 100;
+    EvaHandoverRecord records[kMaxRecords];
+    int count;
+};
+// The whole records of the file, at most kMaxRecords; an empty queue when
+// there is no file.
+void ReadHandoverQueue(const char* hostPath, HandoverQueue& q);
+// Writes the queue; an empty one deletes the file.
+bool WriteHandoverQueue(const char* hostPath, const HandoverQueue& q);
+// The record for a figure: the first naming it, else the first naming
+// none; -1 when there is neither.
+int FindHandoverRecord(const HandoverQueue& q, const char* figureName);
+void RemoveHandoverRecord(HandoverQueue& q, int index);
+// True when figureName is the name of a hand-over figure sent to the vessel
+// named vesselName: "UMmuT" and that name (spaces as "_", cut to 38
+// characters), then nothing or the number a taken name gets.
+bool IsTransferFigureFor(const char* figureName, const char* vesselName);
 
 // A double from the host as an int, 0 when it does not fit.
 int ToInt(double d);

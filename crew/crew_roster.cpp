@@ -22,6 +22,27 @@ int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 int CrewInstanceCounter() { return gInstanceCounter; }
 
+void StoredCrewName(const char* typed, char* out, size_t size) {
+    if (!out || size == 0) return;
+    CopyText(out, size, typed, kStoredNameChars);
+    SanitiseName(out);
+}
+
+void StoredFunctionCode(const char* typed, char* out, size_t size) {
+    if (!out || size == 0) return;
+    CopyText(out, size, typed, kStoredCodeChars);
+    SanitiseCode(out);
+}
+
+bool FunctionCodeStoredAsTyped(const char* typed) {
+    if (!typed) return true;
+    size_t n = BoundedLength(typed, kStoredCodeChars + 1);
+    if (n > kStoredCodeChars) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!IsCodeChar(typed[i])) return false;
+    return true;
+}
+
 UmmuCrew::UmmuCrew()
     : members(),
       readyFlags(0),
@@ -103,11 +124,12 @@ int UmmuCrew::SetMaxSeats(int n) {
 
 int UmmuCrew::AddMember(const char* name, int age, int pulse, int weight, const char* functionCode) {
     if (!IsReady() || count >= maxSeats || !name || count >= kMaxMembers) return 0;
+    // A member without a name could not be saved, nor found again.
+    if (!name[0]) return 0;
     CrewMember& m = members[count];
     std::memset(&m, 0, sizeof(m));
-    CopyText(m.name, sizeof(m.name), name, kStoredNameChars);
-    SanitiseName(m.name);
-    CopyText(m.functionCode, sizeof(m.functionCode), functionCode, kStoredCodeChars);
+    StoredCrewName(name, m.name, sizeof(m.name));
+    StoredFunctionCode(functionCode, m.functionCode, sizeof(m.functionCode));
     m.age = Clamp(age, 1, 140);
     m.pulse = Clamp(pulse, 0, 180);
     m.weight = Clamp(weight, 5, 300);

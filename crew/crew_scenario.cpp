@@ -53,6 +53,7 @@ bool ParseCrewLine(const char* line, CrewMember& member) {
     if (dash == end) return false;
     size_t codeLen = static_cast<size_t>(dash - p);
     CopyText(member.functionCode, sizeof(member.functionCode), p, codeLen < kMaxCodeChars ? codeLen : kMaxCodeChars);
+    SanitiseCode(member.functionCode);
 
     // Name: up to the next dash, at most 25 characters kept.
     const char* name = dash + 1;

@@ -44,6 +44,13 @@ void SanitiseName(char* name) {
         if (!IsAlnum(*name)) *name = ' ';
 }
 
+bool IsCodeChar(char c) { return IsAlnum(c) || c == '_'; }
+
+void SanitiseCode(char* code) {
+    for (; *code; ++code)
+        if (!IsCodeChar(*code)) *code = '_';
+}
+
 void ReplaceChar(char* s, char from, char to) {
     for (; *s; ++s)
         if (*s == from) *s = to;

@@ -16,6 +16,10 @@ bool EqualNoCase(const char* a, const char* b);
 bool StartsWithNoCase(const char* s, const char* prefix);
 // Every character that is not a digit or an ASCII letter becomes a space.
 void SanitiseName(char* name);
+// Every character that is not a digit, an ASCII letter or "_" becomes "_".
+void SanitiseCode(char* code);
+// True when c is one a function code keeps as it is.
+bool IsCodeChar(char c);
 // Replaces every from by to.
 void ReplaceChar(char* s, char from, char to);
 

@@ -93,9 +93,14 @@ void addForce(VECTOR3& F, VECTOR3& M, const VECTOR3& f, const VECTOR3& at) {
 // with an animation show their level as state (level + 1) / 2.
 void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
     if (dt > 0) {
+        // In the first step of a run every surface takes its level at once,
+        // so that levels loaded from a scenario hold from the start.
+        const bool first = !world().started && world().simt > 0 && world().simt - world().simdt <= 0;
         for (int t = 0; t < 6; t++) {
             double target = clampLevel(v->ctrlLevel[t]), &actual = v->ctrlActual[t];
-            if (actual < target)
+            if (first)
+                actual = target;
+            else if (actual < target)
                 actual = std::min(target, actual + dt);
             else if (actual > target)
                 actual = std::max(target, actual - dt);
@@ -114,7 +119,7 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
 // thruster's propellant (an empty tank gives what it has left).
 void thrust(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M) {
     for (auto& th : v->thrusters) {
-        double level = std::min(1.0, th->level);
+        double level = th->firingLevel();
         Propellant* tank = th->tank;
         if (!(level > 0) || !tank || !(tank->mass > 0) || !(th->maxth0 > 0) || !(th->isp0 > 0)) continue;
         double eta = (th->ispRef > 0 && th->pRef > 0) ? (th->isp0 - th->ispRef) / (th->pRef * th->isp0) : 0;
@@ -254,7 +259,7 @@ bool VESSEL::EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref,
         if (flag & AIRFOIL_EDIT_CHORD) af->c = c;
         if (flag & AIRFOIL_EDIT_AREA) af->S = S;
         if (flag & AIRFOIL_EDIT_ASPECT) af->A = A;
-        v->log("EditAirfoil", std::to_string(flag));
+        v->log("EditAirfoil", [&] { return std::to_string(flag); });
         return true;
     }
     return false;
@@ -289,7 +294,7 @@ sim::ControlSurface* addControlSurface(const VESSEL* vessel, AIRCTRL_TYPE type, 
     cs->hasHandle = hasHandle;
     sim::ControlSurface* h = cs.get();
     v->ctrlSurfaces.push_back(std::move(cs));
-    v->log(op, std::to_string((int)type));
+    v->log(op, [&] { return std::to_string((int)type); });
     return h;
 }
 
@@ -321,6 +326,9 @@ void VESSEL::SetControlSurfaceLevel(AIRCTRL_TYPE type, double level) const {
     Vessel* v = sim::self(this);
     if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
     v->ctrlLevel[type] = sim::clampLevel(level);
+    // A level a vessel sets while the host creates it, before the first
+    // step, holds at once: the first step would take it at once anyway.
+    if (!sim::world().started && (v->inCreation || v->inPostCreation)) v->ctrlActual[type] = v->ctrlLevel[type];
 }
 
 double VESSEL::GetControlSurfaceLevel(AIRCTRL_TYPE type) const {

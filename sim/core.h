@@ -37,12 +37,11 @@ MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg);
 double groundHeading(const Vessel* v);
 VECTOR3 surfacePoint(double lng, double lat, double r);
 
-// A vessel's reference body, and the frames of its position now: the body's
+// The frames of a vessel's position now: its reference body's
 // rotation (body frame to global frame), the vessel's position in the body's
 // frame, the local horizon frame at the vessel in the global frame (columns
 // east, up, north), and its velocity relative to the body's turning surface
 // and air (global frame).
-inline const Body* bodyOf(const Vessel* v) { return v && v->body ? v->body : earthBody(); }
 MATRIX3 bodyFrame(const Vessel* v);
 VECTOR3 bodyFixedPos(const Vessel* v);
 MATRIX3 horizonAt(const Vessel* v);

@@ -76,6 +76,10 @@ VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3
         // What it takes to stop along the axis within the step, up to mu N.
         double stop = -(dotp(applied, axes[i]) + mass * dotp(vShip, axes[i]) / dt);
         double limit = std::max(0.0, mu[i]) * normal;
+        // Wheel brakes add their force along the wheels, half of the most
+        // for each side.
+        if (i == 0 && v->maxWheelbrake > 0)
+            limit += v->maxWheelbrake * 0.5 * (std::min(1.0, v->wheelbrake[0]) + std::min(1.0, v->wheelbrake[1]));
         F += axes[i] * std::max(-limit, std::min(limit, stop));
     }
     return F;

@@ -58,6 +58,10 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg);
 // Loads (once) the module Modules\<name> and calls its entry.
 Module* loadModule(const std::string& name, std::string& error);
 void unloadModules();
+// An exported symbol of a loaded library, found by the module name a class
+// file gives ("Skivra", "Test\EntryExit.dll"; any letter case). Null when no
+// such library is loaded or it exports no such symbol.
+void* moduleSymbol(const std::string& moduleName, const char* symbol);
 // The one rule for library file names: a host module file "X.dll" (or "X")
 // is the shared library "X.so" on this platform.
 std::string libraryFileName(const std::string& hostName);
@@ -95,6 +99,8 @@ OBJHANDLE earthHandle();
 
 // --- Celestial bodies and frames (bodies.cpp) -----------------------------------
 const Body* earthBody();
+// A vessel's reference body.
+inline const Body* bodyOf(const Vessel* v) { return v && v->body ? v->body : earthBody(); }
 // A body by name (any letter case), or null.
 const Body* bodyByName(const std::string& name);
 // The body behind a handle, or null when it is none.
@@ -207,6 +213,12 @@ int checkAnimationGroups(Vessel* v);
 // Removes the animation components that transform mesh `mesh` of the vessel
 // (every mesh when mesh is negative); used when meshes are deleted.
 void dropMeshAnimations(Vessel* v, int mesh);
+// Where a point of group `group` of mesh `mesh` stands under the vessel's
+// current animation states: every component that moves the group, in
+// creation order, each with its parents. The mesh is taken to stand as at
+// each animation's initial state, and a rotation turns by the right-hand
+// rule about its axis.
+VECTOR3 animatedPoint(Vessel* v, UINT mesh, UINT group, const VECTOR3& p);
 
 // --- Attachments and docking (vessel_def.cpp) -------------------------------------
 // The vessel's parent through one of its parent points, or null.

@@ -148,7 +148,8 @@ Module* loadModule(const std::string& name, std::string& error) {
     if (!m->vesselModule) {
         m->vesselModule = true;
         m->refs++;
-        if (m->initModule) m->initModule(reinterpret_cast<HINSTANCE>(m));
+        m->initHandle = reinterpret_cast<HINSTANCE>(m);
+        if (m->initModule) m->initModule(m->initHandle);
     }
     if (!m->ovcInit) {
         error = "Could not load vessel module " + name + ": it exports no ovcInit";
@@ -178,6 +179,16 @@ void unloadModules() {
             loadOrder().pop_back();
     }
     world().modules.clear();
+}
+
+void* moduleSymbol(const std::string& moduleName, const char* symbol) {
+    if (!symbol) return nullptr;
+    std::string file = libraryFileName(moduleName);
+    for (const auto& p : world().modules) {
+        const Module& m = *p.second;
+        if (m.dl && strcasecmp(libraryFileName(m.name).c_str(), file.c_str()) == 0) return dlsym(m.dl, symbol);
+    }
+    return nullptr;
 }
 
 FILEHANDLE classFileHandle(ClassConfig* cfg, bool open) {

@@ -24,6 +24,9 @@ uint64_t nextRandom() {
 
 Vessel* vesselAt(int index) {
     if (index < 0) return nullptr;
+    const VesselList& list = world().vessels;
+    // Only a vessel deleted inside a callback scope stays in the list.
+    if (list.flagged() == 0) return (size_t)index < list.size() ? list[(size_t)index].get() : nullptr;
     int i = 0;
     for (const auto& p : world().vessels) {
         if (p->deleted) continue;
@@ -129,10 +132,8 @@ OBJHANDLE oapiGetObjectByName(const char* name) {
 }
 
 DWORD oapiGetVesselCount() {
-    DWORD n = 0;
-    for (const auto& p : world().vessels)
-        if (!p->deleted) n++;
-    return n;
+    const sim::VesselList& list = world().vessels;
+    return (DWORD)(list.size() - list.flagged());
 }
 
 OBJHANDLE oapiGetVesselByIndex(int index) { return sim::vesselAt(index); }

@@ -177,15 +177,19 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     g = r > 0 ? v->rpos * (-gm / (r * r * r)) : VECTOR3{};
     v->rvel += (a + g) * (0.5 * dt);
 
-    // Rotation: Euler's equations about the principal axes.
+    // Rotation: Euler's equations about the principal axes. Moments are
+    // summed as r x F and turn the frame by the rotation matrices of the
+    // axis-angle w; the simulator's left-handed frame counts angular
+    // velocity the other way round (F x r: positive x pitches the nose up,
+    // positive y yaws it left), and avel is kept in its sense.
     VECTOR3 I = v->pmi * (mass > 0 ? mass : 1);
-    VECTOR3 w = v->avel;
+    VECTOR3 w = -v->avel;
     VECTOR3 Iw = _V(I.x * w.x, I.y * w.y, I.z * w.z);
     VECTOR3 rhs = torque - crossp(w, Iw);
     VECTOR3 dw = _V(I.x > 0 ? rhs.x / I.x : 0, I.y > 0 ? rhs.y / I.y : 0, I.z > 0 ? rhs.z / I.z : 0);
-    v->avel += dw * dt;
-    if (!finite(v->avel)) v->avel = VECTOR3{};
-    if (length(v->avel) > 0) v->rot = orthonormal(mul(v->rot, axisRotation(v->avel * dt)));
+    w += dw * dt;
+    v->avel = finite(w) ? -w : VECTOR3{};
+    if (length(w) > 0 && finite(w)) v->rot = orthonormal(mul(v->rot, axisRotation(w * dt)));
 
     // The ground: the vessel does not sink below its touchdown points; in
     // contact it stays level with the horizon, keeping its heading and yaw rate.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -606,28 +607,27 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
 }
 
-bool vesselAlive(const Vessel* v) {
-    for (const auto& p : world().vessels)
-        if (p.get() == v && !p->deleted) return true;
-    return false;
-}
+bool vesselAlive(const Vessel* v) { return v && world().fromHandle(const_cast<Vessel*>(v)); }
 
 // Forgets the records and pending links of vessels that are gone, and the
-// links of a vessel whose state is read afresh.
+// links of a vessel whose state is read afresh. Only a vessel read before
+// has links to forget; the sweep for gone vessels runs when the records have
+// doubled since the last one, so that loading n vessels costs time linear in n.
 void dropStale(const Vessel* fresh) {
+    static size_t sweepAt = 64;
+    const bool again = records().count(fresh) != 0;
+    if (!again && records().size() < sweepAt) return;
     auto& links = pendingLinks();
-    for (size_t i = 0; i < links.size();) {
-        if (links[i].vessel == fresh || !vesselAlive(links[i].vessel))
-            links.erase(links.begin() + (long)i);
-        else
-            i++;
-    }
+    links.erase(std::remove_if(links.begin(), links.end(),
+                               [&](const Link& l) { return l.vessel == fresh || !vesselAlive(l.vessel); }),
+                links.end());
     for (auto it = records().begin(); it != records().end();) {
         if (it->first != fresh && !vesselAlive(it->first))
             it = records().erase(it);
         else
             ++it;
     }
+    sweepAt = 2 * records().size() + 64;
 }
 
 VESSEL2* callbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }

@@ -169,8 +169,8 @@ bool undockPort(Vessel* v, size_t n) {
         mate->docks[mi]->mate = nullptr;
         mate->docks[mi]->mateIndex = -1;
     }
-    v->log("Undocked", list({std::to_string(n), mate->name}));
-    mate->log("Undocked", list({std::to_string(mi), v->name}));
+    v->log("Undocked", [&] { return list({std::to_string(n), mate->name}); });
+    mate->log("Undocked", [&] { return list({std::to_string(mi), v->name}); });
     dockEvent(v, (int)n, nullptr);
     if (mi >= 0) dockEvent(mate, mi, nullptr);
     return true;
@@ -307,7 +307,7 @@ void releaseLinks(Vessel* v) {
 void VESSEL::SetSize(double size) const {
     if (Vessel* v = self(this)) {
         v->size = size;
-        v->log("SetSize", num(size));
+        v->log("SetSize", [&] { return num(size); });
     }
 }
 
@@ -319,7 +319,7 @@ double VESSEL::GetSize() const {
 void VESSEL::SetEmptyMass(double m) const {
     if (Vessel* v = self(this)) {
         v->emptyMass = m;
-        v->log("SetEmptyMass", num(m));
+        v->log("SetEmptyMass", [&] { return num(m); });
     }
 }
 
@@ -331,28 +331,28 @@ double VESSEL::GetEmptyMass() const {
 void VESSEL::SetMaxWheelbrakeForce(double f) const {
     if (Vessel* v = self(this)) {
         v->maxWheelbrake = f;
-        v->log("SetMaxWheelbrakeForce", num(f));
+        v->log("SetMaxWheelbrakeForce", [&] { return num(f); });
     }
 }
 
 void VESSEL::SetGravityGradientDamping(double damp) const {
     if (Vessel* v = self(this)) {
         v->ggDamping = damp;
-        v->log("SetGravityGradientDamping", num(damp));
+        v->log("SetGravityGradientDamping", [&] { return num(damp); });
     }
 }
 
 void VESSEL::SetRotDrag(const VECTOR3& rd) const {
     if (Vessel* v = self(this)) {
         v->rotDrag = rd;
-        v->log("SetRotDrag", vec(rd));
+        v->log("SetRotDrag", [&] { return vec(rd); });
     }
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const {
     if (Vessel* v = self(this)) {
         v->pmi = pmi;
-        v->log("SetPMI", vec(pmi));
+        v->log("SetPMI", [&] { return vec(pmi); });
     }
 }
 
@@ -364,7 +364,7 @@ void VESSEL::GetPMI(VECTOR3& pmi) const {
 void VESSEL::SetTrimScale(double scale) const {
     if (Vessel* v = self(this)) {
         v->trimScale = scale;
-        v->log("SetTrimScale", num(scale));
+        v->log("SetTrimScale", [&] { return num(scale); });
     }
 }
 
@@ -374,28 +374,28 @@ void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) c
         v->cw[1] = cw_z_neg;
         v->cw[2] = cw_x;
         v->cw[3] = cw_y;
-        v->log("SetCW", list({num(cw_z_pos), num(cw_z_neg), num(cw_x), num(cw_y)}));
+        v->log("SetCW", [&] { return list({num(cw_z_pos), num(cw_z_neg), num(cw_x), num(cw_y)}); });
     }
 }
 
 void VESSEL::SetWingAspect(double aspect) const {
     if (Vessel* v = self(this)) {
         v->wingAspect = aspect;
-        v->log("SetWingAspect", num(aspect));
+        v->log("SetWingAspect", [&] { return num(aspect); });
     }
 }
 
 void VESSEL::SetWingEffectiveness(double eff) const {
     if (Vessel* v = self(this)) {
         v->wingEffectiveness = eff;
-        v->log("SetWingEffectiveness", num(eff));
+        v->log("SetWingEffectiveness", [&] { return num(eff); });
     }
 }
 
 void VESSEL::SetCrossSections(const VECTOR3& cs) const {
     if (Vessel* v = self(this)) {
         v->crossSections = cs;
-        v->log("SetCrossSections", vec(cs));
+        v->log("SetCrossSections", [&] { return vec(cs); });
     }
 }
 
@@ -412,7 +412,7 @@ void VESSEL::SetEnableFocus(bool enable) const {
 void VESSEL::SetCameraOffset(const VECTOR3& co) const {
     if (Vessel* v = self(this)) {
         v->cameraOffset = co;
-        v->log("SetCameraOffset", vec(co));
+        v->log("SetCameraOffset", [&] { return vec(co); });
     }
 }
 
@@ -422,7 +422,7 @@ void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd, double tilt) const {
     if (Vessel* v = self(this)) {
         v->cameraDir = cd;
         v->cameraTilt = tilt;
-        v->log("SetCameraDefaultDirection", list({vec(cd), num(tilt)}));
+        v->log("SetCameraDefaultDirection", [&] { return list({vec(cd), num(tilt)}); });
     }
 }
 
@@ -432,7 +432,7 @@ void VESSEL::SetCameraRotationRange(double left, double right, double up, double
         v->cameraRange[1] = right;
         v->cameraRange[2] = up;
         v->cameraRange[3] = down;
-        v->log("SetCameraRotationRange", list({num(left), num(right), num(up), num(down)}));
+        v->log("SetCameraRotationRange", [&] { return list({num(left), num(right), num(up), num(down)}); });
     }
 }
 
@@ -441,7 +441,7 @@ void VESSEL::SetCameraShiftRange(const VECTOR3& fwd, const VECTOR3& lean_left, c
         v->cameraShift[0] = fwd;
         v->cameraShift[1] = lean_left;
         v->cameraShift[2] = lean_right;
-        v->log("SetCameraShiftRange", list({vec(fwd), vec(lean_left), vec(lean_right)}));
+        v->log("SetCameraShiftRange", [&] { return list({vec(fwd), vec(lean_left), vec(lean_right)}); });
     }
 }
 
@@ -451,7 +451,7 @@ void VESSEL::SetCameraMovement(const VECTOR3& fwdpos, double fwdphi, double fwdt
         v->cameraMove[0] = {fwdpos, fwdphi, fwdtht};
         v->cameraMove[1] = {lpos, lphi, ltht};
         v->cameraMove[2] = {rpos, rphi, rtht};
-        v->log("SetCameraMovement", list({vec(fwdpos), vec(lpos), vec(rpos)}));
+        v->log("SetCameraMovement", [&] { return list({vec(fwdpos), vec(lpos), vec(rpos)}); });
     }
 }
 
@@ -466,7 +466,7 @@ void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3
     d->pos = pos;
     d->dir = dir;
     d->rot = rot;
-    v->log("SetDockParams", list({vec(pos), vec(dir), vec(rot)}));
+    v->log("SetDockParams", [&] { return list({vec(pos), vec(dir), vec(rot)}); });
 }
 
 DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const {
@@ -477,7 +477,7 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
     d->dir = dir;
     d->rot = rot;
     v->docks.push_back(std::move(d));
-    v->log("CreateDock", list({vec(pos), vec(dir), vec(rot)}));
+    v->log("CreateDock", [&] { return list({vec(pos), vec(dir), vec(rot)}); });
     return v->docks.back().get();
 }
 
@@ -489,7 +489,7 @@ bool VESSEL::DelDock(DOCKHANDLE hDock) const {
     undockPort(v, (size_t)i);
     v->docks.erase(v->docks.begin() + i);
     renumberPortsAfter(v, (size_t)i);
-    v->log("DelDock", std::to_string(i));
+    v->log("DelDock", [&] { return std::to_string(i); });
     return true;
 }
 
@@ -553,8 +553,8 @@ int VESSEL::Dock(OBJHANDLE target, UINT n, UINT tgtn, UINT mode) const {
     dv->mateIndex = (int)tgtn;
     dt->mate = v;
     dt->mateIndex = (int)n;
-    v->log("Dock", list({t->name, std::to_string(n), std::to_string(tgtn), std::to_string(mode)}));
-    t->log("Docked", list({v->name, std::to_string(tgtn), std::to_string(n)}));
+    v->log("Dock", [&] { return list({t->name, std::to_string(n), std::to_string(tgtn), std::to_string(mode)}); });
+    t->log("Docked", [&] { return list({v->name, std::to_string(tgtn), std::to_string(n)}); });
     dockEvent(v, (int)n, t);
     dockEvent(t, (int)tgtn, v);
     return 0;
@@ -565,7 +565,7 @@ int VESSEL::Dock(OBJHANDLE target, UINT n, UINT tgtn, UINT mode) const {
 bool VESSEL::Undock(UINT n, OBJHANDLE exclude) const {
     Vessel* v = self(this);
     if (!v) return false;
-    v->log("Undock", std::to_string((int)n));
+    v->log("Undock", [&] { return std::to_string((int)n); });
     if (n != (UINT)-1) return undockPort(v, n);
     bool any = false;
     for (size_t i = 0; i < v->docks.size(); i++) {
@@ -588,7 +588,7 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
     v->tanks.push_back(std::move(p));
     sim::Propellant* h = v->tanks.back().get();
     if (!v->defaultTank) v->defaultTank = h;
-    v->log("CreatePropellantResource", list({num(maxmass), num(mass), num(efficiency)}));
+    v->log("CreatePropellantResource", [&] { return list({num(maxmass), num(mass), num(efficiency)}); });
     return h;
 }
 
@@ -602,7 +602,7 @@ void VESSEL::DelPropellantResource(PROPELLANT_HANDLE& ph) const {
         if (t->tank == p) t->tank = nullptr;
     v->tanks.erase(v->tanks.begin() + i);
     if (v->defaultTank == p) v->defaultTank = v->tanks.empty() ? nullptr : v->tanks[0].get();
-    v->log("DelPropellantResource", std::to_string(i));
+    v->log("DelPropellantResource", [&] { return std::to_string(i); });
     ph = nullptr;
 }
 
@@ -621,7 +621,7 @@ void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const {
     int i = indexOf(v->tanks, ph);
     if (i < 0) return;
     v->defaultTank = v->tanks[i].get();
-    v->log("SetDefaultPropellantResource", std::to_string(i));
+    v->log("SetDefaultPropellantResource", [&] { return std::to_string(i); });
 }
 
 UINT VESSEL::GetPropellantCount() const {
@@ -646,7 +646,7 @@ void VESSEL::SetPropellantMaxMass(PROPELLANT_HANDLE ph, double maxmass) const {
     if (!p) return;
     p->maxMass = maxmass > 0 ? maxmass : 0;
     p->mass = std::min(p->mass, p->maxMass);
-    v->log("SetPropellantMaxMass", list({std::to_string(indexOf(v->tanks, p)), num(maxmass)}));
+    v->log("SetPropellantMaxMass", [&] { return list({std::to_string(indexOf(v->tanks, p)), num(maxmass)}); });
 }
 
 double VESSEL::GetPropellantMass(PROPELLANT_HANDLE ph) const {
@@ -660,7 +660,7 @@ void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     if (!p) return;
     p->mass = mass > 0 ? std::min(mass, p->maxMass) : 0;
-    v->log("SetPropellantMass", list({std::to_string(indexOf(v->tanks, p)), num(mass)}));
+    v->log("SetPropellantMass", [&] { return list({std::to_string(indexOf(v->tanks, p)), num(mass)}); });
 }
 
 double VESSEL::GetPropellantEfficiency(PROPELLANT_HANDLE ph) const {
@@ -693,8 +693,8 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
     t->ispRef = isp_ref;
     t->pRef = p_ref;
     v->thrusters.push_back(std::move(t));
-    v->log("CreateThruster", list({vec(pos), vec(dir), num(maxth0), std::to_string(indexOf(v->tanks, hp)),
-                                   num(isp0), num(isp_ref), num(p_ref)}));
+    v->log("CreateThruster", [&] { return list({vec(pos), vec(dir), num(maxth0), std::to_string(indexOf(v->tanks, hp)),
+                                   num(isp0), num(isp_ref), num(p_ref)}); });
     return v->thrusters.back().get();
 }
 
@@ -704,7 +704,7 @@ bool VESSEL::DelThruster(THRUSTER_HANDLE& th) const {
     int i = indexOf(v->thrusters, th);
     if (i < 0) return false;
     removeThruster(v, v->thrusters[i].get());
-    v->log("DelThruster", std::to_string(i));
+    v->log("DelThruster", [&] { return std::to_string(i); });
     th = nullptr;
     return true;
 }
@@ -734,13 +734,13 @@ void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->level = clamp01(level);
-    v->log("SetThrusterLevel", list({std::to_string(indexOf(v->thrusters, t)), num(t->level)}));
+    v->log("SetThrusterLevel", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(t->level)}); });
 }
 
 double VESSEL::GetThrusterLevel(THRUSTER_HANDLE th) const {
     Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
-    return t ? t->level : 0;
+    return t ? t->firingLevel() : 0;
 }
 
 void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
@@ -748,7 +748,7 @@ void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->level = clamp01(t->level + dlevel);
-    v->log("IncThrusterLevel", list({std::to_string(indexOf(v->thrusters, t)), num(dlevel)}));
+    v->log("IncThrusterLevel", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(dlevel)}); });
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
@@ -756,7 +756,7 @@ void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->maxth0 = maxth0;
-    v->log("SetThrusterMax0", list({std::to_string(indexOf(v->thrusters, t)), num(maxth0)}));
+    v->log("SetThrusterMax0", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(maxth0)}); });
 }
 
 double VESSEL::GetThrusterMax0(THRUSTER_HANDLE th) const {
@@ -776,8 +776,7 @@ void VESSEL::SetThrusterResource(THRUSTER_HANDLE th, PROPELLANT_HANDLE ph) const
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->tank = find(v->tanks, ph);  // an unknown or null resource disconnects it
-    v->log("SetThrusterResource",
-           list({std::to_string(indexOf(v->thrusters, t)), std::to_string(indexOf(v->tanks, t->tank))}));
+    v->log("SetThrusterResource", [&] { return list({std::to_string(indexOf(v->thrusters, t)), std::to_string(indexOf(v->tanks, t->tank))}); });
 }
 
 PROPELLANT_HANDLE VESSEL::GetThrusterResource(THRUSTER_HANDLE th) const {
@@ -819,7 +818,7 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP
         g->type = thgt;
     }
     g->thrusters = members;  // a group of a type that exists is replaced
-    v->log("CreateThrusterGroup", list({std::to_string((int)thgt), "[" + idx + "]"}));
+    v->log("CreateThrusterGroup", [&] { return list({std::to_string((int)thgt), "[" + idx + "]"}); });
     return g;
 }
 
@@ -827,7 +826,7 @@ bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth
     Vessel* v = self(this);
     if (!v) return false;
     // Logged even when refused: the order of a module's group calls is what counts
-    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
+    v->log("DelThrusterGroup", [&] { return list({std::to_string((int)thgt), delth ? "1" : "0"}); });
     sim::ThrusterGroup* g = find(v->groups, thg);
     if (!g || g->type != thgt) return false;
     deleteGroup(v, g, delth);
@@ -838,7 +837,7 @@ bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth
 bool VESSEL::DelThrusterGroup(THGROUP_TYPE thgt, bool delth) const {
     Vessel* v = self(this);
     if (!v) return false;
-    v->log("DelThrusterGroup", list({std::to_string((int)thgt), delth ? "1" : "0"}));
+    v->log("DelThrusterGroup", [&] { return list({std::to_string((int)thgt), delth ? "1" : "0"}); });
     sim::ThrusterGroup* g = groupOfType(v, thgt);
     if (!g) return false;
     deleteGroup(v, g, delth);
@@ -868,7 +867,7 @@ void VESSEL::SetThrusterGroupLevel(THGROUP_TYPE thgt, double level) const {
     if (!g) return;
     double l = clamp01(level);
     for (sim::Thruster* t : g->thrusters) t->level = l;
-    v->log("SetThrusterGroupLevel", list({std::to_string((int)thgt), num(l)}));
+    v->log("SetThrusterGroupLevel", [&] { return list({std::to_string((int)thgt), num(l)}); });
 }
 
 // The mean level of the group's thrusters.
@@ -877,7 +876,7 @@ double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const {
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     if (!g || g->thrusters.empty()) return 0;
     double sum = 0;
-    for (sim::Thruster* t : g->thrusters) sum += t->level;
+    for (sim::Thruster* t : g->thrusters) sum += t->firingLevel();
     return sum / (double)g->thrusters.size();
 }
 
@@ -888,7 +887,7 @@ namespace {
 
 UINT addExhaust(Vessel* v, const sim::Exhaust& e, const std::string& args) {
     v->exhausts.push_back(e);
-    v->log("AddExhaust", args);
+    v->log("AddExhaust", [&] { return args; });
     return (UINT)(v->exhausts.size() - 1);
 }
 
@@ -950,7 +949,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, PARTICLESTREAMSPEC* 
         s.hasSpec = true;
     }
     v->streams.push_back(s);
-    v->log("AddExhaustStream", std::to_string(indexOf(v->thrusters, t)));
+    v->log("AddExhaustStream", [&] { return std::to_string(indexOf(v->thrusters, t)); });
     return streamHandle(v->streams.size() - 1);
 }
 
@@ -967,7 +966,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, 
         s.hasSpec = true;
     }
     v->streams.push_back(s);
-    v->log("AddExhaustStream", list({std::to_string(indexOf(v->thrusters, t)), vec(pos)}));
+    v->log("AddExhaustStream", [&] { return list({std::to_string(indexOf(v->thrusters, t)), vec(pos)}); });
     return streamHandle(v->streams.size() - 1);
 }
 
@@ -978,7 +977,7 @@ void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
     Vessel* v = self(this);
     if (!v || !bs) return;
     v->beacons.push_back(bs);
-    v->log("AddBeacon", std::to_string(v->beacons.size() - 1));
+    v->log("AddBeacon", [&] { return std::to_string(v->beacons.size() - 1); });
 }
 
 bool VESSEL::DelBeacon(BEACONLIGHTSPEC* bs) {
@@ -986,7 +985,7 @@ bool VESSEL::DelBeacon(BEACONLIGHTSPEC* bs) {
     if (!v || !bs) return false;
     auto it = std::find(v->beacons.begin(), v->beacons.end(), bs);
     if (it == v->beacons.end()) return false;
-    v->log("DelBeacon", std::to_string(it - v->beacons.begin()));
+    v->log("DelBeacon", [&] { return std::to_string(it - v->beacons.begin()); });
     v->beacons.erase(it);
     return true;
 }
@@ -1016,7 +1015,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
     sim::Mesh* m = knownMesh(hMesh);
     if (hMesh && !m) return (UINT)-1;
     UINT i = putMesh(v, (UINT)-1, slotFor(m, ofs));
-    v->log("AddMesh", meshArgs(m ? m->name : std::string("null"), ofs));
+    v->log("AddMesh", [&] { return meshArgs(m ? m->name : std::string("null"), ofs); });
     return i;
 }
 
@@ -1024,7 +1023,7 @@ UINT VESSEL::AddMesh(const char* meshname, const VECTOR3* ofs) const {
     Vessel* v = self(this);
     if (!v || !meshname) return (UINT)-1;
     UINT i = putMesh(v, (UINT)-1, slotFor(meshname, ofs));
-    v->log("AddMesh", meshArgs(meshname, ofs));
+    v->log("AddMesh", [&] { return meshArgs(meshname, ofs); });
     return i;
 }
 
@@ -1034,7 +1033,7 @@ UINT VESSEL::InsertMesh(MESHHANDLE hMesh, UINT idx, const VECTOR3* ofs) const {
     sim::Mesh* m = knownMesh(hMesh);
     if (hMesh && !m) return (UINT)-1;
     UINT i = putMesh(v, idx, slotFor(m, ofs));
-    v->log("InsertMesh", list({m ? m->name : std::string("null"), std::to_string(idx)}));
+    v->log("InsertMesh", [&] { return list({m ? m->name : std::string("null"), std::to_string(idx)}); });
     return i;
 }
 
@@ -1042,7 +1041,7 @@ UINT VESSEL::InsertMesh(const char* meshname, UINT idx, const VECTOR3* ofs) cons
     Vessel* v = self(this);
     if (!v || !meshname) return (UINT)-1;
     UINT i = putMesh(v, idx, slotFor(meshname, ofs));
-    v->log("InsertMesh", list({meshname, std::to_string(idx)}));
+    v->log("InsertMesh", [&] { return list({meshname, std::to_string(idx)}); });
     return i;
 }
 
@@ -1053,7 +1052,7 @@ bool VESSEL::DelMesh(UINT idx, bool retain_anim) const {
     *s = sim::MeshSlot();
     s->used = false;
     if (!retain_anim) sim::dropMeshAnimations(v, (int)idx);
-    v->log("DelMesh", list({std::to_string(idx), retain_anim ? "1" : "0"}));
+    v->log("DelMesh", [&] { return list({std::to_string(idx), retain_anim ? "1" : "0"}); });
     return true;
 }
 
@@ -1080,7 +1079,7 @@ void VESSEL::SetMeshVisibilityMode(UINT meshidx, WORD mode) const {
     sim::MeshSlot* s = usedSlot(v, meshidx);
     if (!s) return;
     s->visMode = mode;
-    v->log("SetMeshVisibilityMode", list({std::to_string(meshidx), std::to_string(mode)}));
+    v->log("SetMeshVisibilityMode", [&] { return list({std::to_string(meshidx), std::to_string(mode)}); });
 }
 
 WORD VESSEL::GetMeshVisibilityMode(UINT meshidx) const {
@@ -1109,7 +1108,7 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, con
     }
     v->attachments.push_back(std::move(a));
     sim::Attachment* h = v->attachments.back().get();
-    v->log("CreateAttachment", list({toparent ? "1" : "0", vec(pos), vec(dir), vec(rot), h->id}));
+    v->log("CreateAttachment", [&] { return list({toparent ? "1" : "0", vec(pos), vec(dir), vec(rot), h->id}); });
     return h;
 }
 
@@ -1119,7 +1118,7 @@ bool VESSEL::DelAttachment(ATTACHMENTHANDLE attachment) const {
     int i = indexOf(v->attachments, attachment);
     if (i < 0) return false;
     unlink(v->attachments[i].get());
-    v->log("DelAttachment", v->attachments[i]->id);
+    v->log("DelAttachment", [&] { return v->attachments[i]->id; });
     v->attachments.erase(v->attachments.begin() + i);
     return true;
 }
@@ -1140,7 +1139,7 @@ void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3& pos
     a->pos = pos;
     a->dir = dir;
     a->rot = rot;
-    v->log("SetAttachmentParams", list({a->id, vec(pos), vec(dir), vec(rot)}));
+    v->log("SetAttachmentParams", [&] { return list({a->id, vec(pos), vec(dir), vec(rot)}); });
     // A vessel held by the point moves with it
     if (a->peer) sim::placeChildren(a->toParent ? a->peer : v);
 }
@@ -1213,7 +1212,7 @@ bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment, ATTACHMEN
     cp->peerPoint = pp;
     placeChild(pp);
     sim::placeChildren(c);
-    v->log("AttachChild", list({c->name, pp->id, cp->id}));
+    v->log("AttachChild", [&] { return list({c->name, pp->id, cp->id}); });
     return true;
 }
 
@@ -1223,7 +1222,7 @@ bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const {
     if (!pp || pp->toParent || !pp->peer) return false;
     std::string name = pp->peer->name;
     detach(pp, vel);
-    v->log("DetachChild", list({name, pp->id, num(vel)}));
+    v->log("DetachChild", [&] { return list({name, pp->id, num(vel)}); });
     return true;
 }
 
@@ -1240,7 +1239,7 @@ bool VESSEL::SetAttitudeMode(int mode) const {
     if (!v || mode < RCS_NONE || mode > RCS_LIN) return false;
     bool changed = v->attitudeMode != mode;
     v->attitudeMode = mode;
-    v->log("SetAttitudeMode", std::to_string(mode));
+    v->log("SetAttitudeMode", [&] { return std::to_string(mode); });
     if (changed)
         if (VESSEL2* cb = callbacks(v)) cb->clbkRCSMode(mode);
     return true;
@@ -1267,7 +1266,9 @@ void setNavmode(Vessel* v, int mode, bool on) {
         for (int m = NAVMODE_KILLROT; m <= NAVMODE_ANTINORMAL; m++)
             if (m != mode) setNavmode(v, m, false);
     v->navmode[mode] = on;
-    v->log(on ? "NavmodeOn" : "NavmodeOff", std::to_string(mode));
+    // Hold altitude keeps the altitude it was switched on at.
+    if (on && mode == NAVMODE_HOLDALT) v->holdAltitude = length(v->rpos) - sim::bodyOf(v)->radius;
+    v->log(on ? "NavmodeOn" : "NavmodeOff", [&] { return std::to_string(mode); });
     if (VESSEL2* cb = callbacks(v)) cb->clbkNavMode(mode, on);
 }
 
@@ -1308,14 +1309,14 @@ void VESSEL::InitNavRadios(DWORD nnav) const {
     Vessel* v = self(this);
     if (!v) return;
     v->navRecv.assign(std::min<DWORD>(nnav, 64), 0);
-    v->log("InitNavRadios", std::to_string(v->navRecv.size()));
+    v->log("InitNavRadios", [&] { return std::to_string(v->navRecv.size()); });
 }
 
 void VESSEL::SetNavRecv(DWORD n, DWORD ch) const {
     Vessel* v = self(this);
     if (!v || n >= v->navRecv.size() || ch >= 640) return;
     v->navRecv[n] = ch;
-    v->log("SetNavRecv", list({std::to_string(n), std::to_string(ch)}));
+    v->log("SetNavRecv", [&] { return list({std::to_string(n), std::to_string(ch)}); });
 }
 
 DWORD VESSEL::GetNavRecv(DWORD n) const {
@@ -1347,7 +1348,7 @@ void VESSEL::SetADCtrlMode(DWORD mode) const {
     if (!v) return;
     bool changed = v->adCtrlMode != mode;
     v->adCtrlMode = mode;
-    v->log("SetADCtrlMode", std::to_string(mode));
+    v->log("SetADCtrlMode", [&] { return std::to_string(mode); });
     if (changed)
         if (VESSEL2* cb = callbacks(v)) cb->clbkADCtrlMode(mode);
 }

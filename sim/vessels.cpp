@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "sim/core.h"
+#include "sim/pilot.h"
 
 namespace sim {
 namespace {
@@ -23,12 +25,7 @@ std::vector<Vessel*>& pendingDeletes() {
     return p;
 }
 
-bool inWorld(const Vessel* v) {
-    if (!v) return false;
-    for (const auto& p : world().vessels)
-        if (p.get() == v) return true;
-    return false;
-}
+bool inWorld(const Vessel* v) { return v && world().vessels.contains(v); }
 
 bool alive(const Vessel* v) { return inWorld(v) && !v->deleted; }
 
@@ -133,7 +130,7 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
         m->body = lead->body;
         m->rot = mul(lead->rot, p.rot);
         m->rpos = lead->rpos + mul(lead->rot, p.pos);
-        m->rvel = lead->rvel + mul(lead->rot, crossp(lead->avel, p.pos));
+        m->rvel = lead->rvel + mul(lead->rot, crossp(p.pos, lead->avel));
         m->avel = tmul(p.rot, lead->avel);
         m->landed = false;
         placeChildren(m);
@@ -156,7 +153,7 @@ bool requestDelete(Vessel* v, Vessel* next) {
         releaseLinks(v);
     }
     if (!alive(v)) return true;  // a callback of the release deleted it
-    v->deleted = true;
+    w.vessels.markDeleted(v);
     if (w.focus == v) {
         if (!alive(next) || next == v) {
             next = nullptr;
@@ -213,11 +210,12 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     }
 
     CallbackScope scope;
-    w.vessels.push_back(std::make_unique<Vessel>());
-    Vessel* v = w.vessels.back().get();
-    v->name = name;
-    v->className = cls;
-    v->passive = passive;
+    auto rec = std::make_unique<Vessel>();
+    rec->name = name;
+    rec->className = cls;
+    rec->passive = passive;
+    Vessel* v = w.vessels.add(std::move(rec));
+    v->inCreation = true;
     if (module) {
         v->log("ovcInit");
         VESSEL* vs = module->ovcInit(v, 1);
@@ -250,7 +248,9 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     }
     v->log("clbkSetStateEx");
     if (cb) cb->clbkSetStateEx(&st);
-    return alive(v) ? v : nullptr;
+    if (!alive(v)) return nullptr;
+    v->inCreation = false;
+    return v;
 }
 
 void postCreate(Vessel* v) {
@@ -261,6 +261,9 @@ void postCreate(Vessel* v) {
     if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPostCreation();
     if (alive(v)) {
         v->inPostCreation = false;
+        // The vessel may have set its touchdown points only now: a landed
+        // one is seated on them again.
+        if (v->landed && !attachedParent(v)) placeLanded(v, v->lng, v->lat, v->heading);
         checkAnimationGroups(v);
     }
 }
@@ -275,7 +278,7 @@ void destroyVessel(Vessel* v) {
         releaseLinks(v);
         destroyVisual(v);
         if (w.focus == v) w.focus = nullptr;
-        v->deleted = true;
+        w.vessels.markDeleted(v);
         v->log("ovcExit");
         if (v->module && v->iface && v->iface != v->plain.get()) {
             VESSEL* vs = v->iface;
@@ -290,18 +293,17 @@ void destroyVessel(Vessel* v) {
         if (cockpit().vessel == v) cockpit() = Cockpit();
     }
     // Other vessels keep no pointer to it: links were released above.
-    for (auto it = w.vessels.begin(); it != w.vessels.end(); ++it) {
-        if (it->get() == v) {
-            w.vessels.erase(it);
-            break;
-        }
-    }
+    w.vessels.remove(v);
 }
 
 void step(double dt) {
     World& w = world();
     if (!(dt >= 0)) dt = 0;
     CallbackScope scope;
+    // The pilot's controls and the autopilots set this step's levels first.
+    pilotFrame(dt);
+    for (const auto& p : w.vessels)
+        if (!p->deleted) navFrame(p.get());
     w.simdt = dt;
     w.sysdt = dt;
     w.simt += dt;
@@ -316,9 +318,9 @@ void step(double dt) {
     }
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
-    std::vector<Vessel*> moved;
+    std::unordered_set<const Vessel*> moved;
     for (Vessel* v : now) {
-        if (!alive(v) || std::find(moved.begin(), moved.end(), v) != moved.end()) continue;
+        if (!alive(v) || moved.count(v)) continue;
         if (attachedParent(v)) {
             // Forces on an attached vessel do not move it.
             v->forceAccum = VECTOR3{};
@@ -326,7 +328,7 @@ void step(double dt) {
             continue;
         }
         std::vector<Vessel*> group = dockedGroup(v);
-        moved.insert(moved.end(), group.begin(), group.end());
+        moved.insert(group.begin(), group.end());
         moveDocked(group, dt);
     }
     for (Vessel* v : now) {
@@ -337,6 +339,8 @@ void step(double dt) {
         if (!alive(v) || !v->visual) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkAnimate(w.simt);
     }
+    endPilotStep();
+    w.started = true;
 }
 
 void setFocus(Vessel* v) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "sim/host.h"
 
@@ -11,25 +12,30 @@ namespace sim {
 
 namespace {
 
-std::vector<std::unique_ptr<Visual>>& store() {
-    static std::vector<std::unique_ptr<Visual>> visuals;
+// The visuals by handle.
+using Store = std::unordered_map<const Visual*, std::unique_ptr<Visual>>;
+Store& store() {
+    static Store visuals;
     return visuals;
 }
 
-bool inWorld(const Vessel* v) {
-    for (const auto& p : world().vessels)
-        if (p.get() == v) return true;
-    return false;
-}
+bool inWorld(const Vessel* v) { return world().vessels.contains(v); }
 
-// Drops visuals whose vessel has gone without destroying them.
+// Drops visuals whose vessel has gone without destroying them (a world
+// reset under a test). Run when the store has doubled since the last time,
+// so that making n visuals costs time linear in n.
 void prune() {
+    static size_t next = 64;
     auto& s = store();
-    s.erase(std::remove_if(s.begin(), s.end(),
-                           [](const std::unique_ptr<Visual>& vis) {
-                               return !inWorld(vis->vessel) || vis->vessel->visual != vis.get();
-                           }),
-            s.end());
+    if (s.size() < next) return;
+    for (auto it = s.begin(); it != s.end();) {
+        const Visual* vis = it->second.get();
+        if (!inWorld(vis->vessel) || vis->vessel->visual != vis)
+            it = s.erase(it);
+        else
+            ++it;
+    }
+    next = 2 * s.size() + 64;
 }
 
 // Brings the copy of one mesh in line with the mesh the vessel has there.
@@ -93,17 +99,17 @@ void apply(std::vector<NTVERTEX>& group, const MESHGROUP_TRANSFORM& mt) {
 
 Visual* visualOf(Vessel* v) {
     if (!v || !v->visual) return nullptr;
-    for (const auto& vis : store())
-        if (vis.get() == v->visual && vis->vessel == v) return vis.get();
-    return nullptr;
+    auto it = store().find(static_cast<const Visual*>(v->visual));
+    return it != store().end() && it->second->vessel == v ? it->second.get() : nullptr;
 }
 
 Visual* createVisual(Vessel* v) {
     if (!v) return nullptr;
     if (Visual* vis = visualOf(v)) return vis;
     prune();
-    store().push_back(std::make_unique<Visual>());
-    Visual* vis = store().back().get();
+    auto made = std::make_unique<Visual>();
+    Visual* vis = made.get();
+    store().emplace(vis, std::move(made));
     vis->vessel = v;
     v->visual = vis;
     for (size_t i = 0; i < v->meshes.size(); ++i) syncMesh(vis, i);
@@ -120,9 +126,7 @@ void destroyVisual(Vessel* v) {
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     if (v->iface) static_cast<VESSEL2*>(v->iface)->clbkVisualDestroyed(vis, 1);
     v->visual = nullptr;
-    auto& s = store();
-    s.erase(std::remove_if(s.begin(), s.end(), [vis](const std::unique_ptr<Visual>& p) { return p.get() == vis; }),
-            s.end());
+    store().erase(vis);
 }
 
 const std::vector<NTVERTEX>* visualVertices(Vessel* v, UINT mesh, UINT group) {
@@ -156,8 +160,10 @@ bool VESSEL::MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) co
         apply(copy->groups[(size_t)mt.ngrp], mt);
     }
     visual->transforms.push_back(mt);
-    std::ostringstream args;
-    args << "mesh " << mt.nmesh << " group " << mt.ngrp << " type " << (int)mt.transform;
-    v->log("MeshgroupTransform", args.str());
+    v->log("MeshgroupTransform", [&] {
+        std::ostringstream args;
+        args << "mesh " << mt.nmesh << " group " << mt.ngrp << " type " << (int)mt.transform;
+        return args.str();
+    });
     return true;
 }

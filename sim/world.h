@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/Orbitersdk.h"
@@ -18,6 +20,8 @@ namespace sim {
 
 struct Vessel;
 struct Module;
+
+size_t callLogLimit();
 struct Mesh;
 
 // --- Celestial bodies (bodies.cpp) -------------------------------------------
@@ -49,6 +53,13 @@ struct Thruster {
     double maxth0 = 0, isp0 = 0, ispRef = 0, pRef = 101.4e3;
     Propellant* tank = nullptr;
     double level = 0;
+    // Level added for the current step only (held pilot keys, autopilots);
+    // the thruster fires at level + stepLevel, within 0..1.
+    double stepLevel = 0;
+    double firingLevel() const {
+        double l = level + stepLevel;
+        return l > 1 ? 1 : (l > 0 ? l : 0);
+    }
 };
 
 struct ThrusterGroup {
@@ -168,6 +179,7 @@ struct Vessel {
     std::unique_ptr<VESSEL2> plain; // vessel without a module
     int flightModel = 1;
     bool inPostCreation = false;
+    bool inCreation = false;  // from ovcInit to the end of clbkSetStateEx
     bool deleted = false;
 
     // Physical definition
@@ -207,14 +219,20 @@ struct Vessel {
     double surfaceDrag = 0;  // drag of the control surfaces and drag elements in the last step (N)
     int attitudeMode = RCS_ROT;
     bool navmode[8] = {false};
+    double holdAltitude = 0;  // the altitude the hold altitude mode keeps (m)
     std::vector<DWORD> navRecv;
+    // Pilot controls of the current step: wheel brake levels (left, right),
+    // and the pitch, yaw and bank input last routed to the control surfaces.
+    double wheelbrake[2] = {0, 0};
+    double pilotAxes[3] = {0, 0, 0};
 
     // State
     bool landed = false;
     const Body* body = nullptr;  // reference body (null stands for Earth)
     VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s, in the global (non-rotating) frame
     MATRIX3 rot = identity();    // vessel frame to global frame
-    VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s
+    VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s, in the simulator's sense
+                                 // (positive x pitches up, y yaws left, z banks right)
     double lng = 0, lat = 0, heading = 0;  // while landed, radians, in the body's frame
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
     VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
@@ -236,14 +254,40 @@ struct Vessel {
     // Values a test pinned in place of computed ones
     std::map<FlightQty, double> pinned;
 
-    // The call log keeps the most recent calls: a vessel that sets levels
-    // every step would otherwise grow it without bound over a long run.
-    static constexpr size_t kMaxCalls = 200000;
-    std::vector<Call> calls;
-    void log(const std::string& op, const std::string& args = std::string()) {
-        if (calls.size() >= kMaxCalls) calls.erase(calls.begin(), calls.begin() + kMaxCalls / 2);
-        calls.push_back({op, args});
+    // The call log, kept only while it is on (callLogLimit() > 0): the most
+    // recent calls, at most callLogLimit() of them. The arguments are given
+    // as a function that formats them, called only when the call is kept.
+    std::deque<Call> calls;
+    void log(const char* op) {
+        if (callLogLimit()) keep(op, std::string());
     }
+    void log(const char* op, const std::string& args) {
+        if (callLogLimit()) keep(op, args);
+    }
+    template <class F, class = decltype(std::string(std::declval<F&>()()))>
+    void log(const char* op, F&& args) {
+        if (callLogLimit()) keep(op, args());
+    }
+
+private:
+    void keep(const char* op, std::string args);
+};
+
+// The process's call log setting: 0 (the default) keeps no calls; a number N
+// keeps each vessel's last N calls. It outlasts resetWorld.
+size_t callLogLimit();
+void setCallLog(size_t limit);
+
+// Turns the call log on for a scope (tests that check the order of calls).
+class CallLogOn {
+public:
+    explicit CallLogOn(size_t limit = 100000) : old_(callLogLimit()) { setCallLog(limit); }
+    ~CallLogOn() { setCallLog(old_); }
+    CallLogOn(const CallLogOn&) = delete;
+    CallLogOn& operator=(const CallLogOn&) = delete;
+
+private:
+    size_t old_;
 };
 
 // --- Modules ------------------------------------------------------------------
@@ -261,6 +305,7 @@ struct Module {
     OvcExitFunc ovcExit = nullptr;
     InitModuleFunc initModule = nullptr;
     DllMainFunc dllMain = nullptr;
+    HINSTANCE initHandle = nullptr;  // the handle InitModule was given
     int refs = 0;              // LoadLibraryA references, plus one while it serves vessel classes
     bool vesselModule = false; // loaded for a vessel class (loadModule)
 };
@@ -297,12 +342,49 @@ struct Report {
 
 // --- The world ------------------------------------------------------------------
 
+// The world's vessels in creation order, with indexes by handle and by name.
+// Vessels come in only through add and go only through remove, so that the
+// indexes always match the list; everyone else reads it.
+class VesselList {
+public:
+    using List = std::vector<std::unique_ptr<Vessel>>;
+    VesselList() = default;
+    VesselList(VesselList&&) = default;
+    VesselList& operator=(VesselList&&) = default;
+
+    // Takes a vessel (named already) into the world; returns it.
+    Vessel* add(std::unique_ptr<Vessel> v);
+    // Takes a vessel out and frees it; false when it is not in the list.
+    bool remove(const Vessel* v);
+    // Flags a vessel deleted while it stays in the list until its scope ends.
+    void markDeleted(Vessel* v);
+
+    bool contains(const void* h) const { return byHandle_.count(h) != 0; }
+    Vessel* byName(const std::string& name) const;  // any letter case; deleted ones too
+    size_t flagged() const { return flagged_; }     // vessels in the list flagged deleted
+
+    List::const_iterator begin() const { return list_.begin(); }
+    List::const_iterator end() const { return list_.end(); }
+    List::const_reverse_iterator rbegin() const { return list_.rbegin(); }
+    List::const_reverse_iterator rend() const { return list_.rend(); }
+    size_t size() const { return list_.size(); }
+    bool empty() const { return list_.empty(); }
+    const std::unique_ptr<Vessel>& operator[](size_t i) const { return list_[i]; }
+    const std::unique_ptr<Vessel>& back() const { return list_.back(); }
+
+private:
+    List list_;
+    std::unordered_map<const void*, size_t> byHandle_;  // handle to its place in list_
+    std::unordered_multimap<std::string, Vessel*> byName_;  // lower-case name
+    size_t flagged_ = 0;
+};
+
 struct World {
     std::string root;  // installation root
     double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
     // Creation order. Deleted vessels are removed; one deleted inside a
     // CallbackScope stays, flagged deleted, until the scope ends.
-    std::vector<std::unique_ptr<Vessel>> vessels;
+    VesselList vessels;
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;
@@ -317,6 +399,16 @@ struct World {
     std::vector<HINSTANCE> initLibCalls;
     std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls
     std::vector<std::string> logLines;      // lines written with oapiWriteLog
+    // The keyboard and stick of the pilot, for the focus vessel: keys held
+    // down until a simulation time, and the stick's pitch, yaw and bank
+    // (-1..1, held until changed).
+    struct HeldKey {
+        DWORD key = 0;
+        double until = 0;
+    };
+    std::vector<HeldKey> heldKeys;
+    double stick[3] = {0, 0, 0};
+    bool started = false;  // the first step has run
 
     Vessel* find(const std::string& name) const;
     Vessel* fromHandle(OBJHANDLE h) const;  // null for an unknown or deleted handle

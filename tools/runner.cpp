@@ -44,7 +44,10 @@ RunContext& context() {
 
 const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
-    "[--out DIR]\n";
+    "[--out DIR] [--call-log N]\n";
+
+// The most calls --call-log keeps for each vessel.
+const unsigned long long kMaxCallLog = 10000000;
 
 bool toULong(const std::string& s, unsigned long long max, unsigned long long& v) {
     if (s.empty() || !isdigit((unsigned char)s[0])) return false;
@@ -172,6 +175,23 @@ std::string debugLine() {
     return std::string(d, strnlen(d, sizeof sim::world().debugString));
 }
 
+// Writes every vessel's call log, oldest call first, to calls.txt in the
+// output folder: "NAME: op args" a line.
+bool writeCallLog(const std::string& outDir, std::ostream& err) {
+    const std::string path = outDir + "/calls.txt";
+    FILE* f = fopen(path.c_str(), "w");
+    if (!f) {
+        err << "orlaq-sim: cannot write the call log " << path << ": " << strerror(errno) << "\n";
+        return false;
+    }
+    for (const auto& v : sim::world().vessels)
+        for (const sim::Call& c : v->calls)
+            fprintf(f, "%s: %s%s%s\n", v->name.c_str(), c.op.c_str(), c.args.empty() ? "" : " ", c.args.c_str());
+    bool ok = fclose(f) == 0;
+    if (!ok) err << "orlaq-sim: cannot write the call log " << path << "\n";
+    return ok;
+}
+
 // Prints the reports made since the last call.
 void printReports(size_t& shown, std::ostream& err) {
     const auto& r = sim::world().reports;
@@ -183,6 +203,7 @@ struct Options {
     double dt = 0.02, until = 10;
     bool seeded = false;
     unsigned long long seed = 0;
+    unsigned long long callLog = 0;  // calls kept per vessel; 0: no call log
 };
 
 bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream& err) {
@@ -220,6 +241,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
             good = sim::parseNumber(v, o.until) && o.until >= 0;
         else if (a == "--seed")
             good = o.seeded = toULong(v, ~0ull, o.seed);
+        else if (a == "--call-log")
+            good = toULong(v, kMaxCallLog, o.callLog);
         else {
             err << "orlaq-sim: unknown option " << a << "\n" << kUsage;
             return false;
@@ -328,6 +351,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     ctx.out = &out;
 
     bool ok = true;
+    sim::setCallLog((size_t)o.callLog);
     sim::resetWorld(o.root);
     if (o.seeded) {
         sim::seedRandom(o.seed);
@@ -387,6 +411,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << where(events[next].file, events[next].line) << ": after the end of the run, not played\n";
 
     if (!o.save.empty() && !sim::saveScenario(o.save)) ok = false;
+    if (o.callLog && !writeCallLog(o.outDir, err)) ok = false;
     printReports(shown, err);
     if (!w.reports.empty()) ok = false;
     out.flush();

@@ -6,6 +6,17 @@
 // attachment point "U-Mm" (position = age, pulse, weight), which a vessel
 // reads when the figure walks into its airlock.
 //
+// Leaving and coming back: a vessel's exit point may lie inside its own
+// airlock box (the Skivra's in flight does), and a vessel takes in every
+// figure in its box that carries member data. So an EVA figure that comes
+// into being inside any vessel's airlock box (a "UMmu" child point) is
+// leaving: it holds its member data back, and shows no "U-Mm" point, until
+// it has once stood outside every airlock box. Only from then on can it
+// walk back in. A figure that starts outside every box shows its data at
+// once. A figure saved while leaving writes LEAVING and is leaving again
+// when the scenario is loaded. Hand-over figures ("UMmuT...") are matched by
+// name and keep the point their sender gives them.
+//
 // Keys while the figure has the focus: numpad 8/2 forward/back, 4/6
 // left/right, 9/3 up/down by half a metre; A activates the action area the
 // figure stands in.
@@ -18,6 +29,7 @@ namespace {
 
 const char kMemberDataId[] = "U-Mm";
 const char kHoldPointId[] = "UMmuHold";
+const char kAirlockId[] = "UMmu";
 const char kTransferPrefix[] = "UMmuT";
 const char kEvaRecordFile[] = "config\\UMmutmp.cfg";
 const char kDefaultMesh[] = "UMmu\\ummu";
@@ -68,26 +80,43 @@ public:
         CreateAttachment(true, _V(0, -0.9, 0), _V(0, -1, 0), _V(0, 0, 1), kHoldPointId);
 
         const char* name = GetName();
-        if (!name || std::strncmp(name, kTransferPrefix, 5) != 0) {
-            ReadEvaRecord(name ? name : "");
-            SetMemberData();
-        }
+        transfer = name && std::strncmp(name, kTransferPrefix, 5) == 0;
+        if (!transfer) ReadEvaRecord(name ? name : "");
+        leaving = !transfer;  // until clbkPostCreation has looked
         ApplyMass();
         ApplyMesh();
+    }
+
+    // Created by a vessel (or loaded): the figure shows its member data now,
+    // unless it is leaving an airlock box.
+    void clbkPostCreation() override {
+        if (transfer) return;
+        leaving = loaded ? loadedLeaving : InAnyAirlock();
+        if (!leaving) ShowMemberData();
+    }
+
+    void clbkPostStep(double, double, double) override {
+        if (leaving && !InAnyAirlock()) {
+            leaving = false;
+            ShowMemberData();
+        }
     }
 
     void clbkSaveState(FILEHANDLE scn) override {
         VESSEL2::clbkSaveState(scn);
         VECTOR3 data;
-        if (MemberData(data)) {
+        if (!MemberData(data)) data = _V(age, pulse, weight);
+        if (!transfer || FindMemberData()) {
             char line[64];
             std::snprintf(line, sizeof(line), "%d %d %d", ToInt(data.x), ToInt(data.y), ToInt(data.z));
-            oapiWriteScenario_string(scn, "MEMBER", line);
+            oapiWriteScenario_string(scn, const_cast<char*>("MEMBER"), line);
         }
-        oapiWriteScenario_string(scn, "MESH", mesh);
+        oapiWriteScenario_string(scn, const_cast<char*>("MESH"), mesh);
+        if (leaving) oapiWriteScenario_string(scn, const_cast<char*>("LEAVING"), const_cast<char*>("1"));
     }
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
+        loaded = true;
         char* line;
         while (oapiReadScenario_nextline(scn, line)) {
             int a, p, w;
@@ -96,8 +125,10 @@ public:
                 age = a;
                 pulse = p;
                 weight = w;
-                SetMemberData();
+                if (transfer || FindMemberData()) SetMemberData();
                 ApplyMass();
+            } else if (!std::strncmp(line, "LEAVING", 7)) {
+                loadedLeaving = true;
             } else if (!std::strncmp(line, "MESH", 4) && std::sscanf(line + 4, "%39s", m) == 1) {
                 std::snprintf(mesh, sizeof(mesh), "%s", m);
                 ClearMeshes();
@@ -141,6 +172,36 @@ private:
         age = ReadInt32(rec + 80);
         pulse = ReadInt32(rec + 84);
         weight = ReadInt32(rec + 92);
+    }
+
+    // True when the figure stands inside the airlock box of any vessel,
+    // door open or closed (box: position (xMin, xMax, yMin), direction
+    // (yMax, zMin, zMax) of its "UMmu" child point).
+    bool InAnyAirlock() const {
+        VECTOR3 global;
+        oapiGetGlobalPos(GetHandle(), &global);
+        const DWORD n = oapiGetVesselCount();
+        for (DWORD i = 0; i < n; ++i) {
+            OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+            VESSEL* v = h && h != GetHandle() ? oapiGetVesselInterface(h) : nullptr;
+            if (!v) continue;
+            VECTOR3 p;
+            v->Global2Local(global, p);
+            for (DWORD k = 0; k < v->AttachmentCount(false); ++k) {
+                ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, k);
+                const char* id = a ? v->GetAttachmentId(a) : nullptr;
+                if (!id || std::strcmp(id, kAirlockId) != 0) continue;
+                VECTOR3 lo, hi, rot;
+                v->GetAttachmentParams(a, lo, hi, rot);
+                if (lo.x < p.x && p.x < lo.y && lo.z < p.y && p.y < hi.x && hi.y < p.z && p.z < hi.z) return true;
+            }
+        }
+        return false;
+    }
+
+    // The member data point, unless someone gave the figure one already.
+    void ShowMemberData() {
+        if (!FindMemberData()) SetMemberData();
     }
 
     // The member data point: created once, always the last parent point.
@@ -203,6 +264,10 @@ private:
 
     int age = 41, pulse = 60, weight = 60;
     char mesh[40];
+    bool transfer = false;       // a hand-over figure, "UMmuT<vessel>"
+    bool leaving = false;        // not yet outside every airlock box since it came into being
+    bool loaded = false;         // its state came from a scenario
+    bool loadedLeaving = false;  // the scenario said LEAVING
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "UcgoCargo.h"
 #include "sim/host.h"
 #include "tests/support/HostTest.h"
+#include "tests/support/TempFolder.h"
 
 class CargoTest : public HostTest {
 protected:
@@ -36,8 +37,6 @@ protected:
     void TearDown() override {
         HostTest::TearDown();
         sim::resetWorld(std::string());
-        std::error_code ec;
-        std::filesystem::remove_all(privateRoot, ec);
     }
 
     static sim::World& world() { return sim::world(); }
@@ -118,9 +117,8 @@ protected:
         const char* src = std::getenv("ORLAQ_ROOT");
         ASSERT_NE(src, nullptr) << "ORLAQ_ROOT names the installation tree";
         const fs::path from = src;
-        char tmpl[] = "/tmp/orlaq-cargo-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        privateRoot = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        privateRoot = tmp.path();
         for (const char* f : {"Modules/UCGOCargo.so", "Modules/CargoTestVessel.so",
                               "Config/Vessels/CargoTestVessel.cfg"}) {
             fs::create_directories((privateRoot / f).parent_path());
@@ -133,6 +131,7 @@ protected:
         fs::copy(ORLAQ_CARGO_FIXTURES, privateRoot, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 
+    TempFolder tmp{"orlaq-cargo"};  // the private tree, removed after the test
     std::filesystem::path privateRoot;
     std::string rootDir;
     OBJHANDLE earth = nullptr;

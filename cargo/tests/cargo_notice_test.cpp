@@ -14,22 +14,15 @@ class NoAddOnTest : public CargoTest {
 protected:
     void SetUp() override {
         CargoTest::SetUp();
-        char dir[] = "/tmp/orlaq_noucgo_XXXXXX";
-        ASSERT_TRUE(mkdtemp(dir));
-        bareRoot = dir;
-        std::filesystem::create_directories(bareRoot + "/Config/Vessels");
-        std::ofstream(bareRoot + "/Config/Vessels/Plain.cfg") << "ClassName = Plain\nSize = 2\n";
+        ASSERT_FALSE(bare.path().empty());
+        bareRoot = bare.path();
+        bare.write("Config/Vessels/Plain.cfg", "ClassName = Plain\nSize = 2\n");
         sim::resetWorld(bareRoot);
         world().syst = 1000;
         earth = oapiGetGbodyByName("Earth");
         plain = MakeAt("Plain", "Plain", InFlight(_V(kOrbitRadius, 0, 0)));
         ASSERT_TRUE(plain);
     }
-    void TearDown() override {
-        CargoTest::TearDown();
-        std::filesystem::remove_all(bareRoot);
-    }
-
     std::string Notice(UcgoCargo& c, double now) {
         world().syst = now;
         std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "untouched");
@@ -37,6 +30,7 @@ protected:
         return oapiDebugString();
     }
 
+    TempFolder bare{"orlaq-noucgo"};
     std::string bareRoot;
     sim::Vessel* plain = nullptr;
 };

@@ -135,15 +135,11 @@ TEST_F(CargoTest, RoundTripFromTheGroundThroughAScenarioBackToTheGround) {
     sim::step(0.1);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);
 
-    char path[] = "/tmp/orlaq_cargo_XXXXXX";
-    int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    TempFolder saves("orlaq-cargo-save");
+    const std::string path = saves.file("saved.scn");
     ASSERT_TRUE(sim::saveScenario(path));
     sim::resetWorld(rootDir);
-    bool loaded = sim::loadScenario(path);
-    std::remove(path);
-    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(sim::loadScenario(path));
 
     hauler = world().find("Hauler");
     ASSERT_TRUE(hauler);

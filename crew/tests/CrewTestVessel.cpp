@@ -6,6 +6,11 @@
 //   E  sends the member in slot 0 out (EVA, or across to the docked vessel)
 //   O  opens or closes the airlock
 // Each crew request writes "<request> <result> <name>" to the status line.
+// A state line "EXIT x y z" moves the EVA exit point (vessel frame, m). The
+// exported CrewTestCommand reaches what has no key:
+//   "add"  "name|age|pulse|weight|code"  AddMember's result
+//   "eva"  "name"                        SendMemberOut's result
+//   "codeok" "code"                      1 when the code is stored as typed
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +31,7 @@ public:
 
         crew.Init(GetHandle());
         crew.SetAirlockBox(1, -2, 2, -2, 2, -2, 2);
-        crew.SetEvaExitPoint(_V(0, 0, 10), _V(0, 0, 0));
+        crew.SetEvaExitPoint(exitPoint, _V(0, 0, 0));
         crew.SetMaxSeats(4);
         crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
         crew.AddMember("Mira Calloway", 27, 67, 55, "Eng");
@@ -35,13 +40,43 @@ public:
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
         char* line;
-        while (oapiReadScenario_nextline(scn, line))
-            if (crew.LoadCrewFromScenarioLine(line) != 1) ParseScenarioLineEx(line, status);
+        while (oapiReadScenario_nextline(scn, line)) {
+            VECTOR3 p;
+            if (!std::strncmp(line, "EXIT", 4) && std::sscanf(line + 4, "%lf %lf %lf", &p.x, &p.y, &p.z) == 3) {
+                exitPoint = p;
+                crew.SetEvaExitPoint(exitPoint, _V(0, 0, 0));
+            } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
+                ParseScenarioLineEx(line, status);
+            }
+        }
     }
 
     void clbkSaveState(FILEHANDLE scn) override {
         VESSEL2::clbkSaveState(scn);
+        if (exitPoint.x != 0 || exitPoint.y != 0 || exitPoint.z != 10) {
+            char value[96];
+            std::snprintf(value, sizeof(value), "%g %g %g", exitPoint.x, exitPoint.y, exitPoint.z);
+            oapiWriteScenario_string(scn, const_cast<char*>("EXIT"), value);
+        }
         crew.SaveCrewToScenario(scn);
+    }
+
+    int Command(const char* command, const char* args) {
+        if (!std::strcmp(command, "add")) {
+            char name[64] = "", code[64] = "";
+            int age = 0, pulse = 0, weight = 0;
+            // Empty fields are kept: "name|age|pulse|weight|code".
+            const char* bar = std::strchr(args, '|');
+            if (!bar || std::sscanf(bar + 1, "%d|%d|%d|", &age, &pulse, &weight) != 3) return -100;
+            std::snprintf(name, sizeof(name), "%.*s", static_cast<int>(bar - args), args);
+            const char* c = bar;
+            for (int i = 0; i < 3 && c; ++i) c = std::strchr(c + 1, '|');
+            if (c) std::snprintf(code, sizeof(code), "%s", c + 1);
+            return crew.AddMember(name, age, pulse, weight, c ? code : nullptr);
+        }
+        if (!std::strcmp(command, "eva")) return crew.SendMemberOut(args);
+        if (!std::strcmp(command, "codeok")) return FunctionCodeStoredAsTyped(args) ? 1 : 0;
+        return -100;
     }
 
     void clbkPostStep(double, double, double) override {
@@ -72,9 +107,15 @@ private:
     }
 
     UmmuCrew crew;
+    VECTOR3 exitPoint = {0, 0, 10};
 };
 
 }  // namespace
+
+DLLCLBK int CrewTestCommand(VESSEL* v, const char* command, const char* args) {
+    if (!v || !command) return -100;
+    return static_cast<CrewTestVessel*>(v)->Command(command, args ? args : "");
+}
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) { return new CrewTestVessel(hvessel, flightmodel); }
 DLLCLBK void ovcExit(VESSEL* vessel) { delete static_cast<CrewTestVessel*>(vessel); }

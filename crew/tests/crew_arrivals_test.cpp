@@ -153,15 +153,30 @@ TEST_F(Arrivals, HandOverToAVesselWithALongName) {
     EXPECT_STREQ(crew.LastArrivalName(), "Ilsa Marr");
 }
 
-TEST_F(Arrivals, HandOverForAnotherVesselEndsTheScan) {
+TEST_F(Arrivals, HandOverForAnotherVesselIsLeftAlone) {
     SetUpShip(0.3);
     WriteTransferRecord();
     Figure("UMmuTOther", _V(50, 0, 0));
-    Figure("UMmu_-Inside", _V(0, 0, 0));  // listed after it: not reached
-    EXPECT_EQ(Poll(0.3), 0);
-    EXPECT_EQ(crew.CountMembers(), 0);
+    Figure("UMmu_-Inside", _V(0, 0, 0));  // listed after it, and taken in
+    EXPECT_EQ(Poll(0.3), 1);
+    EXPECT_STREQ(crew.LastArrivalName(), "Inside");
     EXPECT_TRUE(Exists("Config/UMmutmpT.cfg"));
     EXPECT_NE(sim::world().find("UMmuTOther"), nullptr);
+    EXPECT_EQ(Poll(0.3), 0);
+}
+
+TEST_F(Arrivals, HandOverWaitingForASeatIsLeftAlone) {
+    SetUpShip(0.3);
+    crew.SetMaxSeats(1);
+    crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
+    WriteTransferRecord();
+    Figure("UMmuTShip", _V(50, 0, 0));
+    EXPECT_EQ(Poll(0.3), 0);
+    EXPECT_NE(sim::world().find("UMmuTShip"), nullptr);
+    EXPECT_TRUE(Exists("Config/UMmutmpT.cfg"));
+    crew.RemoveMember("Oren Vale");
+    EXPECT_EQ(Poll(0.3), 2);
+    EXPECT_STREQ(crew.LastArrivalName(), "Ilsa Marr");
 }
 
 TEST_F(Arrivals, HandOverWithoutAWholeRecordTakesNobody) {

@@ -177,7 +177,7 @@ TEST_F(Eva, HandOverUsesTheOpenAirlock) {
 
     EvaHandoverRecord rec = Record("Config/UMmutmpT.cfg");
     EXPECT_STREQ(rec.name, "UMmu_Capt-Oren Vale");
-    EXPECT_STREQ(rec.meshName, "");
+    EXPECT_STREQ(rec.meshName, "UMmuTDock");  // a transfer record names its figure
     EXPECT_EQ(rec.age, 41);
     EXPECT_EQ(rec.pulse, 65);
     EXPECT_EQ(rec.weight, 74);

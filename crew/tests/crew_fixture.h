@@ -16,6 +16,7 @@
 
 #include "UmmuCrew.h"
 #include "sim/host.h"
+#include "tests/support/TempFolder.h"
 
 namespace crewtest {
 
@@ -27,9 +28,8 @@ protected:
         const char* src = std::getenv("ORLAQ_ROOT");
         ASSERT_NE(src, nullptr) << "ORLAQ_ROOT names the installation tree";
         from = src;
-        char tmpl[] = "/tmp/orlaq-crew-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        root = tmp.path();
         for (const char* f : {"Modules/Ummu.so", "Modules/UMmuFigure.so", "Modules/CrewTestVessel.so",
                               "Config/Vessels/UMmu.cfg", "Config/Vessels/CrewTestVessel.cfg",
                               "Config/Vessels/CrewDummy.cfg"})
@@ -42,8 +42,6 @@ protected:
 
     void TearDown() override {
         sim::resetWorld(std::string());
-        std::error_code ec;
-        fs::remove_all(root, ec);
     }
 
     void CopyFromTree(const std::string& rel) {
@@ -109,6 +107,7 @@ protected:
         return false;
     }
 
+    TempFolder tmp{"orlaq-crew"};  // the private tree, removed after the test
     fs::path from, root;
 };
 

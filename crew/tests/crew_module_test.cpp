@@ -20,6 +20,14 @@ protected:
     static void Steps(int n, double dt = 0.1) {
         for (int i = 0; i < n; ++i) sim::step(dt);
     }
+    // The test vessel's exported entry for what has no key.
+    static int Command(sim::Vessel* v, const char* command, const std::string& args) {
+        typedef int (*CommandFunc)(VESSEL*, const char*, const char*);
+        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestCommand");
+        EXPECT_NE(f, nullptr);
+        return f && v ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
+    }
+    static DWORD ParentPoints(sim::Vessel* v) { return Vi(v)->AttachmentCount(true); }
 };
 
 TEST_F(CrewVessel, DefaultCrewAndStateLines) {
@@ -126,6 +134,149 @@ TEST_F(CrewVessel, TransferBetweenDockedVesselsOfAScenario) {
                                                       "UMMUCREW Capt-Oren_Vale-41-65-74"}));
     EXPECT_DOUBLE_EQ(Vi(b)->GetEmptyMass(), 1000 + 45 + 74);
     EXPECT_DOUBLE_EQ(Vi(a)->GetEmptyMass(), 1000);
+}
+
+// Members on their way take their seats: with one seat free at Beta, a
+// second member sent before the first arrived stays aboard.
+TEST_F(CrewVessel, TransferToTheLastFreeSeatCountsMembersOnTheirWay) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW -Ada_Brisk-16-70-45\n  UMMUCREW -Eli_Brisk-17-70-45\n"
+              "END\nEND_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva 2 Oren Vale");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -3 ");
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b).size(), 4u);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+}
+
+TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    std::filesystem::create_directories(root / "Config/UMmutmpT.cfg");  // no file can be written there
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    EXPECT_EQ(Status(), "eva -6 ");
+    Steps(1);
+    EXPECT_EQ(sim::world().find("UMmuTBeta"), nullptr);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
+// Codes and names that would break the saved line or the figure's name are
+// stored in a form that saves, reloads, leaves on EVA and comes back as it is.
+TEST_F(CrewVessel, OddCodesAndNamesSurviveSaveReloadAndEva) {
+    struct Case {
+        const char* name;
+        const char* code;  // null: none given
+        const char* storedName;
+        const char* storedCode;
+        int keptAsTyped;
+    };
+    const Case cases[] = {
+        {"O'Brien-Smith", "C-1", "O Brien Smith", "C_1", 0},
+        {"Ana:Vale", "A:B", "Ana Vale", "A_B", 0},
+        {"Ilsa Marr", "a b", "Ilsa Marr", "a_b", 0},
+        {"Semi Colon", ";x", "Semi Colon", "_x", 0},
+        {"Dash Only", "-", "Dash Only", "_", 0},
+        {"Umlaut", "\xc3\x84", "Umlaut", "__", 0},
+        {"Long Code", "Captain", "Long Code", "Capt", 0},
+        {"Under Score", "Ca_p", "Under Score", "Ca_p", 1},
+        {"Twenty Six Characters Abc", "Eng", "Twenty Six Characters Abc", "Eng", 1},
+        {"Twenty Six Characters Abcd", "", "Twenty Six Characters Abc", "", 1},
+        {"'''", nullptr, "   ", "", 1},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VECTOR3 where = _V(0, 1000.0 * ++i, 0);
+        sim::Vessel* a = Make("A" + std::to_string(i), "CrewTestVessel", where);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(Command(a, "codeok", c.code ? c.code : ""), c.keptAsTyped);
+        std::string args = std::string(c.name) + "|41|65|74";
+        if (c.code) args += std::string("|") + c.code;
+        ASSERT_EQ(Command(a, "add", args), 1);
+        std::string code = c.storedCode, name = c.storedName;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        const std::vector<std::string> lines = CrewLines(a);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[2], "UMMUCREW " + code + "-" + name + "-41-65-74");
+
+        // Reloaded into another vessel: the same lines.
+        sim::Vessel* b = Make("B" + std::to_string(i), "CrewTestVessel", where + _V(0, 0, 500));
+        VESSELSTATUS2 st{};
+        sim::loadStateLines(b, lines, &st);
+        ASSERT_EQ(CrewLines(b), lines);
+
+        // Out on EVA and back in: still the same member.
+        ASSERT_EQ(Command(b, "eva", c.storedName), 1);
+        sim::Vessel* fig = sim::world().find("UMmu_" + (code.empty() ? "" : code + "-") + name);
+        ASSERT_NE(fig, nullptr);
+        fig->rpos = b->rpos;
+        Steps(4);
+        EXPECT_EQ(Status(), std::string("arrival 1 ") + c.storedName);
+        EXPECT_EQ(CrewLines(b), lines);
+    }
+    // A member without a name could never be saved: refused.
+    sim::Vessel* a = Make("Nameless", "CrewTestVessel", _V(0, -1000, 0));
+    EXPECT_EQ(Command(a, "add", "|41|65|74|Capt"), 0);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
+// The exit point lies inside the airlock box: the member who leaves is not
+// taken straight back, only once he has stood outside and walked back in.
+TEST_F(CrewVessel, FigureLeavingTheBoxIsTakenBackOnlyAfterBeingOutside) {
+    sim::Vessel* a = Make("Alpha", "CrewTestVessel");
+    VESSELSTATUS2 st{};
+    sim::loadStateLines(a, {"EXIT 0 0 1"}, &st);
+    std::vector<std::string> lines = sim::savedLines(a);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "EXIT 0 0 1"), lines.end());
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    ASSERT_EQ(Status(), "eva 1 Oren Vale");
+    sim::Vessel* fig = sim::world().find("UMmu_Capt-Oren_Vale");
+    ASSERT_NE(fig, nullptr);
+    Steps(10);  // four scans
+    EXPECT_EQ(sim::world().find("UMmu_Capt-Oren_Vale"), fig);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+    EXPECT_EQ(ParentPoints(fig), 1u);  // no member data shown yet
+
+    // Saved while leaving, a figure is leaving again when it is loaded.
+    std::vector<std::string> figLines = sim::savedLines(fig);
+    EXPECT_NE(std::find(figLines.begin(), figLines.end(), "LEAVING 1"), figLines.end());
+    sim::Vessel* copy = sim::createVessel("UMmu_Copy", "UMmu", &figLines, nullptr);
+    ASSERT_NE(copy, nullptr);
+    sim::postCreate(copy);
+    EXPECT_EQ(ParentPoints(copy), 1u);
+    sim::destroyVessel(copy);
+
+    // Three half-metre steps forward: outside the 2 m box, data shown.
+    for (int k = 0; k < 3; ++k) sim::pressKey(OAPI_KEY_NUMPAD8, sim::KeyMods(), true, fig);
+    Steps(1);
+    EXPECT_EQ(ParentPoints(fig), 2u);
+    figLines = sim::savedLines(fig);
+    EXPECT_EQ(std::find(figLines.begin(), figLines.end(), "LEAVING 1"), figLines.end());
+    Steps(5);
+    EXPECT_EQ(CrewLines(a).size(), 1u);
+
+    // And back in.
+    for (int k = 0; k < 3; ++k) sim::pressKey(OAPI_KEY_NUMPAD2, sim::KeyMods(), true, fig);
+    Steps(4);
+    EXPECT_EQ(Status(), "arrival 1 Oren Vale");
+    EXPECT_EQ(sim::world().find("UMmu_Capt-Oren_Vale"), nullptr);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
 }
 
 }  // namespace

@@ -40,5 +40,46 @@ TEST_F(CrewRunner, EvaActionAndReturn) {
     EXPECT_EQ(saved.find("UMmu_Capt"), std::string::npos);
 }
 
+// Alpha is docked to Beta and sends two members across 0.02 s apart: both
+// arrive. Gamma, free nearby, then sends a member out and takes him back.
+TEST_F(CrewRunner, TwoTransfersCloseTogetherThenAnEvaElsewhere) {
+    WriteFile("Scenarios/Transfers.scn",
+              "BEGIN_FOCUS\n  Ship Alpha\nEND_FOCUS\n"
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW -Toma_Brisk-15-70-45\nEND\n"
+              "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
+              "END_SHIPS\n");
+    WriteFile("script.txt",
+              "1 key 18\n"
+              "1.02 key 18\n"
+              "3 focus Gamma\n"
+              "3 key 18\n"
+              "4 place UMmu_Doc-Ilsa_Marr Gamma 0 0 0\n");
+    std::ostringstream out, err;
+    int rc = orlaq::runCommandLine({"run", (root / "Scenarios/Transfers.scn").string(), "--root", root.string(),
+                                    "--script", (root / "script.txt").string(), "--until", "6", "--save",
+                                    (root / "saved.scn").string()},
+                                   out, err);
+    EXPECT_EQ(rc, 0) << err.str();
+    for (const char* line : {"1.000: eva 2 Oren Vale", "1.020: eva 2 Mira Calloway", ": arrival 2 Oren Vale",
+                             ": arrival 2 Mira Calloway", "3.000: eva 1 Ilsa Marr", ": arrival 1 Ilsa Marr"})
+        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+    EXPECT_FALSE(Exists("Config/UMmutmpT.cfg"));
+    std::string saved = ReadFile("saved.scn");
+    EXPECT_EQ(saved.find("UMmuT"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("UMmu_"), std::string::npos) << saved;
+    const size_t beta = saved.find("Beta:CrewTestVessel"), gamma = saved.find("Gamma:CrewTestVessel");
+    ASSERT_NE(beta, std::string::npos);
+    ASSERT_NE(gamma, std::string::npos);
+    const std::string betaBlock = saved.substr(beta, gamma - beta);
+    for (const char* member : {"-Toma_Brisk-15-70-45", "Capt-Oren_Vale-41-65-74", "Eng-Mira_Calloway-27-67-55"})
+        EXPECT_NE(betaBlock.find(member), std::string::npos) << member << "\n" << saved;
+    EXPECT_NE(saved.find("UMMUCREW Doc-Ilsa_Marr-33-62-61", gamma), std::string::npos) << saved;
+}
+
 }  // namespace
 }  // namespace crewtest

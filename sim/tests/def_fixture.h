@@ -38,7 +38,7 @@ protected:
         rec->name = name;
         rec->className = name;
         sim::Vessel* v = rec.get();
-        sim::world().vessels.push_back(std::move(rec));
+        sim::world().vessels.add(std::move(rec));
         v->plain = std::make_unique<Probe>(static_cast<OBJHANDLE>(v));
         return v;
     }

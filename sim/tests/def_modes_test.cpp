@@ -63,6 +63,7 @@ TEST_F(Def, NavRadios) {
 }
 
 TEST_F(Def, DefinitionsAreKeptAndLoggedInOrder) {
+    sim::CallLogOn log;
     sim::Vessel* v = add("Probe");
     VESSEL* vs = vi(v);
     v->calls.clear();
@@ -82,6 +83,18 @@ TEST_F(Def, DefinitionsAreKeptAndLoggedInOrder) {
     EXPECT_EQ(v->calls[0].args, "18.5");
     EXPECT_EQ(v->calls[1].args, "(48.35,50.51,3.71)");
     EXPECT_EQ(v->calls[2].op, "SetCameraOffset");
+}
+
+TEST_F(Def, TheCallLogIsOffUnlessAskedForAndKeepsOnlyTheLastCalls) {
+    sim::Vessel* v = add("Probe");
+    VESSEL* vs = vi(v);
+    vs->SetSize(1);
+    EXPECT_TRUE(v->calls.empty());
+    sim::CallLogOn log(3);
+    for (int i = 1; i <= 10; i++) vs->SetSize(i);
+    ASSERT_EQ(v->calls.size(), 3u);
+    EXPECT_EQ(v->calls.front().args, "8");
+    EXPECT_EQ(v->calls.back().args, "10");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "sim/tests/flight_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace flighttest;
 
@@ -38,12 +39,6 @@ Box inkBox(SURFHANDLE s, DWORD ground) {
                 box.n++;
             }
     return box;
-}
-
-std::string tempDir() {
-    char tmpl[] = "/tmp/orlaq-draw-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
 }
 
 TEST(Draw, FillAndBlitAreClippedAndHonourTheColourKey) {
@@ -167,7 +162,9 @@ TEST(Draw, PngFilesAreWrittenAndReadBack) {
     SURFHANDLE s = oapiCreateSurface(5, 3);
     oapiColourFill(s, oapiGetColour(1, 2, 3));
     oapiColourFill(s, oapiGetColour(200, 100, 50), 4, 2, 1, 1);
-    std::string file = tempDir() + "/surface.png";
+    TempFolder tmp("orlaq-draw");
+    ASSERT_FALSE(tmp.path().empty());
+    std::string file = tmp.file("surface.png");
     ASSERT_TRUE(sim::writePNG(s, file));
     SURFHANDLE back = sim::readPNG(file);
     ASSERT_TRUE(back);
@@ -179,8 +176,8 @@ TEST(Draw, PngFilesAreWrittenAndReadBack) {
     EXPECT_EQ(px(back, 4, 2), 0xC86432u);
     EXPECT_FALSE(sim::writePNG(nullptr, file));
     EXPECT_FALSE(sim::writePNG(s, "/nonexistent-dir/x.png"));
-    std::ofstream(tempDir() + "/bad.png") << "not a png";
-    EXPECT_EQ(sim::readPNG(tempDir() + "/bad.png"), nullptr);
+    std::string bad = tmp.write("bad.png", "not a png");
+    EXPECT_EQ(sim::readPNG(bad), nullptr);
 }
 
 // An 8-bit palette BMP, 3 x 2 pixels, bottom-up rows padded to 4 bytes.
@@ -208,7 +205,9 @@ void writeBmp(const std::string& file) {
 }
 
 TEST(Draw, BitmapResourcesLoadFromTheModulesResourceFolder) {
-    std::string dir = tempDir();
+    TempFolder tmp("orlaq-draw");
+    const std::string& dir = tmp.path();
+    ASSERT_FALSE(dir.empty());
     mkdir((dir + "/Panel.res").c_str(), 0755);
     writeBmp(dir + "/Panel.res/101.bmp");
     auto m = std::make_unique<sim::Module>();
@@ -267,7 +266,8 @@ TEST(Draw, HudFrameGetsThePaintSpecTheHudObjectsAndTheVesselsTexts) {
     EXPECT_EQ(px(frame.surf, 15, 15), 0u);
     Box ink = inkBox(frame.surf, 0);
     EXPECT_GT(ink.n, 100);
-    std::string file = tempDir() + "/frame-hud.png";
+    TempFolder tmp("orlaq-draw");
+    std::string file = tmp.file("frame-hud.png");
     EXPECT_TRUE(sim::writePNG(frame.surf, file));
     sim::world().hudMode = HUD_NONE;
     EXPECT_FALSE(sim::drawHUD(v, &frame));

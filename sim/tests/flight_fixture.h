@@ -20,6 +20,8 @@ public:
     std::function<bool(int)> loadVC;
     std::function<bool(int, int, SURFHANDLE)> redraw;
     std::function<bool(int, int, VECTOR3&)> mouse;
+    std::function<int(char*)> directKey;
+    int clbkConsumeDirectKey(char* kstate) override { return directKey ? directKey(kstate) : 0; }
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override {
         if (hud) hud(mode, hps, hDC);
     }
@@ -36,7 +38,7 @@ inline sim::Vessel* addVessel(const char* name, TestVessel** iface = nullptr) {
     rec->name = name;
     rec->className = name;
     sim::Vessel* v = rec.get();
-    sim::world().vessels.push_back(std::move(rec));
+    sim::world().vessels.add(std::move(rec));
     auto tv = std::make_unique<TestVessel>(static_cast<OBJHANDLE>(v));
     if (iface) *iface = tv.get();
     v->plain = std::move(tv);

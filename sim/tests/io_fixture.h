@@ -10,52 +10,28 @@
 #include <string>
 
 #include "sim/host.h"
+#include "tests/support/SharedFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace iotest {
 
+// A throw-away root: a fresh temporary folder, removed with the object.
 class TempRoot {
 public:
-    TempRoot() {
-        char tmpl[] = "/tmp/orlaq-io-XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        if (d) dir_ = d;
-    }
-    ~TempRoot() {
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-    }
-    const std::string& dir() const { return dir_; }
+    TempRoot() : folder_("orlaq-io") {}
+    const std::string& dir() const { return folder_.path(); }
     // Writes a file under the root, making its folders.
-    std::string write(const std::string& rel, const std::string& text) const {
-        std::filesystem::path p = std::filesystem::path(dir_) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << text;
-        return p.string();
-    }
-    std::string path(const std::string& rel) const { return (std::filesystem::path(dir_) / rel).string(); }
+    std::string write(const std::string& rel, const std::string& text) const { return folder_.write(rel, text); }
+    std::string path(const std::string& rel) const { return folder_.file(rel); }
 
 private:
-    std::string dir_;
+    TempFolder folder_;
 };
 
-// The repository's folder (this file is sim/tests/io_fixture.h in it).
-inline std::string repoDir() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
-}
-// Real inputs from the simulator's distribution, beside the repository.
-inline std::string referenceDir() { return repoDir() + "/../shared/reference"; }
+// Real inputs from the simulator's distribution, beside the repository
+// (tests reading them start with ORLAQ_NEED_SHARED("reference")).
+inline std::string referenceDir() { return orlaqtest::sharedFolder("reference"); }
 
-// A test that reads them is skipped when the folder is absent, or fails
-// when ORLAQ_REQUIRE_SHARED is set (as in CI).
-#define IOTEST_NEED_REFERENCE()                                                                   \
-    do {                                                                                          \
-        if (!std::filesystem::is_directory(iotest::referenceDir())) {                             \
-            const char* req = std::getenv("ORLAQ_REQUIRE_SHARED");                                \
-            if (req && *req && std::string(req) != "0")                                           \
-                FAIL() << "needs ../shared/reference beside the repository, which is absent";     \
-            GTEST_SKIP() << "needs ../shared/reference beside the repository, which is absent";   \
-        }                                                                                         \
-    } while (0)
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,7 +18,7 @@ std::vector<std::string> split(const std::string& text) {
 const DWORD kNone = (DWORD)-1;
 
 TEST(IoMesh, ReadsTheSimulatorsShuttleMesh) {
-    IOTEST_NEED_REFERENCE();
+    ORLAQ_NEED_SHARED("reference");
     std::vector<std::string> lines;
     const std::string file = iotest::referenceDir() + "/Meshes/ShuttlePB.msh";
     ASSERT_TRUE(sim::readFileLines(file, lines)) << file;

@@ -335,7 +335,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> worldLines() {
 // missing here, so they are passive bodies), nothing but the missing classes
 // is reported, and saving then reloading gives the same lines.
 TEST(IoScenarioReference, SimulatorScenariosLoadKeepEveryVesselAndRoundTrip) {
-    IOTEST_NEED_REFERENCE();
+    ORLAQ_NEED_SHARED("reference");
     iotest::TempRoot root;
     const char* files[] = {"Cruising above Florida.scn", "DG-S ready for takeoff.scn", "Docked at ISS.scn"};
     for (const char* f : files) {
@@ -381,7 +381,7 @@ TEST(IoScenarioReference, SimulatorScenariosLoadKeepEveryVesselAndRoundTrip) {
 // flies nose first into the air that turns with the Earth; the station is
 // on the orbit of its elements; vessels land on the Moon and Mars.
 TEST(IoScenarioReference, VesselsStandWhereTheFilesPutThem) {
-    IOTEST_NEED_REFERENCE();
+    ORLAQ_NEED_SHARED("reference");
     iotest::TempRoot root;
     sim::resetWorld(root.dir());
     sim::loadScenario(iotest::referenceDir() + "/Scenarios/Cruising above Florida.scn");

@@ -41,6 +41,7 @@ void expectNear(const MATRIX3& a, const MATRIX3& b, double tol) {
 }
 
 TEST_F(WorldTest, CreationCallsComeInTheHostsOrder) {
+    sim::CallLogOn log;
     sim::Vessel* v = Make("A", "Test\\EntryExit", {"STATUS Orbiting Earth", "RPOS 6671010 0 0", "RVEL 0 0 7730"});
     ASSERT_NE(v, nullptr) << Reports();
     std::vector<std::string> ops;
@@ -446,7 +447,7 @@ TEST_F(WorldTest, ForcesMoveAFreeVesselAndLiftALandedOne) {
     sim::step(0.1);
     VECTOR3 w;
     v->iface->GetAngularVel(w);
-    EXPECT_LT(w.x, 0);  // r x F = (0,0,1) x (0,100,0) = (-100, 0, 0)
+    EXPECT_GT(w.x, 0);  // a push up at the nose pitches it up: M = F x r = (100, 0, 0)
 
     VESSELSTATUS2 st{};
     st.version = 2;

@@ -10,6 +10,7 @@
 
 #include "sim/host.h"
 #include "skivra/Skivra.h"
+#include "spaceplane/TestCommands.h"
 #include "tests/support/HostTest.h"
 
 class SkivraTest : public HostTest {

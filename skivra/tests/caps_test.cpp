@@ -3,8 +3,6 @@
 
 #include "SkivraTest.h"
 
-extern "C" void ovcExit(VESSEL* vessel);
-
 namespace {
 
 TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
@@ -69,7 +67,54 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
     EXPECT_EQ(idle->isp0, 0);
 }
 
-TEST(SkivraEntry, ExitIgnoresANullInterface) { ovcExit(nullptr); }
+// An exit call without a vessel destroys nothing: the Skivra that exists
+// goes on answering its keys, and the module still makes new ones.
+TEST_F(SkivraTest, ExitIgnoresANullInterface) {
+    sim::Vessel* v = MakeSkivra("SK");
+    ASSERT_NE(v, nullptr);
+    auto exitFn = reinterpret_cast<void (*)(VESSEL*)>(sim::moduleSymbol("Skivra", "ovcExit"));
+    ASSERT_NE(exitFn, nullptr);
+    exitFn(nullptr);
+    OnGround(v, false);
+    sim::setFocus(v);
+    EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
+    EXPECT_EQ(S(v)->gearStatus, 3);
+    sim::step(0.1);
+    EXPECT_GT(S(v)->gearProc, 0);
+    EXPECT_NE(MakeSkivra("SK-2"), nullptr);
+}
+
+// The module keeps the handle the host gave InitModule (its cockpit loads
+// its bitmaps from it).
+TEST_F(SkivraTest, ModuleInstanceIsTheHandleGivenToInitModule) {
+    sim::Vessel* v = MakeSkivra("SK");
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->module, nullptr);
+    HINSTANCE given = v->module->initHandle;
+    ASSERT_NE(given, nullptr);
+    char text[40];
+    snprintf(text, sizeof text, "%p", static_cast<void*>(given));
+    EXPECT_EQ(TestCommand(v, "module-instance-is", text), 1);
+    snprintf(text, sizeof text, "%p", static_cast<void*>(v));
+    EXPECT_EQ(TestCommand(v, "module-instance-is", text), 0);
+    EXPECT_EQ(TestCommand(v, "module-instance-is", "x"), spaceplane::kTestCommandBadArgs);
+}
+
+TEST_F(SkivraTest, TestEntryRefusesUnknownCommandsAndNoVessel) {
+    sim::Vessel* v = MakeSkivra("SK");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(TestCommand(v, "no-such-command"), spaceplane::kTestCommandUnknown);
+    EXPECT_EQ(TestCommand(v, ""), spaceplane::kTestCommandUnknown);
+    using Entry = int (*)(VESSEL*, const char*, const char*);
+    auto entry = reinterpret_cast<Entry>(sim::moduleSymbol("skivra.DLL", "SkivraTestCommand"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry(nullptr, "engine-up", ""), spaceplane::kTestCommandUnknown);
+    EXPECT_EQ(entry(v->iface, nullptr, nullptr), spaceplane::kTestCommandUnknown);
+    EXPECT_EQ(S(v)->engineMode, 1);
+    EXPECT_EQ(entry(v->iface, "engine-up", nullptr), 1);
+    EXPECT_EQ(S(v)->engineMode, 2);
+    EXPECT_EQ(sim::moduleSymbol("Tarsel", "ovcInit"), nullptr);  // not loaded
+}
 
 TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
     sim::Vessel* v = MakeSkivra("SK");

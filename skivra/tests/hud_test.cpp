@@ -37,9 +37,17 @@ protected:
         EXPECT_TRUE(sim::surfacePixel(surf, 394, 245, edge));
         EXPECT_TRUE(sim::surfacePixel(surf, 400, 246, inside));
         EXPECT_EQ(inside, 0u);
-        DWORD leftWheel = 0;
+        // The main wheels stand mirrored about the centre: the left box
+        // spans x 364..375, the right one 424..435, both y 276..287.
+        DWORD leftWheel = 0, rightWheel = 0, rightInside = 0, beyondRight = 0;
         EXPECT_TRUE(sim::surfacePixel(surf, 364, 280, leftWheel));
+        EXPECT_TRUE(sim::surfacePixel(surf, 424, 280, rightWheel));
+        EXPECT_TRUE(sim::surfacePixel(surf, 430, 282, rightInside));
+        EXPECT_TRUE(sim::surfacePixel(surf, 437, 280, beyondRight));
         EXPECT_EQ(edge != 0, leftWheel != 0);
+        EXPECT_EQ(edge != 0, rightWheel != 0);
+        EXPECT_EQ(rightInside, 0u);
+        EXPECT_EQ(beyondRight, 0u);
         return edge != 0;
     }
 
@@ -65,7 +73,7 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
     S(v)->bayStatus = 1;
     S(v)->engineMode = 0;
     v->iface->SetAttitudeMode(RCS_LIN);
-    snprintf(S(v)->CargoMessage(), Skivra::kCargoMessageSize, "%s", "Cargo grappled");
+    TestCommand(v, "cargo-message", "Cargo grappled");
     texts = Frame();
     ASSERT_NE(Find(texts, "BAY"), nullptr);
     EXPECT_EQ(Find(texts, "BAY")->y, 550);
@@ -78,6 +86,15 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
     texts = Frame();
     EXPECT_NE(Find(texts, "MAIN"), nullptr);
     EXPECT_NE(Find(texts, "RCS OFF"), nullptr);
+}
+
+// "BAY" stands for doors that are open and stopped, not for doors on their
+// way.
+TEST_F(SkivraHudTest, BayLineOnlyWhileTheDoorsStandOpen) {
+    for (int status : {0, 1, 2, 3}) {
+        S(v)->bayStatus = status;
+        EXPECT_EQ(Find(Frame(), "BAY") != nullptr, status == 1) << "bay " << status;
+    }
 }
 
 TEST_F(SkivraHudTest, EightSpeedBrakeStepsReadSeventyPercent) {
@@ -125,7 +142,7 @@ TEST_F(SkivraHudTest, MessagesExpireAfterFifteenSecondsOfDrawnFrames) {
     EXPECT_EQ(S(v)->crewMessageTimer, 0);
     EXPECT_EQ(Find(Frame(), "Welcome aboard !"), nullptr);
     // A new write restarts the timer.
-    snprintf(S(v)->CrewMessage(), Skivra::kCrewMessageSize, "%s", "hello");
+    TestCommand(v, "crew-message", "hello");
     EXPECT_EQ(S(v)->crewMessageTimer, 15);
     EXPECT_NE(Find(Frame(), "hello"), nullptr);
 }

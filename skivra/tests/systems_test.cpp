@@ -136,6 +136,7 @@ std::vector<std::string> OpsSince(sim::Vessel* v, size_t mark) {
 }
 
 TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
+    sim::CallLogOn log;
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
@@ -147,7 +148,7 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     const std::vector<std::string> remove = {"DelThrusterGroup", "SetDefaultPropellantResource"};
 
     size_t mark = v->calls.size();
-    EXPECT_TRUE(s->EngineModeUp());  // off -> main
+    EXPECT_EQ(TestCommand(v, "engine-up"), 1);  // off -> main
     EXPECT_EQ(OpsSince(v, mark), replace);
     EXPECT_EQ(s->engineMode, 2);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 3u);
@@ -155,35 +156,35 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     EXPECT_EQ(v->defaultTank, mainTank);
 
     mark = v->calls.size();
-    EXPECT_FALSE(s->EngineModeUp());
+    EXPECT_EQ(TestCommand(v, "engine-up"), 0);
     EXPECT_EQ(v->calls.size(), mark);
 
     mark = v->calls.size();
-    EXPECT_TRUE(s->EngineModeDown());  // main -> off
+    EXPECT_EQ(TestCommand(v, "engine-down"), 1);  // main -> off
     EXPECT_EQ(OpsSince(v, mark), remove);
     EXPECT_EQ(v->iface->GetThrusterGroupHandle(THGROUP_MAIN), nullptr);
     EXPECT_EQ(v->defaultTank, rcsTank);
     EXPECT_EQ(v->thrusters.size(), 38u);  // the group went, its thrusters stay
 
     mark = v->calls.size();
-    EXPECT_TRUE(s->EngineModeDown());  // off -> OMS
+    EXPECT_EQ(TestCommand(v, "engine-down"), 1);  // off -> OMS
     EXPECT_EQ(OpsSince(v, mark), replace);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 2u);
     EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->omsThrusters[0]);
     EXPECT_EQ(v->defaultTank, omsTank);
 
     mark = v->calls.size();
-    EXPECT_FALSE(s->EngineModeDown());
+    EXPECT_EQ(TestCommand(v, "engine-down"), 0);
     EXPECT_EQ(v->calls.size(), mark);
 
     mark = v->calls.size();
-    EXPECT_TRUE(s->EngineModeUp());  // OMS -> off
+    EXPECT_EQ(TestCommand(v, "engine-up"), 1);  // OMS -> off
     EXPECT_EQ(OpsSince(v, mark), remove);
     EXPECT_EQ(v->defaultTank, rcsTank);
 
     // The selector and the throttle lever show the main engines after the
     // next step.
-    s->EngineModeUp();
+    TestCommand(v, "engine-up");
     v->iface->SetThrusterLevel(s->mainThrusters[0], 0.6);
     sim::step(0.1);
     EXPECT_EQ(Anim(v, s->animEngineSelector), 1);
@@ -196,20 +197,20 @@ TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     v->iface->SetAttitudeMode(RCS_NONE);
-    EXPECT_FALSE(s->RcsModeDown());
-    EXPECT_TRUE(s->RcsModeUp());
-    EXPECT_TRUE(s->RcsModeUp());
+    EXPECT_EQ(TestCommand(v, "rcs-down"), 0);
+    EXPECT_EQ(TestCommand(v, "rcs-up"), 1);
+    EXPECT_EQ(TestCommand(v, "rcs-up"), 1);
     EXPECT_EQ(v->iface->GetAttitudeMode(), RCS_LIN);
-    EXPECT_FALSE(s->RcsModeUp());
+    EXPECT_EQ(TestCommand(v, "rcs-up"), 0);
 
     v->iface->SetADCtrlMode(0);
-    EXPECT_FALSE(s->AeroModeDown());
-    EXPECT_TRUE(s->AeroModeUp());
+    EXPECT_EQ(TestCommand(v, "aero-down"), 0);
+    EXPECT_EQ(TestCommand(v, "aero-up"), 1);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
-    EXPECT_TRUE(s->AeroModeUp());
+    EXPECT_EQ(TestCommand(v, "aero-up"), 1);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 7u);
-    EXPECT_FALSE(s->AeroModeUp());
-    EXPECT_TRUE(s->AeroModeDown());
+    EXPECT_EQ(TestCommand(v, "aero-up"), 0);
+    EXPECT_EQ(TestCommand(v, "aero-down"), 1);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
     sim::step(0.1);
     EXPECT_EQ(Anim(v, s->animAeroSelector), 0.5);
@@ -261,16 +262,16 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     sim::step(0.1);
     EXPECT_EQ(v->emptyMass, 25000 + q->iface->GetMass());
 
-    s->PressJettisonButton();
+    TestCommand(v, "jettison-button");
     EXPECT_TRUE(s->jettisonArmed);
     Run(6, 0.1);
     EXPECT_FALSE(s->jettisonArmed);
-    s->PressJettisonButton();  // arms again; nothing goes
+    TestCommand(v, "jettison-button");  // arms again; nothing goes
     EXPECT_TRUE(s->jettisonArmed);
     EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), q->iface->GetHandle());
 
     Run(4, 0.1);
-    s->PressJettisonButton();
+    TestCommand(v, "jettison-button");
     EXPECT_FALSE(s->jettisonArmed);
     EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), nullptr);
     EXPECT_EQ(v->emptyMass, 25000);
@@ -280,8 +281,8 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_NEAR(length(rel), 20, 1e-6);
 
     // With nothing attached the button still arms and fires harmlessly.
-    s->PressJettisonButton();
-    s->PressJettisonButton();
+    TestCommand(v, "jettison-button");
+    TestCommand(v, "jettison-button");
     EXPECT_FALSE(s->jettisonArmed);
 }
 
@@ -380,7 +381,7 @@ TEST_F(SkivraTest, TwoSkivrasKeepSeparateState) {
     sim::setFocus(a);
     sim::pressKey(OAPI_KEY_G);
     sim::pressKey(OAPI_KEY_B);
-    snprintf(S(a)->StatusLine(), Skivra::kStatusLineSize, "%s", "from A");
+    snprintf(S(a)->statusLine, sizeof S(a)->statusLine, "%s", "from A");
     Run(1, 0.1);
     EXPECT_EQ(S(a)->gearStatus, 3);
     EXPECT_EQ(S(b)->gearStatus, 0);
@@ -406,7 +407,7 @@ TEST_F(SkivraTest, LongStatusLineIsCutToTheDebugLine) {
     ASSERT_NE(v, nullptr);
     sim::setFocus(v);
     std::string longText(600, 'x');
-    snprintf(S(v)->StatusLine(), Skivra::kStatusLineSize, "%s", longText.c_str());
+    snprintf(S(v)->statusLine, sizeof S(v)->statusLine, "%s", longText.c_str());
     sim::step(0.1);
     EXPECT_EQ(std::string(oapiDebugString()), std::string(OAPI_DEBUGSTRING_SIZE - 1, 'x'));
 }

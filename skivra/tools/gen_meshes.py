@@ -23,9 +23,11 @@ EXTERIOR = [
     ("UpperFuselage", (0, 1.4, 4.0), (2.4, 0.8, 6.0)),
     ("BayDoorRight", (0.85, 0.4, -1.7), (1.7, 0.1, 5.0)),
     ("BayDoorLeft", (-0.85, 0.4, -1.7), (1.7, 0.1, 5.0)),
-    ("MainGearLegLeft", (-2.26, -1.8, -3.5), (0.3, 1.7, 0.3)),
-    ("MainGearLegRight", (2.26, -1.8, -3.5), (0.3, 1.7, 0.3)),
-    ("NoseGearLeg", (0, -1.6, 6.1), (0.25, 2.0, 0.25)),
+    # The mesh stands with the gear up: the legs lie forward of their hinges
+    # in the belly and swing down as the gear deploys.
+    ("MainGearLegLeft", (-2.26, -0.95, -2.6), (0.3, 0.3, 1.7)),
+    ("MainGearLegRight", (2.26, -0.95, -2.6), (0.3, 0.3, 1.7)),
+    ("NoseGearLeg", (0, -0.65, 7.13), (0.25, 0.25, 2.0)),
     ("NoseGearDoorLeft", (-0.15, -1.17, 6.6), (0.3, 0.05, 1.0)),
     ("MainGearDoorRightInner", (1.9, -1.22, -3.4), (0.3, 0.05, 1.6)),
     ("FinLeft", (-2.9, 1.6, -9.6), (0.2, 2.2, 1.8)),

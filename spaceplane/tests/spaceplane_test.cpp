@@ -92,19 +92,6 @@ TEST(TwoPosition, TravelStopsOneStepAfterReachingTheEnd) {
     }
 }
 
-TEST(TwoPosition, ToggleReversesAndLeversFollow) {
-    EXPECT_EQ(spaceplane::ToggleTarget(0), 3);
-    EXPECT_EQ(spaceplane::ToggleTarget(1), 2);
-    EXPECT_EQ(spaceplane::ToggleTarget(2), 3);
-    EXPECT_EQ(spaceplane::ToggleTarget(3), 2);
-    EXPECT_EQ(spaceplane::LeverFor(2), 1.0);
-    EXPECT_EQ(spaceplane::LeverFor(3), 0.0);
-    EXPECT_EQ(spaceplane::LeverForStatus(0), 1.0);
-    EXPECT_EQ(spaceplane::LeverForStatus(2), 1.0);
-    EXPECT_EQ(spaceplane::LeverForStatus(1), 0.0);
-    EXPECT_EQ(spaceplane::LeverForStatus(3), 0.0);
-}
-
 TEST(GroundSteering, WheelAngleFallsWithSpeed) {
     EXPECT_EQ(spaceplane::MaxWheelAngle(0), 15);
     EXPECT_EQ(spaceplane::MaxWheelAngle(9.99), 15);

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "StackTest.h"
+#include "tests/support/TempFolder.h"
 
 using namespace stacktest;
 
@@ -71,7 +72,8 @@ TEST_F(StackModuleTest, BundledScenarioLoadsTheStackAndSavesItBack) {
     // Saved and read again, every vessel writes the same lines.
     std::vector<std::vector<std::string>> before;
     for (const auto& e : expected) before.push_back(sim::savedLines(sim::world().find(e.name)));
-    const std::string saved = ::testing::TempDir() + "/launch_stack_saved.scn";
+    TempFolder tmp("orlaq-stack");
+    const std::string saved = tmp.file("saved.scn");
     ASSERT_TRUE(sim::saveScenario(saved));
     sim::resetWorld(root);
     ASSERT_TRUE(sim::loadScenario(saved)) << Reports();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "StackTest.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -39,11 +40,11 @@ std::vector<std::string> VesselBlock(const std::string& text, const std::string&
 TEST(StackRunnerTest, KeyKAtOneSecondOpensTheShellsByThirtySeconds) {
     const char* root = std::getenv("ORLAQ_ROOT");
     ASSERT_TRUE(root);
-    const std::string dir = ::testing::TempDir();
-    const std::string scenario = dir + "/stack_runner_pelmora.scn";
-    const std::string script = dir + "/stack_runner_pelmora.txt";
-    const std::string saved = dir + "/stack_runner_pelmora_saved.scn";
-    std::remove(saved.c_str());
+    TempFolder tmp("orlaq-stack-runner");
+    ASSERT_FALSE(tmp.path().empty());
+    const std::string scenario = tmp.file("pelmora.scn");
+    const std::string script = tmp.file("open.txt");
+    const std::string saved = tmp.file("saved.scn");
     {
         std::ofstream f(scenario);
         f << "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51982.6685767396\nEND_ENVIRONMENT\n"

@@ -36,6 +36,25 @@ std::string HostTest::SavedLine(sim::Vessel* v, const std::string& keyword) {
     return std::string();
 }
 
+int HostTest::TestCommand(sim::Vessel* v, const std::string& command, const std::string& args) {
+    if (!v || !v->module) {
+        ADD_FAILURE() << "no vessel module to run \"" << command << "\" in";
+        return kNoTestEntry;
+    }
+    // The module's file name without folder or extension names the entry.
+    std::string base = sim::libraryFileName(v->module->name);
+    base = base.substr(base.find_last_of("\\/") + 1);
+    base.resize(base.size() - 3);  // ".so"
+    std::string symbol = base + "TestCommand";
+    using Entry = int (*)(VESSEL*, const char*, const char*);
+    auto entry = reinterpret_cast<Entry>(sim::moduleSymbol(v->module->name, symbol.c_str()));
+    if (!entry) {
+        ADD_FAILURE() << "module " << v->module->name << " exports no " << symbol;
+        return kNoTestEntry;
+    }
+    return entry(v->iface, command.c_str(), args.c_str());
+}
+
 std::string HostTest::Reports() {
     std::string s;
     for (const sim::Report& r : sim::world().reports)

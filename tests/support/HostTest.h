@@ -27,6 +27,12 @@ protected:
     std::vector<std::string> Saved(sim::Vessel* v);
     // The first saved line that starts with the keyword, or "".
     std::string SavedLine(sim::Vessel* v, const std::string& keyword);
+    // Runs a command through the exported test entry of the vessel's module
+    // (<Module>TestCommand, e.g. SkivraTestCommand), with its arguments as
+    // text, and gives the entry's result. A vessel without such an entry
+    // fails the test and gives kNoTestEntry.
+    static constexpr int kNoTestEntry = -1000000;
+    static int TestCommand(sim::Vessel* v, const std::string& command, const std::string& args = "");
     // Every report text so far, one a line, for failure messages.
     static std::string Reports();
 };

@@ -8,24 +8,21 @@
 #include <sstream>
 
 #include "sim/host.h"
+#include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
 namespace {
 
 class RunnerCockpit : public ::testing::Test {
 protected:
+    TempFolder tmp{"orlaq-cockpit"};
     std::string dir, root;
     void SetUp() override {
-        char tmpl[] = "/tmp/orlaq-cockpit-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         const char* r = std::getenv("ORLAQ_ROOT");
         ASSERT_TRUE(r);
         root = r;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
     int run(const std::string& script, double until) {
         std::string file = dir + "/script.txt";

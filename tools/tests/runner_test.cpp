@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "sim/host.h"
+#include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
 namespace {
@@ -27,11 +28,11 @@ orlaq::CommandRegistrar regSay("say", [](const orlaq::ScriptEvent& e, bool check
 
 class Runner : public ::testing::Test {
 protected:
+    TempFolder tmp{"orlaq-runner"};
     std::string dir;
     void SetUp() override {
-        char tmpl[] = "/tmp/orlaq-runner-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(tmpl));
-        dir = tmpl;
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
         write("Config/Vessels/Plain.cfg", "ClassName = Plain\n");
         write("two.scn",
               "BEGIN_FOCUS\n  Ship A\nEND_FOCUS\n"
@@ -40,16 +41,7 @@ protected:
               "B:Plain\n  STATUS Orbiting Earth\n  RPOS 6771000 0 5000\n  RVEL 0 7672.6 0\nEND\n"
               "END_SHIPS\n");
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    std::string write(const std::string& rel, const std::string& text) {
-        std::filesystem::path p = std::filesystem::path(dir) / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-        return p.string();
-    }
+    std::string write(const std::string& rel, const std::string& text) { return tmp.write(rel, text); }
     int run(std::vector<std::string> args) {
         out.str("");
         err.str("");
@@ -151,7 +143,8 @@ TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
     for (const auto& e : std::filesystem::directory_iterator(std::string(root) + "/Scenarios/Orlaq"))
         if (e.path().extension() == ".scn") files.push_back(e.path().string());
     ASSERT_FALSE(files.empty());
-    const std::string saved = ::testing::TempDir() + "/runner_bundled_saved.scn";
+    TempFolder tmp("orlaq-runner");
+    const std::string saved = tmp.file("saved.scn");
     for (const std::string& f : files) {
         std::ostringstream out, err;
         EXPECT_EQ(0, orlaq::runCommandLine({"run", f, "--root", root, "--until", "3", "--save", saved}, out, err))
@@ -173,8 +166,8 @@ TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
 TEST(RunnerProgram, RunsTheBundledLaunchStack) {
     const char* root = getenv("ORLAQ_ROOT");
     ASSERT_TRUE(root);
-    std::string saved = ::testing::TempDir() + "/runner_program_stack.scn";
-    std::remove(saved.c_str());
+    TempFolder tmp("orlaq-runner");
+    std::string saved = tmp.file("saved.scn");
     std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\LaunchStack --root \"" + root +
                       "\" --until 2 --save \"" + saved + "\" > /dev/null";
     EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
@@ -189,8 +182,10 @@ TEST(RunnerProgram, RunsTheBundledLaunchStack) {
 
 namespace {
 
-TEST_F(Runner, EveryVesselGetsItsVisualOnce) {
-    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "2"})) << err.str();
+TEST_F(Runner, EveryVesselGetsItsVisualOnceAndTheCallLogIsWritten) {
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "2", "--out", dir,
+                      "--call-log", "1000"}))
+        << err.str();
     for (const char* name : {"A", "B"}) {
         sim::Vessel* v = sim::world().find(name);
         ASSERT_TRUE(v);
@@ -199,6 +194,11 @@ TEST_F(Runner, EveryVesselGetsItsVisualOnce) {
         for (const sim::Call& c : v->calls) created += c.op == "clbkVisualCreated";
         EXPECT_EQ(1, created) << name;
     }
+    std::ifstream log(dir + "/calls.txt");
+    std::string first;
+    std::getline(log, first);
+    EXPECT_EQ("A: clbkSetClassCaps", first);
+    sim::setCallLog(0);
 }
 
 }  // namespace

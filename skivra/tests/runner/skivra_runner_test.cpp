@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/host.h"
+#include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
 namespace {
@@ -18,9 +19,8 @@ protected:
         const char* r = std::getenv("ORLAQ_ROOT");
         ASSERT_NE(r, nullptr);
         root = r;
-        dir = ::testing::TempDir() + "skivra_runner_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string mk = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(mk.c_str()), 0);
+        ASSERT_FALSE(tmp.path().empty());
+        dir = tmp.path();
     }
 
     // Runs a bundled scenario with a script; returns the saved scenario.
@@ -64,6 +64,7 @@ protected:
         return false;
     }
 
+    TempFolder tmp{"orlaq-skivra-runner"};
     std::string root, dir, output;
 };
 
