@@ -189,9 +189,9 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
     hand.pulse = pulse;
     hand.evaValue = evaValueIn;
     hand.weight = weight;
-    // The EVA figure reads its record as it comes into being; the launch
-    // goes on when the file cannot be written.
-    if (!handOver) WriteHandoverFile(kEvaHandoverFile, hand);
+    // The EVA figure reads its record as it comes into being: without it
+    // the member would come back as someone else, so he stays aboard.
+    if (!handOver && !WriteHandoverFile(kEvaHandoverFile, hand)) return kLaunchNotCreated;
 
     ReplaceChar(base, ' ', '_');
     char name[kFigureNameChars + 8];

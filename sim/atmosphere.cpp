@@ -17,12 +17,11 @@
 namespace sim {
 namespace {
 
-const double kAtmLimit = 1000e3;  // no atmosphere above this altitude
-const double kR0 = 6356766.0;     // radius for geopotential altitude
-const double kGasR = 287.053;     // specific gas constant of the standard at sea level (J/(kg K))
-const double kRstar = 8314.32;    // universal gas constant of the standard (J/(kmol K))
-const double kM0 = 28.9644;       // sea-level mean molecular weight (kg/kmol)
-const double kG0 = 9.80665;
+const double kAtmLimit = kEarthAtmosphereTop;
+const double kR0 = kEarthGeopotentialRadius;
+const double kGasR = kEarthAirGasConstant;
+const double kRstar = 8314.32;  // universal gas constant of the standard (J/(kmol K))
+const double kG0 = kEarthStandardGravity;
 
 // Layers of the 1976 standard atmosphere: base geopotential altitude (m),
 // base temperature (K), lapse rate (K/m).
@@ -53,7 +52,7 @@ void lowerAir(double h, double& Tm, double& p) {
     static const struct Bases {
         double p[kLayerCount + 1];
         Bases() {
-            p[0] = 101325.0;
+            p[0] = kEarthSeaLevelPressure;
             for (size_t i = 0; i < kLayerCount; i++)
                 p[i + 1] = layerPressure(i, p[i], i + 1 < kLayerCount ? kLayers[i + 1].h : kTopH);
         }
@@ -182,8 +181,16 @@ AtmState atmosphereOf(const Body* b, double alt) {
 }
 
 const ATMCONST* atmosphereConstants(const Body* b) {
-    static const ATMCONST earth = {101325.0, 1.225, 286.91, 1.4, 0.0, 0.21 * 101325.0,
-                                   kAtmLimit, kEarthRadius + kAtmLimit, 10e3, {0.5, 0.6, 0.8}};
+    static const ATMCONST earth = {kEarthSeaLevelPressure,
+                                   kEarthSeaLevelDensity,
+                                   kEarthAirGasConstantReported,
+                                   kEarthAirGamma,
+                                   0.0,
+                                   kEarthOxygenFraction * kEarthSeaLevelPressure,
+                                   kAtmLimit,
+                                   kEarthRadius + kAtmLimit,
+                                   kEarthHorizonAltitude,
+                                   {0.5, 0.6, 0.8}};
     static const ATMCONST mars = {699.0, 699.0 / (kMarsR * 242.15), kMarsR, 1.2941, 0.0, 0.0,
                                   200e3, 3.3895e6 + 200e3, 11.1e3, {0.8, 0.5, 0.3}};
     switch (b ? b->atmosphere : Atmosphere::None) {

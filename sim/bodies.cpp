@@ -23,13 +23,6 @@
 
 namespace sim {
 
-const double kEarthRadius = 6371010.0;
-const double kEarthGM = 3.986004e14;
-const double kEarthSiderealDay = 86164.10132;
-const double kEarthObliquity = 0.4090928023;
-const double kEarthRotationAtJ2000 = 4.88948754;
-const double kGravConst = 6.67259e-11;
-
 namespace {
 
 const double kMjdJ2000 = 51544.5;
@@ -105,8 +98,7 @@ size_t bodyCount() { return kBodyCount; }
 const Body* bodyAt(size_t i) { return i < kBodyCount ? &kBodies[i] : nullptr; }
 
 double bodyMass(const Body* b) {
-    if (b == kEarth) return 5.973698968e24;
-    return b ? b->gm / kGravConst : 0;
+    return b ? b->gm / kGravitationalConstant : 0;
 }
 
 double rotationAngle(const Body* b, double mjd) {

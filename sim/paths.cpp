@@ -4,13 +4,16 @@
 // letter case ("config\UMmutmp.cfg"). Here every component is looked up
 // case-insensitively in the directory above it, and nothing may lead out of
 // the installation root: ".", "..", absolute paths, drive letters and
-// symbolic links pointing elsewhere are refused. A library file named
+// symbolic links that point out of the tree or nowhere are refused, and the
+// links are reported. A resolved path is a real path: no link is left in it,
+// and files are opened without following one. A library file named
 // "X.dll" that does not exist is found as "X.so", as the module loader does.
 //
 // Directory listings (FindFirstFileA/FindNextFileA) come in the order the
 // file system's readdir gives, which stands in for the "file-system order"
 // the simulator's platform uses; "." and ".." are never listed.
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,16 +63,23 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool exists(const std::string& path) {
+// True when there is an entry of that name, a broken link included.
+bool entryExists(const std::string& path) {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+bool isLink(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 // The entry of dir whose name equals name ignoring case; an exact match wins,
 // otherwise the first in name order so that the choice does not depend on
-// the directory's layout.
+// the directory's layout. Links count as entries whether or not they lead
+// anywhere, so that a broken one is never taken for a free name.
 bool findEntry(const std::string& dir, const std::string& name, std::string& found) {
-    if (exists(dir + "/" + name)) {
+    if (entryExists(dir + "/" + name)) {
         found = name;
         return true;
     }
@@ -95,20 +105,26 @@ std::string canonicalRoot() {
     return buf;
 }
 
-// True when the existing part of path lies inside root (symbolic links
-// followed).
-bool insideRoot(const std::string& root, const std::string& path) {
-    std::string p = path;
-    while (!exists(p)) {
-        size_t slash = p.rfind('/');
-        if (slash == std::string::npos || slash == 0) return false;
-        p.erase(slash);
-    }
+bool underRoot(const std::string& root, const std::string& real) {
+    return real == root ||
+           (real.size() > root.size() && real.compare(0, root.size(), root) == 0 && real[root.size()] == '/');
+}
+
+// The real path of an existing entry when it lies inside root (links
+// followed all the way); empty when it does not, or leads nowhere.
+std::string realInsideRoot(const std::string& root, const std::string& path) {
     char buf[PATH_MAX];
-    if (!realpath(p.c_str(), buf)) return false;
-    std::string real = buf;
-    return real == root || (real.size() > root.size() && real.compare(0, root.size(), root) == 0 &&
-                            real[root.size()] == '/');
+    if (!realpath(path.c_str(), buf)) return std::string();
+    return underRoot(root, buf) ? std::string(buf) : std::string();
+}
+
+// A link on the way that leads out of the tree, or nowhere, is a problem of
+// the installation: it is reported, once per path and link.
+void reportLinkOut(const std::string& hostPath, const std::string& link) {
+    static std::set<std::string> told;
+    const std::string key = world().root + "|" + hostPath + "|" + link;
+    if (!told.insert(key).second) return;
+    world().report(hostPath, 0, "refused: the link " + link + " leads out of the installation tree or nowhere");
 }
 
 // Windows-style wildcard match, ignoring case: '*' any run, '?' one character.
@@ -156,6 +172,8 @@ std::string resolvePath(const std::string& hostPath, bool forWrite) {
     if (!splitHostPath(hostPath, parts)) return std::string();
     std::string root = canonicalRoot();
     if (root.empty()) return std::string();
+    // cur is always a real path inside the root: every link on the way is
+    // followed here and must lead to an entry inside the root.
     std::string cur = root;
     for (size_t i = 0; i < parts.size(); i++) {
         bool last = i + 1 == parts.size();
@@ -168,12 +186,19 @@ std::string resolvePath(const std::string& hostPath, bool forWrite) {
                    findEntry(cur, libraryFileName(part), found)) {
             cur += "/" + found;  // a library named X.dll is the file X.so here
         } else if (forWrite && last) {
-            cur += "/" + parts[i];
+            return cur + "/" + parts[i];  // a new file in a real folder of the tree
         } else {
             return std::string();
         }
+        if (isLink(cur)) {
+            std::string real = realInsideRoot(root, cur);
+            if (real.empty()) {
+                reportLinkOut(hostPath, cur.substr(root.size() + 1));
+                return std::string();
+            }
+            cur = real;
+        }
     }
-    if (!insideRoot(root, cur)) return std::string();
     return cur;
 }
 
@@ -228,7 +253,25 @@ FILE* HostFileOpen(LPCSTR path, LPCSTR mode) {
         errno = ENOENT;
         return nullptr;
     }
-    return fopen(resolved.c_str(), m);
+    // The resolved path holds no link; one put in its place since is not
+    // followed.
+    const bool plus = strchr(m, '+') != nullptr;
+    int flags = O_CLOEXEC | O_NOFOLLOW;
+    if (m[0] == 'r')
+        flags |= plus ? O_RDWR : O_RDONLY;
+    else
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | (m[0] == 'w' ? O_TRUNC : O_APPEND);
+    int fd = open(resolved.c_str(), flags, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = ENOENT;
+        return nullptr;
+    }
+    FILE* f = fdopen(fd, m);
+    if (!f) close(fd);
+    return f;
 }
 
 DWORD GetFileAttributesA(LPCSTR path) {
@@ -253,6 +296,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
     }
     if (dir.empty() || !sim::isDirectory(dir)) return INVALID_HANDLE_VALUE;
 
+    const std::string root = sim::canonicalRoot();
     std::unique_ptr<FindState> st(new FindState);
     DIR* d = opendir(dir.c_str());
     if (!d) return INVALID_HANDLE_VALUE;
@@ -263,6 +307,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         WIN32_FIND_DATAA fd;
         memset(&fd, 0, sizeof fd);
         std::string full = dir + "/" + e->d_name;
+        // A link that leads out of the tree, or nowhere, is not listed.
+        if (sim::isLink(full) && sim::realInsideRoot(root, full).empty()) {
+            sim::reportLinkOut(pattern, full.substr(root.size() + 1));
+            continue;
+        }
         struct stat sb;
         if (stat(full.c_str(), &sb) != 0) continue;
         fd.dwFileAttributes = S_ISDIR(sb.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;

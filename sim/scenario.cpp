@@ -792,6 +792,18 @@ size_t blockEnd(const std::vector<std::string>& lines, size_t start, bool& close
     return lines.size();
 }
 
+// The date with ten decimals, or as many more as it takes to read back as
+// the same number: the turning Earth carries landed vessels 2 mm in the
+// 5 microseconds ten decimals may lose.
+std::string dateText(double mjd) {
+    char buf[64];
+    for (int d = 10; d <= 17; d++) {
+        snprintf(buf, sizeof buf, "%.*f", d, mjd);
+        if (strtod(buf, nullptr) == mjd) break;
+    }
+    return buf;
+}
+
 std::string hudName(int mode) {
     switch (mode) {
     case HUD_NONE: return "None";
@@ -1171,7 +1183,7 @@ bool saveScenario(const std::string& path) {
         for (const std::string& d : description()) fprintf(f, "%s\n", d.c_str());
         fprintf(f, "END_DESC\n\n");
     }
-    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %.10f\nEND_ENVIRONMENT\n\n", w.mjd);
+    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\nEND_ENVIRONMENT\n\n", dateText(w.mjd).c_str());
     if (w.focus && vesselAlive(w.focus)) fprintf(f, "BEGIN_FOCUS\n  Ship %s\nEND_FOCUS\n\n", w.focus->name.c_str());
     fprintf(f, "BEGIN_HUD\n  TYPE %s\nEND_HUD\n\n", hudName(w.hudMode).c_str());
     for (const auto& block : keptBlocks()) {

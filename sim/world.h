@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/Orbitersdk.h"
+#include "sim/earth.h"
 
 namespace sim {
 
@@ -420,14 +421,5 @@ World& world();
 // Starts a fresh world with the given installation root (unloads every module).
 void resetWorld(const std::string& root);
 
-// Earth's constants: mean radius (m), GM (m^3/s^2), sidereal day (s), the
-// obliquity of its axis and its rotation angle at MJD 51544.5 (rad); the
-// gravitational constant the host's masses use.
-extern const double kEarthRadius;
-extern const double kEarthGM;
-extern const double kEarthSiderealDay;
-extern const double kEarthObliquity;
-extern const double kEarthRotationAtJ2000;
-extern const double kGravConst;
 
 }  // namespace sim

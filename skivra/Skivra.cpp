@@ -9,7 +9,7 @@ Skivra::Skivra(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmode
     gearProc = bayProc = 0;
     bayLever = gearLever = 1;
     gearStatus = bayStatus = 0;
-    engineMode = 1;
+    engineMode = kEngineOff;
     liftRefZ = 0.75;
     spareSwitch = 1;
     cabinAir = 10.5;

@@ -78,8 +78,10 @@ public:
     double speedBrake = 0;
     double spareSwitch = 1;
 
-    // Propulsion: engine selector 0 OMS, 1 off, 2 main
-    int engineMode = 1;
+    // Propulsion: the engine selector's position, as saved in ENGINE. A value
+    // other than these (only a scenario can give one) counts as off.
+    enum EngineMode : int { kEngineOms = 0, kEngineOff = 1, kEngineMain = 2 };
+    int engineMode = kEngineOff;
     PROPELLANT_HANDLE mainTank = nullptr, omsTank = nullptr, rcsTank = nullptr;
     THRUSTER_HANDLE mainThrusters[3] = {};
     THRUSTER_HANDLE omsThrusters[2] = {};
@@ -106,10 +108,18 @@ public:
     double lastVerticalSpeed = 0;
 
     // Lights, attachments and life support. The beacons point at their own
-    // positions and colours, kept beside them.
-    BEACONLIGHTSPEC beacons[7] = {};
-    VECTOR3 beaconPos[7] = {};
-    VECTOR3 beaconCol[7] = {};
+    // positions and colours, kept beside them; each light switch serves a
+    // range of them.
+    struct BeaconRange {
+        int first, last;  // inclusive
+    };
+    static constexpr int kBeaconCount = 7;
+    static constexpr BeaconRange kNavLights = {0, 2};
+    static constexpr BeaconRange kBeaconLights = {3, 4};
+    static constexpr BeaconRange kStrobeLights = {5, 6};
+    BEACONLIGHTSPEC beacons[kBeaconCount] = {};
+    VECTOR3 beaconPos[kBeaconCount] = {};
+    VECTOR3 beaconCol[kBeaconCount] = {};
     ATTACHMENTHANDLE payloadAttachment = nullptr;
     ATTACHMENTHANDLE parentAttachment = nullptr;
     bool jettisonArmed = false;
@@ -163,6 +173,7 @@ private:
     void DefineThrusters();
     void DefineAerodynamics();
     void SetUpMessages();
+    void SetLights(BeaconRange range, bool on);
 
     // Steps of the per-step driver
     void UpdateSpeedBrakeSurfaces();

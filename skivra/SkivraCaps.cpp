@@ -182,7 +182,8 @@ void Skivra::clbkSetClassCaps(FILEHANDLE) {
 }
 
 void Skivra::DefineBeacons() {
-    for (int i = 0; i < 7; i++) {
+    static_assert(sizeof(kBeacons) / sizeof(kBeacons[0]) == kBeaconCount, "one description a beacon");
+    for (int i = 0; i < kBeaconCount; i++) {
         const BeaconDesc& d = kBeacons[i];
         beaconPos[i] = d.pos;
         beaconCol[i] = d.col;
@@ -194,7 +195,7 @@ void Skivra::DefineBeacons() {
         b.falloff = d.falloff;
         b.period = d.period;
         b.duration = d.duration;
-        b.tofs = 0.2 * (6 - i);
+        b.tofs = 0.2 * (kBeaconCount - 1 - i);
         b.active = false;
         AddBeacon(&b);
     }

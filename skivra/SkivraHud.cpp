@@ -25,7 +25,7 @@ void Skivra::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
         case RCS_LIN: Text(hDC, 0, hps->H - 37, "RCS LIN"); break;
         default: break;
         }
-        Text(hDC, 0, hps->H - 25, engineMode == 0 ? "OMS" : (engineMode == 1 ? "ENGINE OFF" : "MAIN"));
+        Text(hDC, 0, hps->H - 25, engineMode == kEngineOms ? "OMS" : (engineMode == kEngineOff ? "ENGINE OFF" : "MAIN"));
         if (const char* brake = spaceplane::SpeedBrakeText(speedBrake)) Text(hDC, 0, hps->H - 13, brake);
     }
 

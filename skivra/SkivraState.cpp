@@ -1,54 +1,16 @@
 // The Skivra's scenario lines, and bringing the vessel into line with them
 // once every vessel of the scenario exists.
-#include <cerrno>
-#include <cmath>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "skivra/Skivra.h"
+#include "spaceplane/StateLines.h"
 #include "spaceplane/TwoPosition.h"
 
-namespace {
-
-// A line matches a keyword when it begins with it, in any case.
-bool Keyword(const char* line, const char* key) { return strncasecmp(line, key, strlen(key)) == 0; }
-
-// Reads the next integer of a value text; false when there is none or it
-// does not fit an int.
-bool NextInt(const char*& p, int& value) {
-    char* end = nullptr;
-    errno = 0;
-    long v = strtol(p, &end, 10);
-    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
-    value = static_cast<int>(v);
-    p = end;
-    return true;
-}
-
-// Reads the next number of a value text; "nan" and "inf" are no numbers of
-// a saved state.
-bool NextDouble(const char*& p, double& value) {
-    char* end = nullptr;
-    double v = strtod(p, &end);
-    if (end == p || !std::isfinite(v)) return false;
-    value = v;
-    p = end;
-    return true;
-}
-
-bool ReadIntDouble(const char* p, int& i, double& d) {
-    int ti;
-    double td;
-    if (!NextInt(p, ti) || !NextDouble(p, td)) return false;
-    i = ti;
-    d = td;
-    return true;
-}
-
-}  // namespace
+using spaceplane::Keyword;
+using spaceplane::NextDouble;
+using spaceplane::NextInt;
+using spaceplane::ReadIntDouble;
 
 void Skivra::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
@@ -63,8 +25,8 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     bool anyLight = false;
     for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
     if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
-                 beacons[5].active ? 1 : 0);
+        snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
+                 beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
         oapiWriteScenario_string(scn, "LIGHTS", value);
     }
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
@@ -147,9 +109,9 @@ void Skivra::clbkPostCreation() {
     SetAnimation(animGear, gearProc);
     SetAnimation(animBayDoorLeft, bayProc);
     SetAnimation(animBayDoorRight, bayProc);
-    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
-    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
-    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetAnimation(animNavLightSwitch, beacons[kNavLights.first].active ? 1 : 0);
+    SetAnimation(animBeaconSwitch, beacons[kBeaconLights.first].active ? 1 : 0);
+    SetAnimation(animStrobeSwitch, beacons[kStrobeLights.first].active ? 1 : 0);
     SetAnimation(animSpareSwitch, spareSwitch == 1 ? 1 : 0);
     bayLever = spaceplane::LeverForStatus(bayStatus);
     SetAnimation(animBayLever, bayLever);
@@ -160,16 +122,16 @@ void Skivra::clbkPostCreation() {
     DWORD aero = GetADCtrlMode();
     SetAnimation(animAeroSelector, (aero >= 2 ? 2 : aero) * 0.5);
     switch (engineMode) {
-    case 0:
-        MakeMainGroup(0);
+    case kEngineOms:
+        MakeMainGroup(kEngineOms);
         SetAnimation(animEngineSelector, 0);
         break;
-    case 2:
-        MakeMainGroup(2);
+    case kEngineMain:
+        MakeMainGroup(kEngineMain);
         SetAnimation(animEngineSelector, 1);
         break;
     default:
-        MakeMainGroup(1);
+        MakeMainGroup(kEngineOff);
         SetAnimation(animEngineSelector, 0.5);
         break;
     }

@@ -93,15 +93,15 @@ bool Skivra::AeroModeUp() {
     return true;
 }
 
-// Main group of the OMS pair (mode 0), the idle thruster (1) or the three
-// main engines (2).
+// Main group of the OMS pair, the idle thruster (off) or the three main
+// engines.
 void Skivra::MakeMainGroup(int engines) {
     int n = 1;
-    if (engines == 0) {
+    if (engines == kEngineOms) {
         mainGroupList[0] = omsThrusters[0];
         mainGroupList[1] = omsThrusters[1];
         n = 2;
-    } else if (engines == 2) {
+    } else if (engines == kEngineMain) {
         for (int i = 0; i < 3; i++) mainGroupList[i] = mainThrusters[i];
         n = 3;
     } else {
@@ -113,11 +113,11 @@ void Skivra::MakeMainGroup(int engines) {
 // Going to OMS or main replaces the main group; going to off only removes it.
 void Skivra::SwitchEngines(int newMode) {
     DelThrusterGroup(THGROUP_MAIN, false);
-    if (newMode == 0) {
-        MakeMainGroup(0);
+    if (newMode == kEngineOms) {
+        MakeMainGroup(kEngineOms);
         SetDefaultPropellantResource(omsTank);
-    } else if (newMode == 2) {
-        MakeMainGroup(2);
+    } else if (newMode == kEngineMain) {
+        MakeMainGroup(kEngineMain);
         SetDefaultPropellantResource(mainTank);
     } else {
         SetDefaultPropellantResource(rcsTank);
@@ -125,33 +125,31 @@ void Skivra::SwitchEngines(int newMode) {
     engineMode = newMode;
 }
 
-// A selector value other than 0 and 2 (only a scenario can give one) counts
-// as off, which is what clbkPostCreation made of it.
+// A selector value other than OMS and main (only a scenario can give one)
+// counts as off, which is what clbkPostCreation made of it.
 bool Skivra::EngineModeDown() {
-    if (engineMode == 0) return false;
-    SwitchEngines(engineMode == 2 ? 1 : 0);
+    if (engineMode == kEngineOms) return false;
+    SwitchEngines(engineMode == kEngineMain ? kEngineOff : kEngineOms);
     return true;
 }
 
 bool Skivra::EngineModeUp() {
-    if (engineMode == 2) return false;
-    SwitchEngines(engineMode == 0 ? 1 : 2);
+    if (engineMode == kEngineMain) return false;
+    SwitchEngines(engineMode == kEngineOms ? kEngineOff : kEngineMain);
     return true;
 }
 
 // --- Lights ------------------------------------------------------------------------
 
-void Skivra::SetNavLights(bool on) {
-    for (int i = 0; i <= 2; i++) beacons[i].active = on;
+void Skivra::SetLights(BeaconRange range, bool on) {
+    for (int i = range.first; i <= range.last; i++) beacons[i].active = on;
 }
 
-void Skivra::SetBeaconLights(bool on) {
-    for (int i = 3; i <= 4; i++) beacons[i].active = on;
-}
+void Skivra::SetNavLights(bool on) { SetLights(kNavLights, on); }
 
-void Skivra::SetStrobeLights(bool on) {
-    for (int i = 5; i <= 6; i++) beacons[i].active = on;
-}
+void Skivra::SetBeaconLights(bool on) { SetLights(kBeaconLights, on); }
+
+void Skivra::SetStrobeLights(bool on) { SetLights(kStrobeLights, on); }
 
 // --- Lift trim ---------------------------------------------------------------------
 
@@ -315,7 +313,7 @@ void Skivra::UpdateCockpitIndicators() {
     SetAnimation(animRcsSelector, GetAttitudeMode() * 0.5);
     DWORD aero = GetADCtrlMode();
     SetAnimation(animAeroSelector, std::min<DWORD>(aero, 2) * 0.5);
-    SetAnimation(animEngineSelector, engineMode == 0 ? 0 : (engineMode == 1 ? 0.5 : 1));
+    SetAnimation(animEngineSelector, engineMode == kEngineOms ? 0 : (engineMode == kEngineOff ? 0.5 : 1));
     UpdateNavModeLights();
     UpdateHudModeLights();
 }

@@ -21,7 +21,7 @@
 class CargoTest : public HostTest {
 protected:
     static constexpr double kOwnMass = 1000;  // the test vessel's own empty mass
-    static constexpr double kOrbitRadius = 6371010.0 + 300e3;
+    static constexpr double kOrbitRadius = sim::kEarthRadius + 300e3;
 
     void SetUp() override {
         HostTest::SetUp();

@@ -176,6 +176,40 @@ TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
     EXPECT_EQ(CrewLines(a).size(), 2u);
 }
 
+// Hand-over files that are links out of the tree: nothing outside is
+// written, the refusal is reported, and the member stays aboard.
+TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
+    char tmpl[] = "/tmp/orlaq-crew-out-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path outside = tmpl;
+    for (const char* f : {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"}) {
+        fs::create_directories((root / f).parent_path());
+        fs::create_symlink(outside / fs::path(f).filename(), root / f);
+    }
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+    EXPECT_EQ(Status(), "eva -6 ");
+    EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
+    EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
+    EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
+    Steps(1);
+    EXPECT_TRUE(fs::is_empty(outside));
+    int reported = 0;
+    for (const sim::Report& r : sim::world().reports)
+        reported += r.text.find("leads out of the installation tree") != std::string::npos;
+    EXPECT_GE(reported, 2);
+    fs::remove_all(outside);
+}
+
 // Codes and names that would break the saved line or the figure's name are
 // stored in a form that saves, reloads, leaves on EVA and comes back as it is.
 TEST_F(CrewVessel, OddCodesAndNamesSurviveSaveReloadAndEva) {

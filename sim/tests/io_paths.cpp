@@ -128,7 +128,7 @@ TEST_F(IoPaths, FindFilesWithWildcards) {
     EXPECT_EQ((S{"g1.cfg"}), listing("Config/ummuidconfig/??.cfg"));
     EXPECT_EQ((S{"Alpha.cfg", "BETA.CFG", "g1.cfg", "notes.txt"}), listing("Config\\UMmuIdConfig\\*"));
     EXPECT_EQ((S{"BETA.CFG"}), listing("Config\\UMmuIdConfig\\b*a.c?g"));
-    EXPECT_EQ((S{"UMmuIdConfig", "Away"}), listing("Config\\*"));
+    EXPECT_EQ((S{"UMmuIdConfig"}), listing("Config\\*"));  // Away leads out of the tree
     EXPECT_EQ(S{}, listing("Config\\UMmuIdConfig\\*.dat"));
     EXPECT_EQ(S{}, listing("Config\\Nowhere\\*.cfg"));
     EXPECT_EQ(S{}, listing("Config\\*\\*.cfg"));  // wildcards in the last component only
@@ -143,6 +143,64 @@ TEST_F(IoPaths, FindFilesWithWildcards) {
     EXPECT_FALSE(FindClose(h));  // a closed handle is refused, not freed twice
     int junk = 0;
     EXPECT_FALSE(FindNextFileA(&junk, &fd));
+}
+
+// Links in the tree: those that lead out of it, or nowhere, are refused for
+// reading, writing, deleting and listing, and reported; nothing outside is
+// touched. Links that stay inside work as their targets.
+TEST_F(IoPaths, LinksOutOfTheTreeAreRefusedAndReported) {
+    outside.write("victim.cfg", "keep");
+    const std::string gone = outside.path("created.cfg");  // does not exist
+    root.write("Config/Real.cfg", "inside");
+    struct Link {
+        const char* at;
+        std::string to;
+    } links[] = {
+        {"Config/UMmutmp.cfg", gone},                            // broken, to outside
+        {"Config/Victim.cfg", outside.path("victim.cfg")},       // to an outside file
+        {"Config/Dangling.cfg", root.path("Config/none.cfg")},  // broken, inside
+        {"Config/Inner.cfg", root.path("Config/Real.cfg")},     // inside: fine
+    };
+    for (const Link& l : links) ASSERT_EQ(0, symlink(l.to.c_str(), root.path(l.at).c_str())) << l.at;
+    sim::resetWorld(root.dir());
+
+    for (const char* host : {"config\\UMmutmp.cfg", "CONFIG\\victim.cfg", "Config\\Dangling.cfg"}) {
+        SCOPED_TRACE(host);
+        for (const char* mode : {"wb", "ab", "r+", "r"}) EXPECT_EQ(nullptr, HostFileOpen(host, mode)) << mode;
+        EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(host));
+        EXPECT_FALSE(DeleteFileA(host));
+        std::vector<std::string> lines;
+        EXPECT_FALSE(sim::readLines(host, lines));
+    }
+    struct stat st;
+    EXPECT_NE(0, stat(gone.c_str(), &st));
+    EXPECT_EQ("keep", iotest::readFile(outside.path("victim.cfg")));
+    EXPECT_EQ(0, lstat(root.path("Config/UMmutmp.cfg").c_str(), &st));  // the link itself stays
+    EXPECT_EQ(1, iotest::countReports("the link Config/UMmutmp.cfg leads out of the installation tree"));
+    EXPECT_EQ(1, iotest::countReports("the link Config/Victim.cfg leads out"));
+
+    FILE* f = HostFileOpen("config\\inner.cfg", "r");
+    ASSERT_NE(nullptr, f);
+    EXPECT_EQ('i', fgetc(f));
+    fclose(f);
+    f = HostFileOpen("config\\inner.cfg", "a");
+    ASSERT_NE(nullptr, f);
+    fputs("+", f);
+    fclose(f);
+    EXPECT_EQ("inside+", iotest::readFile(root.path("Config/Real.cfg")));
+    typedef std::set<std::string> S;
+    EXPECT_EQ((S{"Inner.cfg", "Real.cfg"}), listing("Config\\*.cfg"));
+    EXPECT_EQ((S{"Inner.cfg", "Real.cfg", "UMmuIdConfig"}), listing("Config\\*"));
+    EXPECT_EQ(1, iotest::countReports("the link Config/Away leads out"));
+
+    // A scenario name through a link out of the tree is no scenario.
+    outside.write("Far.scn", "BEGIN_SHIPS\nFar:Nothing\nEND\nEND_SHIPS\n");
+    root.write("Scenarios/Orlaq/Near.scn", "");
+    std::filesystem::remove(root.path("Scenarios/Orlaq/Near.scn"));
+    ASSERT_EQ(0, symlink(outside.path("Far.scn").c_str(), root.path("Scenarios/Orlaq/Far.scn").c_str()));
+    EXPECT_FALSE(sim::loadScenario("Orlaq\\Far"));
+    EXPECT_EQ(nullptr, sim::world().find("Far"));
+    EXPECT_EQ(1, iotest::countReports("the link Scenarios/Orlaq/Far.scn leads out"));
 }
 
 }  // namespace

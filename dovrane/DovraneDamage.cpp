@@ -1,0 +1,192 @@
+// The Dovrane's damage model: hull temperature, random structural failures
+// beyond the load, pressure and temperature limits, gear loss at speed or
+// on a hard touchdown, and the latched warning lights.
+#include <cmath>
+#include <cstdlib>
+
+#include "dovrane/Dovrane.h"
+#include "spaceplane/Text.h"
+
+namespace {
+
+constexpr double kLiftLoadDivisor = 190;     // lift load = lift (N) / 190
+constexpr double kFailLiftLoadHigh = 50000;
+constexpr double kFailLiftLoadLow = -15000;
+constexpr double kFailDynPressure = 50000;   // Pa
+constexpr double kFailHullTemp = 650;        // K
+constexpr double kWarnDynPressure = 40000;   // Pa
+constexpr double kWarnLiftLoadHigh = 40000;
+constexpr double kWarnLiftLoadLow = -12000;
+constexpr double kGearWarnDynPressure = 17600;  // Pa, gear down
+constexpr double kGearLossDynPressure = 22000;  // Pa, gear down
+constexpr double kWarnHullTemp = 552.5;      // K
+constexpr double kCollapseSpeed = -3;        // m/s, vertical at ground contact
+constexpr double kStefanBoltzmann = 5.6704e-8;
+constexpr double kHullHeatCapacity = 2349;
+
+enum FailureKind { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kFailureKinds };
+
+}  // namespace
+
+void Dovrane::DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kDebugLineSize, text); }
+
+// --- Temperature -----------------------------------------------------------
+
+// The hull takes the stagnation temperature through a convective term that
+// grows with the Reynolds number and loses heat by radiation.
+void Dovrane::UpdateHullTemperature(double dt) {
+    const ATMCONST* atm = oapiGetPlanetAtmConstants(GetSurfaceRef());
+    const double gamma = atm ? atm->gamma : 1.4;
+    const double mach = GetMachNumber();
+    const double ta = GetAtmTemperature();
+    const double t0 = ta * (1 + (gamma - 1) / 2 * mach * mach);
+    const double k = std::pow(lastReynolds, 0.8) * 0.023 * 0.9 * 0.0261 / 15;
+    heatFlux = (t0 - hullTemp) * k * dt -
+               0.5 * kStefanBoltzmann * dt * (std::pow(hullTemp, 4) - std::pow(ta, 4));
+    hullTemp += heatFlux / kHullHeatCapacity;
+}
+
+// --- Structural failures -----------------------------------------------------
+
+// Beyond any limit, a failure comes at a random rate each step; which part
+// fails is chosen among five with equal chance.
+void Dovrane::CheckStructuralLoads() {
+    const double dt = oapiGetSimStep();
+    const double load = GetLift() / kLiftLoadDivisor;
+    const double q = GetDynPressure();
+    if (!(load > kFailLiftLoadHigh || load < kFailLiftLoadLow || q > kFailDynPressure || hullTemp > kFailHullTemp))
+        return;
+    const double rate = oapiRand();
+    if (!(oapiRand() < 1 - std::exp(-rate * dt))) return;
+
+    auto dropAirfoil = [this](AIRFOILHANDLE& af) {
+        if (af) DelAirfoil(af);
+        af = nullptr;
+    };
+    auto dropSurface = [this](CTRLSURFHANDLE& cs) {
+        if (cs) DelControlSurface(cs);
+        cs = nullptr;
+    };
+    switch (std::rand() % kFailureKinds) {
+    case kLeftWing:
+        dropAirfoil(leftMainWingAirfoil);
+        dropSurface(rightAileron);
+        dropSurface(rightElevator);
+        DebugLine("Left wing Broken");
+        leftWingBroken = leftElevonBroken = true;
+        break;
+    case kRightWing:
+        dropAirfoil(rightMainWingAirfoil);
+        dropSurface(leftAileron);
+        dropSurface(leftElevator);
+        DebugLine("Right wing Broken");
+        rightWingBroken = rightElevonBroken = true;
+        break;
+    case kLeftElevon:
+        if (rightAileron) {
+            dropSurface(rightAileron);
+            dropSurface(rightElevator);
+            DebugLine("Left Elevon Broken");
+        }
+        leftElevonBroken = true;
+        break;
+    case kRightElevon:
+        if (leftAileron) {
+            dropSurface(leftAileron);
+            dropSurface(leftElevator);
+            DebugLine("Right Elevon Broken");
+        }
+        rightElevonBroken = true;
+        break;
+    default:
+        dropAirfoil(canardAirfoil);
+        DebugLine("Canard Broken");
+        canardBroken = true;
+        break;
+    }
+}
+
+// --- Gear loss -------------------------------------------------------------------
+
+void Dovrane::CheckGearOverload() {
+    if (!(GetDynPressure() > kGearLossDynPressure && gearStatus == 1)) return;
+    masterAlarm = gearSpeedWarning = gearCollapsed = true;
+    SetBellyTouchdown();
+    DebugLine("Gear Mechanism Broken");
+}
+
+void Dovrane::CheckGearCollapse() {
+    if (!GroundContact()) return;
+    VECTOR3 v;
+    GetHorizonAirspeedVector(v);
+    if (!(v.y < kCollapseSpeed)) return;
+    masterAlarm = gearSpeedWarning = gearCollapsed = true;
+    SetBellyTouchdown();
+    gearProc = 0;
+    SetAnimation(animGear, 0);
+    DebugLine("Gear Collapsed due to impact");
+}
+
+// --- Warning lights ----------------------------------------------------------------
+
+void Dovrane::UpdateWarningLights() {
+    struct Latched {
+        bool Dovrane::*flag;
+        UINT Dovrane::*light;
+    };
+    static const Latched kLatched[] = {
+        {&Dovrane::masterAlarm, &Dovrane::animLightMasterAlarm},
+        {&Dovrane::canardBroken, &Dovrane::animLightCanard},
+        {&Dovrane::rightElevonBroken, &Dovrane::animLightRightElevon},
+        {&Dovrane::leftElevonBroken, &Dovrane::animLightLeftElevon},
+        {&Dovrane::rightWingBroken, &Dovrane::animLightRightWing},
+        {&Dovrane::leftWingBroken, &Dovrane::animLightLeftWing},
+    };
+    for (const Latched& l : kLatched)
+        if (this->*l.flag) SetAnimation(this->*l.light, 1);
+
+    const double q = GetDynPressure();
+    const double load = GetLift() / kLiftLoadDivisor;
+    if (q > kWarnDynPressure) {
+        SetAnimation(animLightDynPressure, 1);
+        masterAlarm = dynPressureWarning = true;
+    }
+    if (load > kWarnLiftLoadHigh || load < kWarnLiftLoadLow) {
+        SetAnimation(animLightLiftLoad, 1);
+        masterAlarm = liftLoadWarning = true;
+    }
+    if (gearStatus == 1 && q > kGearWarnDynPressure) {
+        gearSpeedWarning = masterAlarm = true;
+        SetAnimation(animLightGearSpeed, 1);
+    } else if (gearSpeedWarning) {
+        SetAnimation(animLightGearSpeed, 1);
+    }
+    if (hullTemp > kWarnHullTemp) {
+        SetAnimation(animLightOverheat, 1);
+        masterAlarm = overheatWarning = true;
+    }
+}
+
+// The warnings go dark; the damage lights, and the gear-speed light of a
+// lost gear, stay.
+void Dovrane::ResetMasterAlarm() {
+    if (!masterAlarm) return;
+    SetAnimation(animLightMasterAlarm, 0);
+    masterAlarm = false;
+    struct Warning {
+        bool Dovrane::*flag;
+        UINT Dovrane::*light;
+    };
+    static const Warning kWarnings[] = {
+        {&Dovrane::dynPressureWarning, &Dovrane::animLightDynPressure},
+        {&Dovrane::liftLoadWarning, &Dovrane::animLightLiftLoad},
+        {&Dovrane::overheatWarning, &Dovrane::animLightOverheat},
+    };
+    for (const Warning& w : kWarnings) {
+        if (!(this->*w.flag)) continue;
+        SetAnimation(this->*w.light, 0);
+        this->*w.flag = false;
+    }
+    if (gearSpeedWarning && !gearCollapsed) SetAnimation(animLightGearSpeed, 0);
+    gearSpeedWarning = false;
+}

@@ -1,0 +1,34 @@
+// The Dovrane's keyboard commands. The crew keys act only without Shift or
+// Ctrl held (the host has its own meanings for some of them with those);
+// the others act with any modifiers.
+#include "dovrane/Dovrane.h"
+
+int Dovrane::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
+    if (!down || Playback()) return 0;
+    const bool plain = !kstate || !(KEYMOD_SHIFT(kstate) || KEYMOD_CONTROL(kstate));
+    switch (key) {
+    case OAPI_KEY_1: return plain && SelectNextCrew() ? 1 : 0;
+    case OAPI_KEY_2: return plain && SelectPreviousCrew() ? 1 : 0;
+    case OAPI_KEY_E:
+        if (!plain) return 0;
+        EvaSelectedCrew();
+        return 1;
+    case OAPI_KEY_A:
+        if (!plain) return 0;
+        ToggleAirlock();
+        return 1;
+    case OAPI_KEY_M:
+        if (!plain) return 0;
+        AddCrewDialog(1);
+        return 1;
+    case OAPI_KEY_W: ToggleWings(); return 1;
+    case OAPI_KEY_S: ReportSouls(); return 1;
+    case OAPI_KEY_G: ToggleGear(); return 1;
+    case OAPI_KEY_J: JettisonPayload(); return 1;
+    case OAPI_KEY_V: DecreaseSpeedBrake(); return 1;
+    case OAPI_KEY_B: IncreaseSpeedBrake(); return 1;
+    case OAPI_KEY_PRIOR: AeroTrimForward(); return 1;
+    case OAPI_KEY_NEXT: AeroTrimAft(); return 1;
+    default: return 0;
+    }
+}

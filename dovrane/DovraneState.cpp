@@ -1,0 +1,92 @@
+// The Dovrane's scenario lines, and bringing the vessel into line with them
+// once every vessel of the scenario exists.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "dovrane/Dovrane.h"
+#include "spaceplane/StateLines.h"
+#include "spaceplane/TwoPosition.h"
+
+using spaceplane::Keyword;
+using spaceplane::NextDouble;
+using spaceplane::NextInt;
+
+void Dovrane::clbkSaveState(FILEHANDLE scn) {
+    VESSEL2::clbkSaveState(scn);
+    // Codes and positions are within their ranges (the reader takes no
+    // others), so the fixed formats hold them whole.
+    char value[64];
+    snprintf(value, sizeof(value), "%d %0.4f", gearStatus, gearProc);
+    oapiWriteScenario_string(scn, const_cast<char*>("GEAR"), value);
+    snprintf(value, sizeof(value), "%d %0.4f", wingStatus, wingProc);
+    oapiWriteScenario_string(scn, const_cast<char*>("WING"), value);
+    const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
+    if (trim != 0) oapiWriteScenario_float(scn, const_cast<char*>("TRIM"), trim);
+    oapiWriteScenario_float(scn, const_cast<char*>("TEMP"), hullTemp);
+    bool anyLight = false;
+    for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
+    if (anyLight) {
+        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
+                 beacons[5].active ? 1 : 0);
+        oapiWriteScenario_string(scn, const_cast<char*>("LIGHTS"), value);
+    }
+    oapiWriteScenario_float(scn, const_cast<char*>("COG"), liftRefZ);
+    crew.SaveCrewToScenario(scn);
+}
+
+// A line whose numbers cannot be read, or are out of range (a state code
+// outside 0..3, a position outside 0..1, a trim level outside -1..1, a
+// temperature not above 0 K), leaves the values it names as they were.
+void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
+    char* line = nullptr;
+    while (oapiReadScenario_nextline(scn, line)) {
+        if (!line) continue;
+        const char* p;
+        double d;
+        if (Keyword(line, "TRIM")) {
+            p = line + 4;
+            if (NextDouble(p, d) && d >= -1 && d <= 1) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
+        } else if (Keyword(line, "COG")) {
+            p = line + 3;
+            if (NextDouble(p, d)) {
+                liftRefZ = d;
+                MoveLiftReference();
+            }
+        } else if (Keyword(line, "TEMP")) {
+            p = line + 4;
+            if (NextDouble(p, d) && d > 0) hullTemp = d;
+        } else if (Keyword(line, "GEAR")) {
+            spaceplane::ReadTwoPosition(line + 4, gearStatus, gearProc);
+        } else if (Keyword(line, "WING")) {
+            // "WINGS" is read the same way: the keyword is compared over its
+            // own length.
+            spaceplane::ReadTwoPosition(line + 4, wingStatus, wingProc);
+        } else if (Keyword(line, "LIGHTS")) {
+            p = line + 6;
+            int nav, beacon, strobe;
+            if (NextInt(p, nav) && NextInt(p, beacon) && NextInt(p, strobe)) {
+                SetNavLights(nav != 0);
+                SetBeaconLights(beacon != 0);
+                SetStrobeLights(strobe != 0);
+            }
+        } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
+            ParseScenarioLineEx(line, status);
+        }
+    }
+}
+
+void Dovrane::clbkPostCreation() {
+    SetGearTouchdown(gearProc);
+    jettisonArmed = false;
+    SetAnimation(animGear, gearProc);
+    SetAnimation(animWings, wingProc);
+    wingLever = spaceplane::LeverForStatus(wingStatus);
+    SetAnimation(animWingLever, wingLever);
+    gearLever = spaceplane::LeverForStatus(gearStatus);
+    SetAnimation(animGearLever, gearLever);
+    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
+    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
+    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetWingAreas();
+}

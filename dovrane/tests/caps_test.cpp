@@ -1,0 +1,142 @@
+// The Dovrane's definition and animations as the host holds them after
+// clbkSetClassCaps, and a new vessel's defaults.
+#include <cmath>
+
+#include "DovraneTest.h"
+#include "dovrane/DovraneMeshGroups.h"
+
+namespace {
+
+TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    Dovrane* d = D(v);
+    ASSERT_EQ(v->thrusters.size(), 6u);
+    ASSERT_EQ(v->groups.size(), 1u);  // the main group; no attitude groups
+    EXPECT_EQ(v->groups[0]->type, THGROUP_MAIN);
+    EXPECT_EQ(v->groups[0]->thrusters.size(), 6u);
+    for (const auto& t : v->thrusters) {
+        EXPECT_EQ(t->tank, v->tanks.at(0).get());
+        EXPECT_EQ(t->isp0, 80000);
+        EXPECT_EQ(t->pos.z, -18.053);
+    }
+    ASSERT_EQ(v->exhausts.size(), 6u);
+    EXPECT_EQ(v->exhausts[0].pos.y, -0.851);
+    EXPECT_EQ(v->exhausts[5].pos.x, 3.33);
+    ASSERT_EQ(v->tanks.size(), 1u);
+    EXPECT_EQ(v->tanks[0]->maxMass, 125000);
+    EXPECT_EQ(v->tanks[0]->mass, 125000);
+    EXPECT_EQ(v->emptyMass, 93000 + 74 + 55);  // with the crew aboard
+
+    ASSERT_EQ(v->airfoils.size(), 7u);
+    EXPECT_EQ(v->airfoils[0].get(), d->leftMainWingAirfoil);
+    EXPECT_EQ(v->airfoils[6].get(), d->horizontalAirfoil);
+    EXPECT_EQ(v->airfoils[6]->align, LIFT_HORIZONTAL);
+    EXPECT_EQ(v->ctrlSurfaces.size(), 7u);
+    ASSERT_EQ(v->dragElements.size(), 2u);
+    EXPECT_EQ(v->dragElements[0].drag, &d->gearProc);
+    EXPECT_EQ(v->dragElements[1].drag, &d->speedBrake);
+    EXPECT_EQ(v->dragElements[1].factor, 50);
+
+    ASSERT_EQ(v->beacons.size(), 7u);
+    for (int i = 0; i < 7; i++) {
+        EXPECT_EQ(v->beacons[i], &d->beacons[i]);
+        EXPECT_FALSE(v->beacons[i]->active) << i;
+        EXPECT_DOUBLE_EQ(v->beacons[i]->tofs, 0.2 * (6 - i)) << i;
+    }
+    ASSERT_EQ(v->meshes.size(), 2u);
+    EXPECT_EQ(v->meshes[0].visMode, MESHVIS_EXTERNAL);
+    EXPECT_EQ(v->meshes[1].visMode, MESHVIS_VC);
+    EXPECT_EQ(sim::checkAnimationGroups(v), 0) << Reports();
+
+    // The payload point on the back comes first (the crew's point follows).
+    ASSERT_GE(v->attachments.size(), 1u);
+    EXPECT_EQ(v->attachments[0].get(), d->payloadAttachment);
+    EXPECT_FALSE(v->attachments[0]->toParent);
+    EXPECT_STREQ(v->attachments[0]->id, "X");
+    EXPECT_EQ(v->attachments[0]->pos.y, 4.245);
+
+    // Crew and the welcome text for 15 s
+    EXPECT_EQ(d->crew.count, 2);
+    EXPECT_STREQ(d->crew.members[0].name, "Per Solden");
+    EXPECT_STREQ(d->crew.members[1].functionCode, "Eng");
+    EXPECT_STREQ(d->crewMessage,
+                 "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
+    EXPECT_EQ(d->crewMessageTimer, 15);
+}
+
+TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    Dovrane* d = D(v);
+    EXPECT_EQ(d->gearStatus, 1);
+    EXPECT_EQ(d->gearProc, 1.0);
+    EXPECT_EQ(d->wingStatus, 1);
+    EXPECT_EQ(d->wingProc, 1.0);
+    EXPECT_EQ(d->speedBrake, 0);
+    EXPECT_EQ(d->hullTemp, 288);
+    EXPECT_EQ(d->liftRefZ, -2);
+    EXPECT_EQ(Anim(v, d->animGear), 1.0);
+    EXPECT_EQ(Anim(v, d->animWings), 1.0);
+    // On its wheels, with the wing areas of position 1
+    EXPECT_EQ(v->touchdown[0].y, -4.646);
+    EXPECT_TRUE(v->nosewheelSteering);
+    EXPECT_EQ(v->airfoils[0]->S, 450);
+    EXPECT_EQ(v->airfoils[6]->S, -5);
+}
+
+// How far a component has moved at an animation state.
+double Progress(const sim::AnimComponent& c, double state) {
+    double f = (state - c.state0) / (c.state1 - c.state0);
+    return f < 0 ? 0 : (f > 1 ? 1 : f);
+}
+
+TEST_F(DovraneTest, GearComponentsMoveInTheirOwnRanges) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    const sim::Animation& gear = *v->animations.at(D(v)->animGear);
+    ASSERT_EQ(gear.components.size(), 12u);
+    namespace G = DovraneGroups;
+    // Component, its first group, its progress at state 0.5
+    const struct {
+        int component;
+        UINT group;
+        double progress;
+    } kCases[] = {
+        {0, G::kLeftMainLeg, 0.7},      {3, G::kRightMainLeg, 0.7},      {8, G::kLeftMainBayDoor, 0.7},
+        {9, G::kNoseGearStrut, 0.375},  {10, G::kNoseGearFrontDoor, 0.375}, {2, G::kLeftMainWheels, 0},
+        {5, G::kRightMainWheels, 0},    {1, G::kLeftMainBogie, 0},       {4, G::kRightMainBogie, 0},
+        {6, G::kLeftMainSideDoor, 1},   {7, G::kRightMainSideDoor, 1},   {11, G::kNoseGearSideDoor, 1},
+    };
+    for (const auto& c : kCases) {
+        const sim::AnimComponent& comp = *gear.components.at(c.component);
+        EXPECT_NEAR(Progress(comp, 0.5), c.progress, 1e-12) << "component " << c.component + 1;
+        ASSERT_GE(comp.trans->ngrp, 1u);
+        EXPECT_EQ(comp.trans->grp[0], c.group) << "component " << c.component + 1;
+    }
+    // The bogies hang on the legs, the wheels on the bogies.
+    EXPECT_EQ(gear.components[1]->parent, gear.components[0].get());
+    EXPECT_EQ(gear.components[2]->parent, gear.components[1].get());
+    EXPECT_EQ(gear.components[4]->parent, gear.components[3].get());
+    EXPECT_EQ(gear.components[5]->parent, gear.components[4].get());
+    EXPECT_EQ(gear.components[6]->parent, nullptr);
+}
+
+TEST_F(DovraneTest, EachVesselHasItsOwnGearSubTransforms) {
+    sim::Vessel* a = MakeDovrane("DV-A");
+    sim::Vessel* b = MakeDovrane("DV-B");
+    ASSERT_TRUE(a && b);
+    const sim::Animation& ga = *a->animations.at(D(a)->animGear);
+    const sim::Animation& gb = *b->animations.at(D(b)->animGear);
+    const int kSub[4] = {1, 2, 4, 5};  // components 2, 3, 5 and 6
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(ga.components[kSub[i]]->trans, D(a)->gearSubGroups[i]);
+        EXPECT_EQ(gb.components[kSub[i]]->trans, D(b)->gearSubGroups[i]);
+        EXPECT_NE(D(a)->gearSubGroups[i], D(b)->gearSubGroups[i]);
+    }
+    // The others are shared.
+    EXPECT_EQ(ga.components[0]->trans, gb.components[0]->trans);
+    EXPECT_EQ(a->animations.size(), 29u);
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The Dovrane's scenario lines: what it saves, what it reads, and how
+// clbkPostCreation brings the vessel into line with them.
+#include "DovraneTest.h"
+
+namespace {
+
+// The vessel's own lines among the saved ones (the host's standard lines
+// and the crew lines left out).
+std::vector<std::string> OwnKeywords(const std::vector<std::string>& lines) {
+    static const char* const kOwn[] = {"GEAR", "WING", "TRIM", "TEMP", "LIGHTS", "COG"};
+    std::vector<std::string> out;
+    for (const std::string& l : lines) {
+        std::string key = l.substr(0, l.find(' '));
+        for (const char* k : kOwn)
+            if (key == k) out.push_back(key);
+    }
+    return out;
+}
+
+TEST_F(DovraneTest, PlainVesselSavesGearWingTempAndCogOnly) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    std::vector<std::string> saved = Saved(v);
+    EXPECT_EQ(OwnKeywords(saved), (std::vector<std::string>{"GEAR", "WING", "TEMP", "COG"}));
+    EXPECT_EQ(Value(v, "GEAR"), "1 1.0000");
+    EXPECT_EQ(Value(v, "WING"), "1 1.0000");
+    EXPECT_EQ(Value(v, "TEMP"), "288.0");
+    EXPECT_EQ(Value(v, "COG"), "-2.0");
+    // The crew lines come after the vessel's own.
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.back(), "UMMUCREW Eng-Lina_Harrow-27-67-55");
+}
+
+TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
+    sim::Vessel* v = MakeFlying("DV", 3000, 150, 0,
+                                {"GEAR 2 0.3500", "WING 3 0.2500", "TRIM 0.5", "TEMP 301.5", "LIGHTS 1 0 1",
+                                 "COG -3.25", "UMMUCREW Capt-Ada_Quill-50-70-80"});
+    ASSERT_NE(v, nullptr);
+    Dovrane* d = D(v);
+    EXPECT_EQ(d->gearStatus, 2);
+    EXPECT_EQ(d->gearProc, 0.35);
+    EXPECT_EQ(d->wingStatus, 3);
+    EXPECT_EQ(d->wingProc, 0.25);
+    EXPECT_EQ(d->hullTemp, 301.5);
+    EXPECT_EQ(d->liftRefZ, -3.25);
+    EXPECT_TRUE(d->beacons[0].active && d->beacons[2].active);
+    EXPECT_FALSE(d->beacons[3].active || d->beacons[4].active);
+    EXPECT_TRUE(d->beacons[5].active && d->beacons[6].active);
+    EXPECT_EQ(d->crew.count, 1);
+    // The main wings' lift moves to the loaded reference point.
+    EXPECT_EQ(v->airfoils[0]->ref.z, -3.25);
+    EXPECT_EQ(v->airfoils[1]->ref.x, 0);
+    // Post-creation: levers, animations and touchdown points follow.
+    EXPECT_EQ(d->gearLever, 1);
+    EXPECT_EQ(d->wingLever, 0);
+    EXPECT_EQ(Anim(v, d->animGear), 0.35);
+    EXPECT_EQ(Anim(v, d->animWings), 0.25);
+    EXPECT_EQ(Anim(v, d->animGearLever), 1);
+    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 1);
+    EXPECT_EQ(Anim(v, d->animBeaconSwitch), 0);
+    EXPECT_EQ(Anim(v, d->animStrobeSwitch), 1);
+    EXPECT_EQ(v->touchdown[0].y, -1.61);
+    EXPECT_FALSE(v->nosewheelSteering);
+
+    Run(1);  // the trim surface reaches its loaded level
+    std::vector<std::string> saved = Saved(v);
+    sim::Vessel* w = MakeFlying("DV-2", 3000, 150, 0, saved);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(D(w)->gearStatus, 2);
+    EXPECT_NEAR(D(w)->gearProc, d->gearProc, 1e-4);
+    EXPECT_NEAR(D(w)->hullTemp, d->hullTemp, 1e-5);
+    EXPECT_EQ(Value(w, "LIGHTS"), "1 0 1");
+    EXPECT_EQ(w->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.5);
+    EXPECT_EQ(Value(w, "COG"), "-3.25");
+    EXPECT_EQ(D(w)->crew.count, 1);
+}
+
+// Keywords are compared over their own length, so a WINGS line is the WING
+// keyword followed by "S ...", which holds no numbers: it changes nothing,
+// and goes neither to the crew (whose first line would replace the default
+// crew) nor to the host.
+TEST_F(DovraneTest, WingsLineIsTakenAsAWingLine) {
+    sim::Vessel* v = MakeDovrane("DV", {"WINGS 3 0.5"});
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(D(v)->wingStatus, 1);
+    EXPECT_EQ(D(v)->wingProc, 1.0);
+    EXPECT_EQ(D(v)->crew.count, 2);
+    EXPECT_TRUE(sim::world().reports.empty()) << Reports();
+}
+
+TEST_F(DovraneTest, WingPositionSetsTheAreasAfterPostCreation) {
+    sim::Vessel* v = MakeDovrane("DV", {"WING 1 0.5"});
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(D(v)->wingProc, 0.5);
+    EXPECT_EQ(v->airfoils[0]->S, 375);
+    EXPECT_EQ(v->airfoils[1]->S, 375);
+    EXPECT_EQ(v->airfoils[6]->S, 70);
+}
+
+TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
+    const char* const kLines[] = {
+        "GEAR 4 0.5",   "GEAR -1 0.5", "GEAR 2 1.5", "GEAR 2 -0.1", "GEAR 2 nan", "GEAR 2",
+        "WING 7 0.5",   "WING 0 2",    "WING x",     "TEMP -5",     "TEMP inf",   "TEMP",
+        "TRIM 1.5",     "TRIM nan",    "COG nan",    "COG",         "LIGHTS 1 1",
+        "GEAR 99999999999 0.5",
+    };
+    for (const char* line : kLines) {
+        sim::Vessel* v = MakeDovrane("DV", {line});
+        ASSERT_NE(v, nullptr) << line;
+        Dovrane* d = D(v);
+        EXPECT_EQ(d->gearStatus, 1) << line;
+        EXPECT_EQ(d->gearProc, 1.0) << line;
+        EXPECT_EQ(d->wingStatus, 1) << line;
+        EXPECT_EQ(d->wingProc, 1.0) << line;
+        EXPECT_EQ(d->hullTemp, 288) << line;
+        EXPECT_EQ(d->liftRefZ, -2) << line;
+        EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0) << line;
+        EXPECT_FALSE(d->beacons[0].active) << line;
+        EXPECT_EQ(Value(v, "GEAR"), "1 1.0000") << line;
+        sim::destroyVessel(v);
+    }
+}
+
+TEST_F(DovraneTest, TwoDovranesKeepTheirStateApart) {
+    sim::Vessel* a = MakeFlying("DV-A", 5000, 200, 0, {"TEMP 700"});
+    sim::Vessel* b = MakeFlying("DV-B", 5000, 200);
+    ASSERT_TRUE(a && b);
+    sim::pin(a, sim::FlightQty::DynPressure, 23000);
+    sim::step(0.02);
+    EXPECT_TRUE(D(a)->gearCollapsed);
+    EXPECT_FALSE(D(b)->gearCollapsed);
+    EXPECT_GT(D(a)->hullTemp, 600);
+    EXPECT_LT(D(b)->hullTemp, 300);
+    EXPECT_TRUE(D(a)->overheatWarning);
+    EXPECT_FALSE(D(b)->overheatWarning);
+    EXPECT_NE(D(a)->mainThrusters[0], D(b)->mainThrusters[0]);
+    EXPECT_NE(D(a)->leftMainWingAirfoil, D(b)->leftMainWingAirfoil);
+    sim::setFocus(b);
+    ASSERT_EQ(sim::pressKey(OAPI_KEY_S), 1);
+    EXPECT_STREQ(D(b)->crewMessage, "0 souls aboard ship DV-B");
+    EXPECT_STREQ(D(a)->crewMessage,
+                 "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
+}
+
+}  // namespace

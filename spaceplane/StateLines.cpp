@@ -1,0 +1,52 @@
+#include "spaceplane/StateLines.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace spaceplane {
+
+bool Keyword(const char* line, const char* key) { return strncasecmp(line, key, strlen(key)) == 0; }
+
+bool NextInt(const char*& p, int& value) {
+    char* end = nullptr;
+    errno = 0;
+    long v = strtol(p, &end, 10);
+    if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    value = static_cast<int>(v);
+    p = end;
+    return true;
+}
+
+bool NextDouble(const char*& p, double& value) {
+    char* end = nullptr;
+    double v = strtod(p, &end);
+    if (end == p || !std::isfinite(v)) return false;
+    value = v;
+    p = end;
+    return true;
+}
+
+bool ReadIntDouble(const char* p, int& i, double& d) {
+    int ti;
+    double td;
+    if (!NextInt(p, ti) || !NextDouble(p, td)) return false;
+    i = ti;
+    d = td;
+    return true;
+}
+
+bool ReadTwoPosition(const char* p, int& status, double& proc) {
+    int code;
+    double pos;
+    if (!ReadIntDouble(p, code, pos)) return false;
+    if (code < 0 || code > 3 || pos < 0 || pos > 1) return false;
+    status = code;
+    proc = pos;
+    return true;
+}
+
+}  // namespace spaceplane

@@ -1,0 +1,23 @@
+// Reading the spaceplanes' scenario lines: keywords matched in any case
+// over their own length, and the numbers of a value text.
+#pragma once
+
+namespace spaceplane {
+
+// True when the line begins with the keyword, in any letter case.
+bool Keyword(const char* line, const char* key);
+
+// Read the next number of a value text and move p past it. False, with
+// value and p untouched, when there is none, an integer does not fit an
+// int, or a number is not finite ("nan" and "inf" are no saved state).
+bool NextInt(const char*& p, int& value);
+bool NextDouble(const char*& p, double& value);
+
+// A state code and a position ("GEAR 1 1.0000"): both or neither are read.
+bool ReadIntDouble(const char* p, int& i, double& d);
+
+// The same for a two-position system, taken only when the code is one of
+// 0..3 and the position within 0..1; otherwise both keep their values.
+bool ReadTwoPosition(const char* p, int& status, double& proc);
+
+}  // namespace spaceplane
