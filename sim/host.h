@@ -163,8 +163,12 @@ struct KeyMods {
     bool shift = false, ctrl = false, alt = false;
 };
 // A buffered key event for a vessel (the focus vessel by default), with the
-// modifiers held in the 256-byte key state. Returns what the vessel returned.
+// held keys (holdKey) and the modifiers set in the 256-byte key state.
+// Returns what the vessel returned. The host reads the array back after the
+// call: a held key the vessel cleared counts as released in the coming step.
 int pressKey(DWORD key, KeyMods mods = KeyMods(), bool down = true, Vessel* v = nullptr);
+// The key state of the last buffered event as the vessel left it.
+const unsigned char* keyStateAfterCall();
 
 // --- Input boxes (oapi.cpp) ---------------------------------------------------
 // The box oapiOpenInputBox opened stays open until it is answered or escaped.
@@ -173,6 +177,7 @@ struct InputBox {
     int vislen = 20;
     InputBoxCallback callback = nullptr;
     void* usrdata = nullptr;
+    unsigned serial = 0;  // counts the boxes opened
 };
 // The open box, or null.
 const InputBox* openInputBox();
@@ -364,5 +369,11 @@ Visual* visualOf(Vessel* v);
 // The visual's copy of a group of one of the vessel's meshes, brought in line
 // with the mesh the vessel has at that index; null when there is none.
 const std::vector<NTVERTEX>* visualVertices(Vessel* v, UINT mesh, UINT group);
+// User flag bit of a mesh group that keeps it from being drawn.
+constexpr DWORD kHiddenGroupFlag = 0x2;
+// The groups of one of the vessel's meshes its visual draws, in order: every
+// group whose user flags do not hold kHiddenGroupFlag. Empty without a
+// visual or a mesh at that index.
+std::vector<UINT> drawnGroups(Vessel* v, UINT mesh);
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 // Keyboard and stick input: buffered key events with the key state of the
-// modifier keys, as the host hands them to clbkConsumeBufferedKey; held keys
+// held and modifier keys, as the host hands them to clbkConsumeBufferedKey
+// (a held key the vessel clears there counts as released for the step); held keys
 // handed to clbkConsumeDirectKey every step, then the host's own pilot
 // controls acting on what the vessel left of them.
 #include <algorithm>
@@ -12,6 +13,17 @@
 namespace sim {
 
 namespace {
+
+// The key state the last buffered event left, and the held keys the vessel
+// cleared in it: those count as released in the coming step.
+struct KeysAfterCall {
+    char state[256] = {};
+    bool released[256] = {};
+};
+KeysAfterCall& keysAfterCall() {
+    static KeysAfterCall k;
+    return k;
+}
 
 // A held key counts until a micro-step before its end time, so that a hold
 // of 2 s at a step of 0.02 s is seen in exactly 100 steps.
@@ -155,14 +167,23 @@ int pressKey(DWORD key, KeyMods mods, bool down, Vessel* v) {
     VESSEL2* cb = vesselCallbacks(v);
     if (!cb) return 0;
     char kstate[256];
-    memset(kstate, 0, sizeof kstate);
+    currentKeyState(kstate);
+    char held[256];
+    memcpy(held, kstate, sizeof held);
     fillModifiers(kstate, mods);
     if (down && key < 256) kstate[key] = (char)0x80;
     CallbackScope scope;
     int used = cb->clbkConsumeBufferedKey(key, down, kstate);
+    // The host acts on the array as the vessel left it.
+    KeysAfterCall& after = keysAfterCall();
+    memcpy(after.state, kstate, sizeof after.state);
+    for (int k = 0; k < 256; k++)
+        if ((held[k] & 0x80) && !(kstate[k] & 0x80)) after.released[k] = true;
     if (!used && down && w.fromHandle(v)) hostBufferedKey(v, key, kstate);
     return used;
 }
+
+const unsigned char* keyStateAfterCall() { return reinterpret_cast<const unsigned char*>(keysAfterCall().state); }
 
 bool hostBufferedKey(Vessel* v, DWORD key, const char* ks) {
     if (!v || !v->iface) return false;
@@ -248,6 +269,10 @@ void pilotFrame(double dt) {
     }
     char ks[256];
     currentKeyState(ks);
+    KeysAfterCall& after = keysAfterCall();
+    for (int k = 0; k < 256; k++)
+        if (after.released[k]) ks[k] = 0;
+    memset(after.released, 0, sizeof after.released);
     for (DWORD k : released)
         if (!(ks[k] & 0x80) && w.focus) pressKey(k, KeyMods(), false);
 

@@ -370,4 +370,5 @@ void oapiOpenInputBox(const char* title, InputBoxCallback Clbk, const char* buf,
     s.box.vislen = vislen;
     s.box.callback = Clbk;
     s.box.usrdata = usrdata;
+    s.box.serial = s.serial;
 }

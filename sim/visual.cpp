@@ -137,6 +137,16 @@ const std::vector<NTVERTEX>* visualVertices(Vessel* v, UINT mesh, UINT group) {
     return &copy->groups[group];
 }
 
+std::vector<UINT> drawnGroups(Vessel* v, UINT mesh) {
+    std::vector<UINT> drawn;
+    Visual* vis = visualOf(v);
+    if (!vis || !syncMesh(vis, mesh)) return drawn;
+    const Mesh* m = v->meshes[mesh].mesh;
+    for (size_t g = 0; g < m->groups.size(); g++)
+        if (!(m->groups[g].UsrFlag & kHiddenGroupFlag)) drawn.push_back((UINT)g);
+    return drawn;
+}
+
 }  // namespace sim
 
 using namespace sim;

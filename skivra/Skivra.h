@@ -3,7 +3,10 @@
 #pragma once
 
 #include "Orbitersdk.h"
+#include "cargo/UcgoCargo.h"
+#include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
+#include "spaceplane/CrewDialog.h"
 
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
@@ -20,6 +23,7 @@ public:
     void clbkPostCreation() override;
     void clbkPreStep(double simt, double simdt, double mjd) override;
     void clbkPostStep(double simt, double simdt, double mjd) override;
+    void clbkVisualCreated(VISHANDLE vis, int refcount) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
 
@@ -50,6 +54,35 @@ public:
     void UpdateThrottleLever();
     void UpdateNavModeLights();
     void UpdateHudModeLights();
+
+    // Crew and cargo requests
+    void AddCrewDialog(int step);
+    static bool CrewInputCallback(void* id, char* str, void* usrdata);
+    void EvaSelectedCrew();
+    void SelectNextCrew();
+    void SelectPreviousCrew();
+    void ToggleAirlock();
+    void GrappleSelectedCargo();
+    void ReleaseSelectedCargo();
+    void AddSelectedCatalogueCargo();
+    void NextCatalogueCargo();
+    void SelectNextCargoSlot();
+    void SelectPreviousCargoSlot();
+    void CheckCaptainAboard();
+
+    // Thermal and damage model
+    void UpdateTemperatures(double dt);
+    void CheckHeatDamage();
+    void CheckStructuralLoads();
+    void ApplyBreachDrag();
+    void HideDamagedGroups();
+    void UpdateWarningLights();
+    void CheckGearOverload();
+    void CheckGearCollapse();
+    void ResetMasterAlarm();
+    // Days the cabin air lasts the members aboard (0 once it is used up);
+    // false with nobody aboard, when it does not run out.
+    bool CabinAirDays(double& days) const;
 
     // Message channels. Each gives its buffer for writing in place (cut to
     // the size given); the crew and cargo lines restart their 15 s timers.
@@ -127,14 +160,12 @@ public:
     double cabinAir = 10.5;
 
     // Crew, cargo and messages
-    struct CrewDialog {
-        int step = 0;
-        char name[40] = {};
-        char age[40] = {};
-        char function[40] = {};
-    };
+    UmmuCrew crew;
+    UcgoCargo cargo;
+    static constexpr size_t kCatalogueEntrySize = 100;
+    char shownCatalogueEntry[kCatalogueEntrySize] = "NONE";
     int selectedCrew = 0;
-    CrewDialog crewDialog;
+    spaceplane::CrewDialog crewDialog;
     int selectedCargoSlot = 0;
     bool captainAboard = false;
     char statusLine[kStatusLineSize] = {};
@@ -185,6 +216,21 @@ private:
     void UpdatePayloadMass();
     void ShowStatusLine();
     void RecordVerticalSpeed();
+    void UseCabinAir(double dt);
+    void PollCrewActionArea();
+    void FollowBayWithCargoDoors();
+    void UpdateAirlock();
+    void AnnounceArrivals();
+    void CheckCrash();
+
+    // Set-up of the crew and cargo objects
+    void SetUpCrew();
+    void SetUpCargo();
+    // Damage helpers
+    void BreakWing(bool left, bool byHeat);
+    void BreakElevon(bool left);
+    bool DeleteElevonSurfaces(bool left);
+    void PutOnBelly();
 
     // Main thruster group from a list of thrusters, and a group change that
     // goes with a new default tank.

@@ -177,8 +177,10 @@ void Skivra::clbkSetClassCaps(FILEHANDLE) {
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
     selectedCrew = 0;
+    crewDialog.step = spaceplane::CrewDialog::kIdle;
+    SetUpCrew();
+    SetUpCargo();
     SetUpMessages();
-    crewDialog.step = 0;
 }
 
 void Skivra::DefineBeacons() {

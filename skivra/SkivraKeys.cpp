@@ -2,9 +2,22 @@
 // key acts alike with Shift, Ctrl or Alt held.
 #include "skivra/Skivra.h"
 
-int Skivra::clbkConsumeBufferedKey(DWORD key, bool down, char*) {
+namespace {
+
+// Main engine and trim keys, released for the host while nobody is aboard.
+const DWORD kCrewOnlyKeys[4] = {OAPI_KEY_ADD, OAPI_KEY_SUBTRACT, OAPI_KEY_INSERT, OAPI_KEY_DELETE};
+
+}  // namespace
+
+int Skivra::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
+    // With nobody aboard the main engine and trim keys count as released.
+    if (kstate && crew.CountMembers() == 0) {
+        for (DWORD held : kCrewOnlyKeys)
+            if (kstate[held] & 0x80) kstate[held] = 0;
+    }
     if (!down || Playback()) return 0;
     switch (key) {
+    case OAPI_KEY_A: ToggleAirlock(); return 1;
     case OAPI_KEY_G: ToggleGear(); return 1;
     case OAPI_KEY_J: ReleasePayload(); return 1;
     case OAPI_KEY_K: ToggleBayDoors(); return 1;

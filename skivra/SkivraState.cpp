@@ -37,6 +37,8 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     oapiWriteScenario_float(scn, "TTEMP", topTemp);
     oapiWriteScenario_float(scn, "WTEMP", wingTemp);
     oapiWriteScenario_float(scn, "AERO", static_cast<double>(GetADCtrlMode()));
+    crew.SaveCrewToScenario(scn);
+    cargo.SaveCargoToScenario(scn);
 }
 
 void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
@@ -86,8 +88,9 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
                 break;
             }
             if (taken) continue;
-            // Lines the crew and cargo objects own are offered to them here,
+            // Lines the crew and cargo objects own are taken by them here,
             // before the lights.
+            if (crew.LoadCrewFromScenarioLine(line) == 1 || cargo.LoadCargoFromScenarioLine(line) == 1) continue;
             if (Keyword(line, "LIGHTS")) {
                 p = line + 6;
                 int nav, beacon, strobe;

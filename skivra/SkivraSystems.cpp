@@ -177,6 +177,7 @@ void Skivra::JettisonPayload() {
     if (!GetAttachmentStatus(payloadAttachment)) return;
     DetachChild(payloadAttachment, -20);
     SetEmptyMass(kEmptyMass);
+    cargo.ApplyCargoMass();
 }
 
 void Skivra::PressJettisonButton() {
@@ -254,18 +255,33 @@ void Skivra::clbkPreStep(double, double, double) { spaceplane::ApplyGroundSteeri
 // --- The per-step driver -----------------------------------------------------------------
 
 // The order matters: the status line shows what the steps before it wrote,
-// and the vertical speed recorded last is the next step's touchdown speed.
-// Cabin air and the crew and cargo steps join after the nose wheel, the
-// damage model after the cockpit indicators.
+// the cargo notice may replace it, and the vertical speed recorded last is
+// the next step's touchdown speed.
 void Skivra::clbkPostStep(double simt, double simdt, double) {
     UpdateSpeedBrakeSurfaces();
     UpdateNoseWheelIndicator();
+    UseCabinAir(simdt);
+    PollCrewActionArea();
+    FollowBayWithCargoDoors();
+    UpdateAirlock();
     ExpireJettisonArming(simt);
     MoveGear(simdt);
     MoveBayDoors(simdt);
     UpdateCockpitIndicators();
+    CheckStructuralLoads();
+    CheckHeatDamage();
+    HideDamagedGroups();
+    UpdateWarningLights();
+    CheckGearOverload();
+    CheckGearCollapse();
+    UpdateTemperatures(simdt);
     UpdatePayloadMass();
+    AnnounceArrivals();
+    CheckCrash();
     ShowStatusLine();
+    CheckCaptainAboard();
+    cargo.ShowAddOnNotice("Orlaq Skivra");
+    AddCrewDialog(0);
     RecordVerticalSpeed();
 }
 
@@ -318,10 +334,11 @@ void Skivra::UpdateCockpitIndicators() {
     UpdateHudModeLights();
 }
 
-// The carried payload adds its mass to the empty mass.
+// The carried payload and the cargo add their masses to the empty mass.
 void Skivra::UpdatePayloadMass() {
     OBJHANDLE payload = GetAttachmentStatus(payloadAttachment);
     SetEmptyMass(kEmptyMass + (payload ? oapiGetMass(payload) : 0));
+    cargo.ApplyCargoMass();
 }
 
 void Skivra::ShowStatusLine() {

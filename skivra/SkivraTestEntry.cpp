@@ -35,6 +35,62 @@ const Command kCommands[] = {
          spaceplane::CopyText(s.CargoMessage(), Skivra::kCargoMessageSize, text);
          return 0;
      }},
+    // Crew and cargo requests of the cockpit.
+    {"eva-selected-crew",
+     [](Skivra& s, const char*) {
+         s.EvaSelectedCrew();
+         return 0;
+     }},
+    {"next-crew",
+     [](Skivra& s, const char*) {
+         s.SelectNextCrew();
+         return s.selectedCrew;
+     }},
+    {"previous-crew",
+     [](Skivra& s, const char*) {
+         s.SelectPreviousCrew();
+         return s.selectedCrew;
+     }},
+    {"add-crew",
+     [](Skivra& s, const char*) {
+         s.AddCrewDialog(1);
+         return 0;
+     }},
+    {"next-cargo-slot",
+     [](Skivra& s, const char*) {
+         s.SelectNextCargoSlot();
+         return s.selectedCargoSlot;
+     }},
+    {"previous-cargo-slot",
+     [](Skivra& s, const char*) {
+         s.SelectPreviousCargoSlot();
+         return s.selectedCargoSlot;
+     }},
+    {"grapple-cargo",
+     [](Skivra& s, const char*) {
+         s.GrappleSelectedCargo();
+         return 0;
+     }},
+    {"release-cargo",
+     [](Skivra& s, const char*) {
+         s.ReleaseSelectedCargo();
+         return 0;
+     }},
+    {"next-catalogue-cargo",
+     [](Skivra& s, const char*) {
+         s.NextCatalogueCargo();
+         return 0;
+     }},
+    {"add-catalogue-cargo",
+     [](Skivra& s, const char*) {
+         s.AddSelectedCatalogueCargo();
+         return 0;
+     }},
+    {"reset-master-alarm",
+     [](Skivra& s, const char*) {
+         s.ResetMasterAlarm();
+         return 0;
+     }},
     // 1 when the handle written in args ("%p") is the one InitModule kept.
     {"module-instance-is",
      [](Skivra&, const char* handle) {

@@ -19,8 +19,11 @@ constexpr int kMaxAge = 100;
 constexpr int kNewPulse = 70;
 constexpr int kNewWeight = 70;
 
+// The host takes the title as a writable text.
 void OpenBox(CrewDialog& dialog, const char* title) {
-    oapiOpenInputBox(title, CrewInputCallback, nullptr, 30, &dialog);
+    char text[64];
+    CopyText(text, sizeof text, title);
+    oapiOpenInputBox(text, CrewInputCallback, nullptr, 30, &dialog);
 }
 
 }  // namespace
@@ -83,6 +86,10 @@ bool CrewInputCallback(void*, char* str, void* usrdata) {
         dialog.step = CrewDialog::kGotAge;
         break;
     case CrewDialog::kWaitFunction:
+        // A code the roster would cut or change (over 4 characters, or with
+        // characters its saved line cannot hold) is asked for again, so the
+        // member gets the function the pilot typed.
+        if (!FunctionCodeStoredAsTyped(str)) return false;
         CopyText(dialog.function, sizeof dialog.function, str);
         dialog.step = CrewDialog::kGotFunction;
         break;

@@ -37,7 +37,8 @@ void StartCrewDialog(CrewDialog& dialog);
 bool PollCrewDialog(CrewDialog& dialog, UmmuCrew& crew, char* msg, size_t size);
 
 // The input boxes' callback; usrdata is the dialog. An answer of fewer than
-// 2 or more than 38 characters is refused and keeps the box open.
+// 2 or more than 38 characters is refused and keeps the box open, and so is
+// a function code the roster would not store as typed.
 bool CrewInputCallback(void* id, char* str, void* usrdata);
 
 // The age a typed answer gives: its leading decimal digits, held within

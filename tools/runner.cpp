@@ -306,6 +306,8 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         }
         e.command = w[1];
         e.args.assign(w.begin() + 2, w.end());
+        size_t at = l.find(w[1], l.find(w[0]) + w[0].size()) + w[1].size();
+        e.rest = sim::trimText(l.substr(at));
         auto it = commands().find(e.command);
         if (it == commands().end()) {
             err << where(file, e.line) << ": unknown command " << e.command << "\n";

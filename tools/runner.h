@@ -24,6 +24,7 @@ struct ScriptEvent {
     double t = 0;
     std::string command;
     std::vector<std::string> args;  // the words after the command
+    std::string rest;               // the text after the command, spaces kept (blanks at either end dropped)
     std::string file;               // script file and line, for messages
     int line = 0;
 };

@@ -27,7 +27,9 @@ const VECTOR3 kNose = {0, 0, 10}, kRightTip = {5, 0, 0};
 const VECTOR3 kRight = {1, 0, 0}, kUp = {0, 1, 0};
 
 // A Skivra coasting in orbit, far above the air.
-const std::vector<std::string> kInOrbit = {"STATUS Orbiting Earth", "RPOS 6771000 0 0", "RVEL 0 0 7672"};
+// A scenario's crew lines replace the default crew: the captain flies.
+const std::vector<std::string> kInOrbit = {"STATUS Orbiting Earth", "RPOS 6771000 0 0", "RVEL 0 0 7672",
+                                           "UMMUCREW Capt-Oren_Vale-41-65-74"};
 
 class SkivraBehaviourTest : public SkivraTest {
 protected:

@@ -41,11 +41,13 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
     EXPECT_EQ(v->tanks[0]->maxMass, 75000);
     EXPECT_EQ(v->tanks[1]->maxMass, 5000);
     EXPECT_EQ(v->tanks[2]->maxMass, 1500);
-    EXPECT_EQ(v->emptyMass, 25000);
+    // The default crew of three adds its weight (74 + 55 + 45 kg).
+    EXPECT_EQ(v->emptyMass, 25000 + 174);
 
     // Both attachment points are "X": the payload point first, then the
-    // point by which the Skivra hangs on a parent.
-    ASSERT_EQ(v->attachments.size(), 2u);
+    // point by which the Skivra hangs on a parent; the crew's airlock point
+    // follows.
+    ASSERT_EQ(v->attachments.size(), 3u);
     EXPECT_STREQ(v->attachments[0]->id, "X");
     EXPECT_FALSE(v->attachments[0]->toParent);
     EXPECT_EQ(v->attachments[0]->pos.z, -2.513);

@@ -7,9 +7,10 @@
 
 namespace {
 
+// A scenario's crew lines replace the default crew: the captain flies.
 const std::vector<std::string> kRunway = {"STATUS Landed Earth", "POS -80.6758940 28.6282740", "HEADING 330.00",
                                           "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000", "GEAR 1 1.0000",
-                                          "ENGINE 2"};
+                                          "ENGINE 2", "UMMUCREW Capt-Oren_Vale-41-65-74"};
 
 double headingChange(double from, double to) {
     double d = std::fmod(to - from + 3 * PI, 2 * PI) - PI;
