@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/DlgCtrl.h"
 #include "host/Orbitersdk.h"
 #include "sim/earth.h"
 
@@ -42,6 +43,9 @@ struct Body {
     double meanLongitude0;  // at MJD 51544.5, degrees
     Atmosphere atmosphere;
 };
+
+// The status line (oapiDebugString) is a buffer of this many characters.
+constexpr int kDebugStringSize = 256;
 
 // --- Vessel definition records --------------------------------------------
 
@@ -389,7 +393,7 @@ struct World {
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;
-    char debugString[OAPI_DEBUGSTRING_SIZE] = {0};
+    char debugString[kDebugStringSize] = {0};
     int hudMode = HUD_ORBIT;
     int cockpitMode = COCKPIT_VIRTUAL;
     bool playback = false;
