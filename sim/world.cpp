@@ -47,7 +47,6 @@ void Vessel::keep(const char* op, std::string args) {
     calls.push_back({op, std::move(args)});
 }
 
-// The home slot of a handle in the index.
 static size_t slotOf(const void* h, size_t mask) {
     uintptr_t x = (uintptr_t)h;
     x ^= x >> 17;
