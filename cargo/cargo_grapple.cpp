@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "UcgoCargo.h"
+#include "kit/Rotations.h"
 #include "cargo_text.h"
 
 namespace {
@@ -151,9 +152,9 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
     if (cargo) {
         MATRIX3 R;
         cargo->GetRotationMatrix(R);
-        R = mul(R, rotmX(-(s.rotation.x * PI / 180.0)));
-        R = mul(R, rotmY(-(s.rotation.y * PI / 180.0)));
-        R = mul(R, rotmZ(-(s.rotation.z * PI / 180.0)));
+        R = mul(R, kit::RotationX(-(s.rotation.x * PI / 180.0)));
+        R = mul(R, kit::RotationY(-(s.rotation.y * PI / 180.0)));
+        R = mul(R, kit::RotationZ(-(s.rotation.z * PI / 180.0)));
         cargo->SetRotationMatrix(R);
         cargo->SetEmptyMass(mass);
         cargo->AddForce(_V(0, 200 * releaseSpeed * cargo->GetMass(), 0), _V(0, 0, 0));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -69,7 +70,7 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     // lead out of the cargo folder counts as missing.
     char path[MAX_PATH];
     if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return 0;
-    FILE* f = HostFileOpen(path, "r");
+    FILE* f = ucgo::OpenHostFile(path, "r");
     if (!f) return 0;
     ucgo::CargoConfig cfg;
     ucgo::ParseCargoConfig(f, cfg);
@@ -110,8 +111,9 @@ void UcgoCargo::TurnSlotMesh(int slot, VISHANDLE vis) const {
         vis = *own;
     }
     static const VECTOR3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    const double turns[3] = {s.rotation.x, s.rotation.y, s.rotation.z};
     for (int a = 0; a < 3; ++a) {
-        double degrees = s.rotation[a];
+        double degrees = turns[a];
         if (degrees == 0) continue;
         double radians = degrees * PI / 180.0;
         if (!(std::fabs(radians) < FLT_MAX)) continue;  // no float can hold it

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "UcgoCargo.h"
+#include "kit/HostCalls.h"
 
 namespace {
 // Where the advertisement sends the pilot to get the add-on.
@@ -11,7 +12,7 @@ const char kCargoAddOnDownloadAddress[] = "the add-on's home page";
 
 void Show(const char* text) {
     char* line = oapiDebugString();
-    if (line) std::snprintf(line, OAPI_DEBUGSTRING_SIZE, "%s", text);
+    if (line) std::snprintf(line, kit::kStatusLineSize, "%s", text);
 }
 }  // namespace
 
@@ -25,7 +26,7 @@ void UcgoCargo::ShowAddOnNotice(const char* displayName) {
     if (!(noticeEnd > 0)) return;
     double now = oapiGetSysTime();
     double remaining = noticeEnd - now;
-    char text[OAPI_DEBUGSTRING_SIZE];
+    char text[kit::kStatusLineSize];
     if (remaining > 5) {
         if (std::fmod(now, 15.0) < 10)
             std::snprintf(text, sizeof(text),

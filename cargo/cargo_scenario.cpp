@@ -4,6 +4,7 @@
 
 #include "UcgoCargo.h"
 #include "cargo_text.h"
+#include "kit/HostCalls.h"
 
 namespace {
 // A line is written once its value grows past this many characters.
@@ -26,12 +27,12 @@ void UcgoCargo::SaveCargoToScenario(FILEHANDLE scn) const {
         ucgo::CopyText(value + len, sizeof(value) - len, group);
         len = std::strlen(value);
         if (len > kLineLength) {
-            oapiWriteScenario_string(scn, "UCGO", value);
+            kit::WriteScenarioString(scn, "UCGO", value);
             value[0] = 0;
             len = 0;
         }
     }
-    if (len > 0) oapiWriteScenario_string(scn, "UCGO", value);
+    if (len > 0) kit::WriteScenarioString(scn, "UCGO", value);
 }
 
 int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {

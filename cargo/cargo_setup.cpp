@@ -2,6 +2,7 @@
 // setters and the slot queries.
 #include <cstring>
 
+#include "CargoFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_text.h"
 
@@ -49,7 +50,7 @@ void UcgoCargo::ResetSlot(int slot) {
 
 int UcgoCargo::Init(OBJHANDLE handle) {
     for (int i = 0; i < kSlotCount; ++i) ResetSlot(i);
-    FILE* marker = HostFileOpen(kInstallMarker, "r");
+    FILE* marker = ucgo::OpenHostFile(kInstallMarker, "r");
     installed = marker ? 1 : 0;
     if (marker) std::fclose(marker);
     vesselHandle = handle;

@@ -3,6 +3,7 @@
 // the last activated one there.
 #include <cstring>
 
+#include "CrewFiles.h"
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
@@ -76,7 +77,7 @@ double ParseAddOnVersion(const char* text, size_t size) {
 
 double CrewAddOnVersion() {
     if (gAddOnVersion != 0) return gAddOnVersion;
-    FILE* f = HostFileOpen(kVersionFile, "rb");
+    FILE* f = crew::OpenHostFile(kVersionFile, "rb");
     if (!f) return -1;
     char buf[64];
     size_t got = std::fread(buf, 1, sizeof(buf), f);
@@ -95,7 +96,7 @@ int UmmuCrew::AddActionArea(int id, const VECTOR3& centre, double radius, int fl
         HMODULE addOn = LoadLibraryA(kAddOnModuleLoad);
         if (!addOn) return 0;
         FARPROC proc = GetProcAddress(addOn, kTableExport);
-        void* table = proc ? reinterpret_cast<GetTableFunc>(proc)() : nullptr;
+        void* table = proc ? reinterpret_cast<GetTableFunc>(reinterpret_cast<void (*)()>(proc))() : nullptr;
         if (!table) {
             FreeLibrary(addOn);
             return 0;

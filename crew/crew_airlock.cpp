@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CrewFiles.h"
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
@@ -37,7 +38,7 @@ int32_t GetInt32(const unsigned char* p) {
 
 // Replaces the file by the records, one after the other.
 bool WriteRecords(const char* hostPath, const EvaHandoverRecord* recs, int n) {
-    FILE* f = HostFileOpen(hostPath, "wb");
+    FILE* f = crew::OpenHostFile(hostPath, "wb");
     if (!f) return false;
     bool ok = true;
     for (int i = 0; i < n && ok; ++i) {
@@ -71,7 +72,7 @@ int crew::InitAirlockRecord(AirlockRecord& rec, OBJHANDLE vesselHandle) {
     rec.arrivingWeight = 60;
     rec.vesselHandle = vesselHandle;
 
-    FILE* f = HostFileOpen(kAddOnModuleFile, "rb");
+    FILE* f = crew::OpenHostFile(kAddOnModuleFile, "rb");
     if (!f) return -999;
     std::fclose(f);
 
@@ -181,7 +182,7 @@ bool crew::WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec)
 
 void crew::ReadHandoverQueue(const char* hostPath, HandoverQueue& q) {
     q.count = 0;
-    FILE* f = HostFileOpen(hostPath, "rb");
+    FILE* f = crew::OpenHostFile(hostPath, "rb");
     if (!f) return;
     unsigned char bytes[kHandoverRecordSize];
     while (q.count < HandoverQueue::kMaxRecords &&

@@ -6,6 +6,7 @@
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
+#include "kit/Rotations.h"
 
 using namespace crew;
 
@@ -214,7 +215,7 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
     if (fv) {
         MATRIX3 R;
         fv->GetRotationMatrix(R);
-        fv->SetRotationMatrix(mul(mul(mul(R, rotmX(rotation.x)), rotmY(rotation.y)), rotmZ(rotation.z)));
+        fv->SetRotationMatrix(mul(mul(mul(R, kit::RotationX(rotation.x)), kit::RotationY(rotation.y)), kit::RotationZ(rotation.z)));
     }
 
     if (!handOver) return figure ? 1 : kLaunchNotCreated;

@@ -5,6 +5,7 @@
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
+#include "kit/HostCalls.h"
 
 using namespace crew;
 
@@ -95,7 +96,7 @@ int UmmuCrew::SaveCrewToScenario(FILEHANDLE scn) const {
     for (int i = 0; i < count; ++i) {
         char value[96];
         FormatCrewLine(members[i], value, sizeof(value));
-        oapiWriteScenario_string(scn, kCrewKey, value);
+        kit::WriteScenarioString(scn, kCrewKey, value);
     }
     return 1;
 }

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "DlgCtrl.h"
+
 HINSTANCE moduleInstance = nullptr;
 
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
@@ -19,10 +21,6 @@ Dovrane::~Dovrane() {
     for (SURFHANDLE& s : vcSurfaces) {
         if (s) oapiDestroySurface(s);
         s = nullptr;
-    }
-    for (MGROUP_ROTATE*& g : gearSubGroups) {
-        delete g;
-        g = nullptr;
     }
 }
 

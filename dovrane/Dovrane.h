@@ -3,6 +3,8 @@
 // four.
 #pragma once
 
+#include <optional>
+
 #include "Orbitersdk.h"
 #include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
@@ -12,7 +14,9 @@
 // from it.
 extern HINSTANCE moduleInstance;
 
-class Dovrane : public VESSEL2, public spaceplane::ReynoldsRecorder {
+// The host's vessel interface has no virtual destructor: ovcExit deletes the
+// object as a Dovrane, and nothing derives from it.
+class Dovrane final : public VESSEL2, public spaceplane::ReynoldsRecorder {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
     ~Dovrane();
@@ -148,7 +152,7 @@ public:
     double shownFuelMass = 0;
 
     // The gear transforms that are made for each vessel (the legs' children)
-    MGROUP_ROTATE* gearSubGroups[4] = {};
+    std::optional<MGROUP_ROTATE> gearSubGroups[4];
 
     // Animations: control surfaces, gear, nose wheel and wings
     UINT animRightElevator = 0, animLeftElevator = 0, animRightAileron = 0, animLeftAileron = 0;

@@ -4,7 +4,7 @@
 // vessel, except those of the gear parts that hang on a moving parent,
 // which each vessel makes for itself.
 #include <array>
-#include <memory>
+#include <vector>
 
 #include "dovrane/Dovrane.h"
 #include "dovrane/DovraneMeshGroups.h"
@@ -147,22 +147,32 @@ constexpr bool ComponentsFit() {
 }
 static_assert(ComponentsFit(), "no animation has more components than DefineAnimations keeps");
 
-MGROUP_TRANSFORM* MakeTransform(const ComponentDesc& c, UINT* groups) {
-    if (c.translate) return new MGROUP_TRANSLATE(c.mesh, groups, c.ngroups, c.axis);
-    return new MGROUP_ROTATE(c.mesh, groups, c.ngroups, c.ref, c.axis, static_cast<float>(c.angle * RAD));
-}
+float Angle(const ComponentDesc& c) { return static_cast<float>(c.angle * RAD); }
 
 // The group lists of every component, and the shared transforms. They stay
-// for the life of the module: the host keeps pointers to them.
+// for the life of the module: the host keeps pointers to them. The
+// transforms have no virtual destructor, so each kind is kept as its own type.
 struct Transforms {
     std::array<std::array<UINT, 2>, kComponentCount> groups{};
-    std::array<std::unique_ptr<MGROUP_TRANSFORM>, kComponentCount> shared;
+    std::vector<MGROUP_ROTATE> rotations;
+    std::vector<MGROUP_TRANSLATE> translations;
+    std::array<MGROUP_TRANSFORM*, kComponentCount> shared{};
 
     Transforms() {
+        // Reserved in full, so that the pointers to the elements stay valid.
+        rotations.reserve(kComponentCount);
+        translations.reserve(kComponentCount);
         for (int k = 0; k < kComponentCount; k++) {
             const ComponentDesc& c = kComponents[k];
             groups[k] = {c.groups[0], c.groups[1]};
-            if (c.subGroup < 0) shared[k].reset(MakeTransform(c, groups[k].data()));
+            if (c.subGroup >= 0) continue;
+            if (c.translate) {
+                translations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.axis);
+                shared[k] = &translations.back();
+            } else {
+                rotations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis, Angle(c));
+                shared[k] = &rotations.back();
+            }
         }
     }
 };
@@ -184,12 +194,11 @@ void Dovrane::DefineAnimations() {
         ANIMATIONCOMPONENT_HANDLE made[kMaxComponents] = {};
         for (int c = 0; c < a.ncomponents; c++, k++) {
             const ComponentDesc& d = kComponents[k];
-            MGROUP_TRANSFORM* trans = t.shared[k].get();
+            MGROUP_TRANSFORM* trans = t.shared[k];
             if (d.subGroup >= 0) {
-                auto* own = static_cast<MGROUP_ROTATE*>(MakeTransform(d, t.groups[k].data()));
-                delete gearSubGroups[d.subGroup];
-                gearSubGroups[d.subGroup] = own;
-                trans = own;
+                // A gear part on a moving parent: a rotation of this vessel's own.
+                trans = &gearSubGroups[d.subGroup].emplace(d.mesh, t.groups[k].data(), d.ngroups, d.ref, d.axis,
+                                                           Angle(d));
             }
             ANIMATIONCOMPONENT_HANDLE parent = d.parent >= 0 ? made[d.parent] : nullptr;
             made[c] = AddAnimationComponent(anim, d.state0, d.state1, trans, parent);

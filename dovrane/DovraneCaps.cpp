@@ -120,7 +120,7 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
 
 void Dovrane::DefineEngines() {
     mainTank = CreatePropellantResource(kMainTankMass, -1, 1);
-    SURFHANDLE exhaust = oapiRegisterExhaustTexture("Orlaq\\DovraneExhaust");
+    SURFHANDLE exhaust = oapiRegisterExhaustTexture(const_cast<char*>("Orlaq\\DovraneExhaust"));
     for (int i = 0; i < kEngines; i++)
         mainThrusters[i] =
             CreateThruster(_V(kEngineX[i], 0, kEngineZ), kForward, kEngineThrust, mainTank, kVacuumIsp, 0, kPRef);
@@ -130,7 +130,9 @@ void Dovrane::DefineEngines() {
 }
 
 void Dovrane::DefineAerodynamics() {
-    for (const AirfoilDesc& a : kAirfoils) this->*a.handle = CreateAirfoil3(a.align, a.ref, a.func, nullptr, a.c, a.S, a.A);
+    // The coefficient functions get the vessel's Reynolds recorder as their context.
+    void* recorder = static_cast<spaceplane::ReynoldsRecorder*>(this);
+    for (const AirfoilDesc& a : kAirfoils) this->*a.handle = CreateAirfoil3(a.align, a.ref, a.func, recorder, a.c, a.S, a.A);
     for (const ControlSurfaceDesc& s : kControlSurfaces) {
         if (s.handle)
             this->*s.handle = CreateControlSurface2(s.type, s.area, s.dCl, s.ref, s.axis, this->*s.anim);

@@ -7,6 +7,11 @@
 #error "ORLAQ_INTERFACE_DATE must name the host interface date"
 #endif
 
+// The host library's calls behind the module entry; the simulator's SDK
+// library makes the same calls from its own entry code.
+void InitLib(HINSTANCE hModule);
+int Date2Int(const char* date);
+
 // The host calls this on load and unload, as the system does for a library.
 // On load it hands the module handle to the host library; on unload it calls
 // the module's exit function, "ExitModule" or else "opcDLLExit", if exported.
@@ -17,7 +22,8 @@ DLLCLBK BOOL DllMain(HINSTANCE hModule, DWORD reason, LPVOID) {
         typedef void (*ExitFunc)(HINSTANCE);
         FARPROC exitFunc = GetProcAddress(hModule, "ExitModule");
         if (!exitFunc) exitFunc = GetProcAddress(hModule, "opcDLLExit");
-        if (exitFunc) reinterpret_cast<ExitFunc>(exitFunc)(hModule);
+        // Through the generic function type, which any function pointer type converts to and from.
+        if (exitFunc) reinterpret_cast<ExitFunc>(reinterpret_cast<void (*)()>(exitFunc))(hModule);
     }
     return TRUE;
 }

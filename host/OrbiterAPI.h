@@ -26,8 +26,6 @@ const double ATMD = 1.293;
 
 struct VECTOR3 {
     double x, y, z;
-    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
-    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 };
 
 struct MATRIX3 {
@@ -47,7 +45,6 @@ inline VECTOR3 operator+(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b
 inline VECTOR3 operator-(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
 inline VECTOR3 operator-(const VECTOR3& a) { return _V(-a.x, -a.y, -a.z); }
 inline VECTOR3 operator*(const VECTOR3& a, double f) { return _V(a.x * f, a.y * f, a.z * f); }
-inline VECTOR3 operator*(double f, const VECTOR3& a) { return _V(a.x * f, a.y * f, a.z * f); }
 inline VECTOR3 operator/(const VECTOR3& a, double f) { return _V(a.x / f, a.y / f, a.z / f); }
 inline VECTOR3& operator+=(VECTOR3& a, const VECTOR3& b) {
     a.x += b.x;
@@ -100,21 +97,6 @@ inline MATRIX3 mul(const MATRIX3& A, const MATRIX3& B) {
               A.m31 * B.m13 + A.m32 * B.m23 + A.m33 * B.m33);
 }
 
-// Rotations about the x, y and z axes by an angle (rad), as the host builds
-// them: rows (1,0,0), (0,c,s), (0,-s,c) for x and likewise for y and z.
-inline MATRIX3 rotmX(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(1, 0, 0, 0, c, s, 0, -s, c);
-}
-inline MATRIX3 rotmY(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, 0, s, 0, 1, 0, -s, 0, c);
-}
-inline MATRIX3 rotmZ(double a) {
-    double c = std::cos(a), s = std::sin(a);
-    return _M(c, s, 0, -s, c, 0, 0, 0, 1);
-}
-
 // ---------------------------------------------------------------------------
 // Handles handed out by the host
 
@@ -125,7 +107,7 @@ typedef void* THGROUP_HANDLE;
 typedef void* ATTACHMENTHANDLE;
 typedef void* DOCKHANDLE;
 typedef void* MESHHANDLE;
-typedef void* DEVMESHHANDLE;
+typedef int* DEVMESHHANDLE;
 typedef void* SURFHANDLE;
 typedef void* FILEHANDLE;
 typedef void* AIRFOILHANDLE;
@@ -133,7 +115,6 @@ typedef void* CTRLSURFHANDLE;
 typedef void* PSTREAM_HANDLE;
 typedef void* VISHANDLE;
 typedef void* ANIMATIONCOMPONENT_HANDLE;
-typedef void* LIGHTEMITTER_HANDLE;
 
 class VESSEL;
 
@@ -161,6 +142,9 @@ enum THGROUP_TYPE {
 
 enum AIRFOIL_ORIENTATION { LIFT_VERTICAL, LIFT_HORIZONTAL };
 
+// Frames of reference of state queries
+enum REFFRAME { FRAME_GLOBAL, FRAME_LOCAL, FRAME_REFLOCAL, FRAME_HORIZON };
+
 enum AIRCTRL_TYPE {
     AIRCTRL_ELEVATOR,
     AIRCTRL_RUDDER,
@@ -175,13 +159,6 @@ enum AIRCTRL_TYPE {
 #define AIRCTRL_AXIS_YNEG 2
 #define AIRCTRL_AXIS_XPOS 3
 #define AIRCTRL_AXIS_XNEG 4
-
-// Flags of EditAirfoil
-#define AIRFOIL_EDIT_REF 0x01
-#define AIRFOIL_EDIT_FUNC 0x02
-#define AIRFOIL_EDIT_CHORD 0x04
-#define AIRFOIL_EDIT_AREA 0x08
-#define AIRFOIL_EDIT_ASPECT 0x10
 
 typedef void (*AirfoilCoeffFunc)(double aoa, double M, double Re, double* cl, double* cm, double* cd);
 typedef void (*AirfoilCoeffFuncEx)(VESSEL* v, double aoa, double M, double Re, void* context, double* cl,
@@ -366,19 +343,21 @@ struct VESSELSTATUS2 {
     DWORD xpdr;
 };
 
-// Mesh group transforms for animations
-struct MGROUP_TRANSFORM {
+// Mesh group transforms for animations. They have no virtual destructor, so
+// a transform is deleted through its own type.
+class MGROUP_TRANSFORM {
+public:
     enum TYPE { NULLTRANSFORM, ROTATE, TRANSLATE, SCALE };
     MGROUP_TRANSFORM() : mesh(0), grp(nullptr), ngrp(0) {}
     MGROUP_TRANSFORM(UINT _mesh, UINT* _grp, UINT _ngrp) : mesh(_mesh), grp(_grp), ngrp(_ngrp) {}
-    virtual ~MGROUP_TRANSFORM() {}
     virtual TYPE Type() const { return NULLTRANSFORM; }
     UINT mesh;
     UINT* grp;
     UINT ngrp;
 };
 
-struct MGROUP_ROTATE : public MGROUP_TRANSFORM {
+class MGROUP_ROTATE : public MGROUP_TRANSFORM {
+public:
     MGROUP_ROTATE(UINT _mesh, UINT* _grp, UINT _ngrp, const VECTOR3& _ref, const VECTOR3& _axis, float _angle)
         : MGROUP_TRANSFORM(_mesh, _grp, _ngrp), ref(_ref), axis(_axis), angle(_angle) {}
     TYPE Type() const override { return ROTATE; }
@@ -387,14 +366,16 @@ struct MGROUP_ROTATE : public MGROUP_TRANSFORM {
     float angle;
 };
 
-struct MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
+class MGROUP_TRANSLATE : public MGROUP_TRANSFORM {
+public:
     MGROUP_TRANSLATE(UINT _mesh, UINT* _grp, UINT _ngrp, const VECTOR3& _shift)
         : MGROUP_TRANSFORM(_mesh, _grp, _ngrp), shift(_shift) {}
     TYPE Type() const override { return TRANSLATE; }
     VECTOR3 shift;
 };
 
-struct MGROUP_SCALE : public MGROUP_TRANSFORM {
+class MGROUP_SCALE : public MGROUP_TRANSFORM {
+public:
     MGROUP_SCALE(UINT _mesh, UINT* _grp, UINT _ngrp, const VECTOR3& _ref, const VECTOR3& _scale)
         : MGROUP_TRANSFORM(_mesh, _grp, _ngrp), ref(_ref), scale(_scale) {}
     TYPE Type() const override { return SCALE; }
@@ -559,12 +540,8 @@ struct MESHGROUP {
 // ---------------------------------------------------------------------------
 // oapi functions
 
-// Module library
-OAPIFUNC void InitLib(HINSTANCE hModule);
-OAPIFUNC int Date2Int(const char* date);
-OAPIFUNC void oapiRegisterCustomControls(HINSTANCE hInst);
-OAPIFUNC void oapiUnregisterCustomControls(HINSTANCE hInst);
-OAPIFUNC void oapiWriteLog(const char* line);
+// Log file
+OAPIFUNC void oapiWriteLog(char* line);
 
 // Time and random numbers
 OAPIFUNC double oapiGetSimTime();
@@ -574,26 +551,25 @@ OAPIFUNC double oapiGetSysStep();
 OAPIFUNC double oapiGetSimMJD();
 OAPIFUNC double oapiRand();
 
-// Status line: a text buffer of oapiDebugStringSize characters, shown on screen
-#define OAPI_DEBUGSTRING_SIZE 256
+// Status line: a text buffer of 256 characters, shown on screen
 OAPIFUNC char* oapiDebugString();
 
 // Scenario files
 OAPIFUNC bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line);
-OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string);
-OAPIFUNC void oapiWriteScenario_int(FILEHANDLE scn, const char* item, int i);
-OAPIFUNC void oapiWriteScenario_float(FILEHANDLE scn, const char* item, double d);
-OAPIFUNC void oapiWriteScenario_vec(FILEHANDLE scn, const char* item, const VECTOR3& vec);
-OAPIFUNC void oapiWriteLine(FILEHANDLE file, const char* line);
-OAPIFUNC bool oapiReadItem_string(FILEHANDLE f, const char* item, char* string);
-OAPIFUNC bool oapiReadItem_float(FILEHANDLE f, const char* item, double& d);
-OAPIFUNC bool oapiReadItem_int(FILEHANDLE f, const char* item, int& i);
-OAPIFUNC bool oapiReadItem_bool(FILEHANDLE f, const char* item, bool& b);
+OAPIFUNC void oapiWriteScenario_string(FILEHANDLE scn, char* item, char* string);
+OAPIFUNC void oapiWriteScenario_int(FILEHANDLE scn, char* item, int i);
+OAPIFUNC void oapiWriteScenario_float(FILEHANDLE scn, char* item, double d);
+OAPIFUNC void oapiWriteScenario_vec(FILEHANDLE scn, char* item, const VECTOR3& vec);
+OAPIFUNC void oapiWriteLine(FILEHANDLE file, char* line);
+OAPIFUNC bool oapiReadItem_string(FILEHANDLE f, char* item, char* string);
+OAPIFUNC bool oapiReadItem_float(FILEHANDLE f, char* item, double& d);
+OAPIFUNC bool oapiReadItem_int(FILEHANDLE f, char* item, int& i);
+OAPIFUNC bool oapiReadItem_bool(FILEHANDLE f, char* item, bool& b);
 
 // Objects and vessels
-OAPIFUNC OBJHANDLE oapiGetObjectByName(const char* name);
-OAPIFUNC OBJHANDLE oapiGetVesselByName(const char* name);
-OAPIFUNC OBJHANDLE oapiGetGbodyByName(const char* name);
+OAPIFUNC OBJHANDLE oapiGetObjectByName(char* name);
+OAPIFUNC OBJHANDLE oapiGetVesselByName(char* name);
+OAPIFUNC OBJHANDLE oapiGetGbodyByName(char* name);
 OAPIFUNC DWORD oapiGetVesselCount();
 OAPIFUNC OBJHANDLE oapiGetVesselByIndex(int index);
 OAPIFUNC bool oapiIsVessel(OBJHANDLE hVessel);
@@ -623,14 +599,18 @@ OAPIFUNC double oapiGetWaveDrag(double M, double M1, double M2, double M3, doubl
 
 // Meshes and visuals
 OAPIFUNC MESHHANDLE oapiLoadMesh(const char* fname);
-OAPIFUNC MESHHANDLE oapiLoadMeshGlobal(const char* fname);
+// The published interface returns the handle const-qualified.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+OAPIFUNC const MESHHANDLE oapiLoadMeshGlobal(const char* fname);
+#pragma GCC diagnostic pop
 OAPIFUNC void oapiDeleteMesh(MESHHANDLE hMesh);
 OAPIFUNC DWORD oapiMeshGroupCount(MESHHANDLE hMesh);
 OAPIFUNC MESHGROUP* oapiMeshGroup(MESHHANDLE hMesh, DWORD idx);
 OAPIFUNC DWORD oapiMeshTextureCount(MESHHANDLE hMesh);
 OAPIFUNC SURFHANDLE oapiGetTextureHandle(MESHHANDLE hMesh, DWORD texidx);
 OAPIFUNC VISHANDLE* oapiObjectVisualPtr(OBJHANDLE hObject);
-OAPIFUNC SURFHANDLE oapiRegisterExhaustTexture(const char* name);
+OAPIFUNC SURFHANDLE oapiRegisterExhaustTexture(char* name);
 
 // HUD, cockpit and MFDs
 OAPIFUNC int oapiGetHUDMode();
@@ -638,7 +618,7 @@ OAPIFUNC bool oapiSetHUDMode(int mode);
 OAPIFUNC int oapiCockpitMode();
 OAPIFUNC void oapiToggleMFD_on(int mfd);
 OAPIFUNC bool oapiProcessMFDButton(int mfd, int bt, int event);
-OAPIFUNC bool oapiSendMFDKey(int mfd, DWORD key);
+OAPIFUNC int oapiSendMFDKey(int mfd, DWORD key);
 OAPIFUNC void oapiVCRegisterHUD(const VCHUDSPEC* spec);
 OAPIFUNC void oapiVCRegisterMFD(int mfd, const VCMFDSPEC* spec);
 OAPIFUNC void oapiVCRegisterArea(int id, const RECT& tgtrect, int draw_event, int mouse_event, int bkmode,
@@ -658,13 +638,12 @@ OAPIFUNC SURFHANDLE oapiCreateSurface(int width, int height);
 OAPIFUNC void oapiDestroySurface(SURFHANDLE surf);
 OAPIFUNC HDC oapiGetDC(SURFHANDLE surf);
 OAPIFUNC void oapiReleaseDC(SURFHANDLE surf, HDC hDC);
-OAPIFUNC bool oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx = 0, int tgty = 0, int w = 0, int h = 0);
-OAPIFUNC bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h,
+OAPIFUNC void oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx = 0, int tgty = 0, int w = 0, int h = 0);
+OAPIFUNC void oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h,
                       DWORD ck = SURF_NO_CK);
 OAPIFUNC DWORD oapiGetColour(DWORD red, DWORD green, DWORD blue);
 
 // Input box: the callback gets the entered text and the user data; it
 // returns true to close the box.
-typedef bool (*InputBoxCallback)(void* id, char* str, void* usrdata);
-OAPIFUNC void oapiOpenInputBox(const char* title, InputBoxCallback Clbk, const char* buf = 0, int vislen = 20,
+OAPIFUNC void oapiOpenInputBox(char* title, bool (*Clbk)(void*, char*, void*), char* buf = 0, int vislen = 20,
                                void* usrdata = 0);

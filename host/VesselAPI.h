@@ -4,17 +4,23 @@
 
 #include "OrbiterAPI.h"
 
+// The host's own vessel object, which a VESSEL interface refers to.
+class Vessel;
+
+// The published interface returns some handles const-qualified.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-qualifiers"
+
 class VESSEL {
 public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
-    virtual ~VESSEL();
 
     // Identity
-    OBJHANDLE GetHandle() const { return hVessel_; }
+    const OBJHANDLE GetHandle() const;
     char* GetName() const;
     char* GetClassNameA() const;
-    int GetFlightModel() const { return flightModel_; }
-    int Version() const { return version_; }
+    int GetFlightModel() const;
+    inline int Version() const { return version; }
     bool Playback() const;
 
     // Scenario
@@ -30,7 +36,7 @@ public:
     double GetEmptyMass() const;
     double GetMass() const;
     void SetMaxWheelbrakeForce(double f) const;
-    void SetGravityGradientDamping(double damp) const;
+    bool SetGravityGradientDamping(double damp) const;
     void SetRotDrag(const VECTOR3& rd) const;
     void SetPMI(const VECTOR3& pmi) const;
     void GetPMI(VECTOR3& pmi) const;
@@ -76,8 +82,8 @@ public:
     void DelPropellantResource(PROPELLANT_HANDLE& ph) const;
     void ClearPropellantResources() const;
     void SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const;
-    UINT GetPropellantCount() const;
-    PROPELLANT_HANDLE GetPropellantHandleByIndex(UINT idx) const;
+    DWORD GetPropellantCount() const;
+    PROPELLANT_HANDLE GetPropellantHandleByIndex(DWORD idx) const;
     double GetPropellantMaxMass(PROPELLANT_HANDLE ph) const;
     void SetPropellantMaxMass(PROPELLANT_HANDLE ph, double maxmass) const;
     double GetPropellantMass(PROPELLANT_HANDLE ph) const;
@@ -90,8 +96,8 @@ public:
                                    double isp0 = 0.0, double isp_ref = 0.0, double p_ref = 101.4e3) const;
     bool DelThruster(THRUSTER_HANDLE& th) const;
     void ClearThrusterDefinitions() const;
-    UINT GetThrusterCount() const;
-    THRUSTER_HANDLE GetThrusterHandleByIndex(UINT idx) const;
+    DWORD GetThrusterCount() const;
+    THRUSTER_HANDLE GetThrusterHandleByIndex(DWORD idx) const;
     void SetThrusterLevel(THRUSTER_HANDLE th, double level) const;
     double GetThrusterLevel(THRUSTER_HANDLE th) const;
     void IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const;
@@ -106,7 +112,7 @@ public:
     bool DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth = false) const;
     bool DelThrusterGroup(THGROUP_TYPE thgt, bool delth = false) const;
     THGROUP_HANDLE GetThrusterGroupHandle(THGROUP_TYPE thgt) const;
-    UINT GetGroupThrusterCount(THGROUP_TYPE thgt) const;
+    DWORD GetGroupThrusterCount(THGROUP_TYPE thgt) const;
     THRUSTER_HANDLE GetGroupThruster(THGROUP_TYPE thgt, DWORD idx) const;
     void SetThrusterGroupLevel(THGROUP_TYPE thgt, double level) const;
     double GetThrusterGroupLevel(THGROUP_TYPE thgt) const;
@@ -121,11 +127,11 @@ public:
     int GetAttitudeMode() const;
     bool SetAttitudeMode(int mode) const;
     int ToggleAttitudeMode() const;
-    bool ToggleNavmode(int mode) const;
-    bool ActivateNavmode(int mode) const;
-    bool DeactivateNavmode(int mode) const;
-    bool GetNavmodeState(int mode) const;
-    void SetNavRecv(DWORD n, DWORD ch) const;
+    bool ToggleNavmode(int mode);
+    bool ActivateNavmode(int mode);
+    bool DeactivateNavmode(int mode);
+    bool GetNavmodeState(int mode);
+    bool SetNavRecv(DWORD n, DWORD ch) const;
     DWORD GetNavRecv(DWORD n) const;
     float GetNavRecvFreq(DWORD n) const;
     void InitNavRadios(DWORD nnav) const;
@@ -134,7 +140,7 @@ public:
     // Aerodynamics
     AIRFOILHANDLE CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3& ref, AirfoilCoeffFuncEx cf, void* context,
                                  double c, double S, double A) const;
-    bool EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref, AirfoilCoeffFunc cf, double c, double S,
+    void EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref, AirfoilCoeffFunc cf, double c, double S,
                      double A) const;
     bool DelAirfoil(AIRFOILHANDLE hAirfoil) const;
     void ClearAirfoilDefinitions() const;
@@ -165,7 +171,7 @@ public:
     bool DelMesh(UINT idx, bool retain_anim = false) const;
     void ClearMeshes(bool retain_anim = false) const;
     UINT GetMeshCount() const;
-    MESHHANDLE GetMeshTemplate(UINT idx) const;
+    const MESHHANDLE GetMeshTemplate(UINT idx) const;
     void SetMeshVisibilityMode(UINT meshidx, WORD mode) const;
     WORD GetMeshVisibilityMode(UINT meshidx) const;
     bool MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) const;
@@ -176,7 +182,7 @@ public:
                                                     ANIMATIONCOMPONENT_HANDLE parent = 0) const;
     bool SetAnimation(UINT anim, double state) const;
     bool DelAnimation(UINT anim) const;
-    bool DelAnimationComponent(UINT anim, ANIMATIONCOMPONENT_HANDLE hAC) const;
+    bool DelAnimationComponent(UINT anim, ANIMATIONCOMPONENT_HANDLE hAC);
     double GetAnimation(UINT anim) const;
 
     // Attachments
@@ -198,8 +204,8 @@ public:
     // State vectors and frames
     void GetStatus(VESSELSTATUS& status) const;
     void GetStatusEx(void* status) const;
-    OBJHANDLE GetSurfaceRef() const;
-    OBJHANDLE GetGravityRef() const;
+    const OBJHANDLE GetSurfaceRef() const;
+    const OBJHANDLE GetGravityRef() const;
     void GetGlobalPos(VECTOR3& pos) const;
     void GetGlobalVel(VECTOR3& vel) const;
     void GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const;
@@ -214,14 +220,14 @@ public:
     void GetAngularVel(VECTOR3& avel) const;
     void SetAngularVel(const VECTOR3& avel) const;
     void AddForce(const VECTOR3& F, const VECTOR3& r) const;
-    void GetEquPos(double& longitude, double& latitude, double& radius) const;
+    OBJHANDLE GetEquPos(double& longitude, double& latitude, double& radius) const;
 
     // Flight quantities
     double GetAltitude() const;
     double GetAirspeed() const;
-    bool GetAirspeedVector(int frame, VECTOR3& v) const;
-    void GetShipAirspeedVector(VECTOR3& v) const;
-    void GetHorizonAirspeedVector(VECTOR3& v) const;
+    bool GetAirspeedVector(REFFRAME frame, VECTOR3& v) const;
+    bool GetShipAirspeedVector(VECTOR3& v) const;
+    bool GetHorizonAirspeedVector(VECTOR3& v) const;
     double GetDynPressure() const;
     double GetMachNumber() const;
     double GetAtmTemperature() const;
@@ -235,13 +241,13 @@ public:
     double GetBank() const;
     double GetYaw() const;
 
-private:
-    OBJHANDLE hVessel_;
-    int flightModel_;
-
 protected:
-    int version_;
+    Vessel* vessel;
+    short flightmodel;
+    short version;
 };
+
+#pragma GCC diagnostic pop
 
 class VESSEL2 : public VESSEL {
 public:

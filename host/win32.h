@@ -31,14 +31,17 @@ typedef HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
 struct HDC__;
 typedef HDC__* HDC;
-struct HGDIOBJ__;
-typedef HGDIOBJ__* HGDIOBJ;
-typedef HGDIOBJ HFONT;
-typedef HGDIOBJ HPEN;
-typedef HGDIOBJ HBRUSH;
-typedef HGDIOBJ HBITMAP;
 typedef void* HANDLE;
-typedef void (*FARPROC)();
+typedef HANDLE HGDIOBJ;
+struct HFONT__;
+typedef HFONT__* HFONT;
+struct HPEN__;
+typedef HPEN__* HPEN;
+struct HBRUSH__;
+typedef HBRUSH__* HBRUSH;
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
+typedef intptr_t (*FARPROC)();
 
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 #define INVALID_FILE_ATTRIBUTES ((DWORD)0xFFFFFFFF)
@@ -49,6 +52,11 @@ typedef void (*FARPROC)();
 struct RECT {
     LONG left, top, right, bottom;
 };
+
+struct POINT {
+    LONG x, y;
+};
+typedef POINT* LPPOINT;
 
 inline RECT _R(int left, int top, int right, int bottom) {
     RECT r = {left, top, right, bottom};
@@ -117,7 +125,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour);
 COLORREF SetBkColor(HDC hdc, COLORREF colour);
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int len);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
-BOOL MoveToEx(HDC hdc, int x, int y, void* oldPoint);
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT oldPoint);
 BOOL LineTo(HDC hdc, int x, int y);
 #define TextOut TextOutA
 #define CreateFont CreateFontA
@@ -136,9 +144,8 @@ BOOL FreeLibrary(HMODULE module);
 #define LoadLibrary LoadLibraryA
 
 // Files under the simulator's working directory. Host paths use backslashes
-// and a case-insensitive file system; these resolve them under the
+// and a case-insensitive file system; the stand-in resolves them under its
 // installation root.
-FILE* HostFileOpen(LPCSTR path, LPCSTR mode);
 DWORD GetFileAttributesA(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 

@@ -222,13 +222,12 @@ void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level) {
 
 }  // namespace sim
 
-using sim::Vessel;
 
 // --- Airfoils ------------------------------------------------------------------
 
 AIRFOILHANDLE VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3& ref, AirfoilCoeffFuncEx cf,
                                      void* context, double c, double S, double A) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v || (align != LIFT_VERTICAL && align != LIFT_HORIZONTAL)) return nullptr;
     auto af = std::make_unique<sim::Airfoil>();
     af->align = align;
@@ -244,34 +243,36 @@ AIRFOILHANDLE VESSEL::CreateAirfoil3(AIRFOIL_ORIENTATION align, const VECTOR3& r
     return h;
 }
 
-bool VESSEL::EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref, AirfoilCoeffFunc cf, double c,
+// The flag bits name the parameters to replace: 0x01 the force attack point,
+// 0x02 the coefficient function, 0x04 the chord, 0x08 the area, 0x10 the
+// aspect ratio. A handle that is not one of the vessel's airfoils is ignored.
+void VESSEL::EditAirfoil(AIRFOILHANDLE hAirfoil, DWORD flag, const VECTOR3& ref, AirfoilCoeffFunc cf, double c,
                          double S, double A) const {
-    Vessel* v = sim::self(this);
-    if (!v) return false;
+    sim::Vessel* v = sim::self(this);
+    if (!v) return;
     for (auto& af : v->airfoils) {
         if (af.get() != hAirfoil) continue;
-        if (flag & AIRFOIL_EDIT_REF) af->ref = ref;
-        if (flag & AIRFOIL_EDIT_FUNC) {
+        if (flag & 0x01) af->ref = ref;
+        if (flag & 0x02) {
             af->cf = cf;
             af->cfEx = nullptr;
             af->context = nullptr;
         }
-        if (flag & AIRFOIL_EDIT_CHORD) af->c = c;
-        if (flag & AIRFOIL_EDIT_AREA) af->S = S;
-        if (flag & AIRFOIL_EDIT_ASPECT) af->A = A;
+        if (flag & 0x04) af->c = c;
+        if (flag & 0x08) af->S = S;
+        if (flag & 0x10) af->A = A;
         v->log("EditAirfoil", [&] { return std::to_string(flag); });
-        return true;
+        return;
     }
-    return false;
 }
 
 bool VESSEL::DelAirfoil(AIRFOILHANDLE hAirfoil) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     return v && hAirfoil && sim::eraseHandle(v->airfoils, hAirfoil);
 }
 
 void VESSEL::ClearAirfoilDefinitions() const {
-    if (Vessel* v = sim::self(this)) v->airfoils.clear();
+    if (sim::Vessel* v = sim::self(this)) v->airfoils.clear();
 }
 
 // --- Control surfaces -------------------------------------------------------------
@@ -282,7 +283,7 @@ namespace {
 // recorded the same way, only marked as having none.
 sim::ControlSurface* addControlSurface(const VESSEL* vessel, AIRCTRL_TYPE type, double area, double dCl,
                                        const VECTOR3& ref, int axis, UINT anim, bool hasHandle, const char* op) {
-    Vessel* v = sim::self(vessel);
+    sim::Vessel* v = sim::self(vessel);
     if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return nullptr;
     auto cs = std::make_unique<sim::ControlSurface>();
     cs->type = type;
@@ -311,7 +312,7 @@ void VESSEL::CreateControlSurface(AIRCTRL_TYPE type, double area, double dCl, co
 }
 
 bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurface) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v || !hCtrlSurface) return false;
     for (auto& cs : v->ctrlSurfaces)
         if (cs.get() == hCtrlSurface && !cs->hasHandle) return false;  // never handed out
@@ -319,11 +320,11 @@ bool VESSEL::DelControlSurface(CTRLSURFHANDLE hCtrlSurface) const {
 }
 
 void VESSEL::ClearControlSurfaceDefinitions() const {
-    if (Vessel* v = sim::self(this)) v->ctrlSurfaces.clear();
+    if (sim::Vessel* v = sim::self(this)) v->ctrlSurfaces.clear();
 }
 
 void VESSEL::SetControlSurfaceLevel(AIRCTRL_TYPE type, double level) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return;
     v->ctrlLevel[type] = sim::clampLevel(level);
     // A level a vessel sets while the host creates it, before the first
@@ -332,7 +333,7 @@ void VESSEL::SetControlSurfaceLevel(AIRCTRL_TYPE type, double level) const {
 }
 
 double VESSEL::GetControlSurfaceLevel(AIRCTRL_TYPE type) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v || type < AIRCTRL_ELEVATOR || type > AIRCTRL_RUDDERTRIM) return 0;
     return v->ctrlActual[type];
 }
@@ -340,7 +341,7 @@ double VESSEL::GetControlSurfaceLevel(AIRCTRL_TYPE type) const {
 // --- Drag elements -------------------------------------------------------------------
 
 void VESSEL::CreateVariableDragElement(double* drag, double factor, const VECTOR3& ref) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v || !drag) return;
     sim::DragElement de;
     de.drag = drag;
@@ -351,13 +352,13 @@ void VESSEL::CreateVariableDragElement(double* drag, double factor, const VECTOR
 }
 
 void VESSEL::ClearVariableDragElements() const {
-    if (Vessel* v = sim::self(this)) v->dragElements.clear();
+    if (sim::Vessel* v = sim::self(this)) v->dragElements.clear();
 }
 
 // --- Lift and drag of the last step -----------------------------------------------------
 
 double VESSEL::GetLift() const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) return 0;
     auto pin = v->pinned.find(sim::FlightQty::Lift);
     if (pin != v->pinned.end()) return pin->second;
@@ -367,7 +368,7 @@ double VESSEL::GetLift() const {
 }
 
 double VESSEL::GetDrag() const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) return 0;
     double drag = v->surfaceDrag;
     for (auto& af : v->airfoils) drag += af->drag;

@@ -8,18 +8,17 @@
 
 #include "sim/host.h"
 
-using sim::Vessel;
 
 namespace {
 
-Vessel* self(const VESSEL* vs) { return vs ? sim::world().fromHandle(vs->GetHandle()) : nullptr; }
+sim::Vessel* self(const VESSEL* vs) { return vs ? sim::world().fromHandle(vs->GetHandle()) : nullptr; }
 
-sim::Animation* liveAnimation(Vessel* v, UINT anim) {
+sim::Animation* liveAnimation(sim::Vessel* v, UINT anim) {
     if (!v || anim >= v->animations.size() || v->animations[anim]->deleted) return nullptr;
     return v->animations[anim].get();
 }
 
-sim::AnimComponent* componentOf(Vessel* v, const void* h) {
+sim::AnimComponent* componentOf(sim::Vessel* v, const void* h) {
     if (!v || !h) return nullptr;
     for (auto& a : v->animations)
         for (auto& c : a->components)
@@ -36,7 +35,7 @@ std::string num(double d) {
 // Removes the components of one animation that match, and lets the
 // components that had one of them as parent go without a parent.
 template <class Pred>
-void removeComponents(Vessel* v, sim::Animation* a, Pred match) {
+void removeComponents(sim::Vessel* v, sim::Animation* a, Pred match) {
     std::vector<sim::AnimComponent*> gone;
     for (auto& c : a->components)
         if (match(c.get())) gone.push_back(c.get());
@@ -55,7 +54,7 @@ void removeComponents(Vessel* v, sim::Animation* a, Pred match) {
 
 namespace sim {
 
-int checkAnimationGroups(Vessel* v) {
+int checkAnimationGroups(sim::Vessel* v) {
     if (!v) return 0;
     int reported = 0;
     for (size_t ai = 0; ai < v->animations.size(); ai++) {
@@ -101,7 +100,7 @@ int checkAnimationGroups(Vessel* v) {
     return reported;
 }
 
-void dropMeshAnimations(Vessel* v, int mesh) {
+void dropMeshAnimations(sim::Vessel* v, int mesh) {
     if (!v) return;
     for (auto& a : v->animations)
         removeComponents(v, a.get(), [mesh](const AnimComponent* c) {
@@ -112,7 +111,7 @@ void dropMeshAnimations(Vessel* v, int mesh) {
 }  // namespace sim
 
 UINT VESSEL::CreateAnimation(double initial_state) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return (UINT)-1;
     auto a = std::make_unique<sim::Animation>();
     a->defState = a->state = initial_state;
@@ -125,7 +124,7 @@ UINT VESSEL::CreateAnimation(double initial_state) const {
 ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
                                                         MGROUP_TRANSFORM* trans,
                                                         ANIMATIONCOMPONENT_HANDLE parent) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Animation* a = liveAnimation(v, anim);
     if (!a || !trans) return nullptr;
     sim::AnimComponent* p = componentOf(v, parent);
@@ -142,7 +141,7 @@ ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0
 }
 
 bool VESSEL::SetAnimation(UINT anim, double state) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Animation* a = liveAnimation(v, anim);
     if (!a) return false;
     a->state = !(state > 0) ? 0 : (state > 1 ? 1 : state);
@@ -157,7 +156,7 @@ double VESSEL::GetAnimation(UINT anim) const {
 
 // The identifier stays taken; the animation loses its components.
 bool VESSEL::DelAnimation(UINT anim) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Animation* a = liveAnimation(v, anim);
     if (!a) return false;
     removeComponents(v, a, [](const sim::AnimComponent*) { return true; });
@@ -166,8 +165,8 @@ bool VESSEL::DelAnimation(UINT anim) const {
     return true;
 }
 
-bool VESSEL::DelAnimationComponent(UINT anim, ANIMATIONCOMPONENT_HANDLE hAC) const {
-    Vessel* v = self(this);
+bool VESSEL::DelAnimationComponent(UINT anim, ANIMATIONCOMPONENT_HANDLE hAC) {
+    sim::Vessel* v = self(this);
     sim::Animation* a = liveAnimation(v, anim);
     if (!a || !hAC) return false;
     size_t before = a->components.size();

@@ -21,7 +21,7 @@ VESSEL2* cockpitVessel() {
         c.vessel = nullptr;
         return nullptr;
     }
-    return dynamic_cast<VESSEL2*>(vesselInterface(c.vessel));
+    return callbacksOf(vesselInterface(c.vessel));
 }
 
 void dropSurfaces(CockpitArea& a) {
@@ -281,7 +281,7 @@ void oapiTriggerRedrawArea(int panel_id, int vc_id, int area_id) {
 bool oapiBltPanelAreaBackground(int area_id, SURFHANDLE surf) {
     CockpitArea* a = findArea(area_id);
     if (!a || !a->background || !isSurface(surf)) return false;
-    return oapiBlt(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a));
+    return blit(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a));
 }
 
 void oapiToggleMFD_on(int mfd) {
@@ -298,8 +298,8 @@ bool oapiProcessMFDButton(int mfd, int bt, int event) {
     return cockpit().mfdOn[mfd];
 }
 
-bool oapiSendMFDKey(int mfd, DWORD key) {
-    if (mfd < 0 || mfd >= kMfdCount) return false;
+int oapiSendMFDKey(int mfd, DWORD key) {
+    if (mfd < 0 || mfd >= kMfdCount) return 0;
     char what[32];
     std::snprintf(what, sizeof what, "key %u", (unsigned)key);
     record(mfd, what);

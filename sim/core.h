@@ -10,7 +10,7 @@ namespace sim {
 FILEHANDLE classFileHandle(ClassConfig* cfg, bool open);
 
 // The host's interface object of a vessel (module object or plain VESSEL2).
-inline VESSEL2* vesselCallbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
+inline VESSEL2* vesselCallbacks(Vessel* v) { return v ? callbacksOf(v->iface) : nullptr; }
 
 // The vessel record behind a module's VESSEL interface, or null when gone.
 Vessel* selfOf(const VESSEL* vs);

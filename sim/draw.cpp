@@ -605,7 +605,7 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
         frame->surf = nullptr;
     }
     int mode = world().hudMode;
-    VESSEL2* vs = dynamic_cast<VESSEL2*>(vesselInterface(v));
+    VESSEL2* vs = callbacksOf(vesselInterface(v));
     if (mode == HUD_NONE || !vs) return false;
     if (!s.hud || s.hud->w != s.hudW || s.hud->h != s.hudH) {
         if (s.hud) oapiDestroySurface(s.hud);
@@ -711,7 +711,7 @@ void oapiReleaseDC(SURFHANDLE, HDC hDC) {
     if (DC* d = dcOf(hDC)) freeDC(d);
 }
 
-bool oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {
+bool sim::colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {
     Surface* s = surfaceOf(tgt);
     if (!s) return false;
     if (w == 0 && h == 0 && tgtx == 0 && tgty == 0) {
@@ -724,7 +724,7 @@ bool oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, 
     return true;
 }
 
-bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck) {
+bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck) {
     Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
     if (!t || !s || w_ < 0 || h_ < 0) return false;
     long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
@@ -751,6 +751,14 @@ bool oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, in
             t->px[(size_t)((tgty + y) * t->w + tgtx + x)] = c;
         }
     return true;
+}
+
+void oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {
+    sim::colourFill(tgt, fillcolor, tgtx, tgty, w, h);
+}
+
+void oapiBlt(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
+    sim::blit(tgt, src, tgtx, tgty, srcx, srcy, w, h, ck);
 }
 
 DWORD oapiGetColour(DWORD red, DWORD green, DWORD blue) {
@@ -874,13 +882,12 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-BOOL MoveToEx(HDC hdc, int x, int y, void* oldPoint) {
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT oldPoint) {
     DC* d = dcOf(hdc);
     if (!d) return FALSE;
     if (oldPoint) {
-        LONG* p = static_cast<LONG*>(oldPoint);  // a POINT: x, y
-        p[0] = d->x;
-        p[1] = d->y;
+        oldPoint->x = d->x;
+        oldPoint->y = d->y;
     }
     d->x = x;
     d->y = y;

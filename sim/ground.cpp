@@ -92,10 +92,9 @@ VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3
 
 }  // namespace sim
 
-using sim::Vessel;
 
 void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VECTOR3& pt3) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) return;
     v->touchdown[0] = pt1;
     v->touchdown[1] = pt2;
@@ -104,7 +103,7 @@ void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VE
 }
 
 void VESSEL::GetTouchdownPoints(VECTOR3& pt1, VECTOR3& pt2, VECTOR3& pt3) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) {
         pt1 = pt2 = pt3 = VECTOR3{};
         return;
@@ -115,7 +114,7 @@ void VESSEL::GetTouchdownPoints(VECTOR3& pt1, VECTOR3& pt2, VECTOR3& pt3) const 
 }
 
 void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) return;
     v->frictionLng = mu_lng;
     v->frictionLat = mu_lat;
@@ -123,14 +122,14 @@ void VESSEL::SetSurfaceFrictionCoeff(double mu_lng, double mu_lat) const {
 }
 
 void VESSEL::SetNosewheelSteering(bool activate) const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     if (!v) return;
     v->nosewheelSteering = activate;
     v->log("SetNosewheelSteering", activate ? "1" : "0");
 }
 
 bool VESSEL::GetNosewheelSteering() const {
-    Vessel* v = sim::self(this);
+    sim::Vessel* v = sim::self(this);
     return v && v->nosewheelSteering;
 }
 
@@ -138,4 +137,8 @@ bool VESSEL::GroundContact() const { return sim::groundContact(sim::self(this));
 
 double VESSEL::GetCOG_elev() const { return sim::cogElevation(sim::self(this)); }
 
-void VESSEL::GetHorizonAirspeedVector(VECTOR3& v) const { v = sim::horizonAirspeed(sim::self(this)); }
+bool VESSEL::GetHorizonAirspeedVector(VECTOR3& v) const {
+    sim::Vessel* s = sim::self(this);
+    v = sim::horizonAirspeed(s);
+    return s != nullptr;
+}

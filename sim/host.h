@@ -7,7 +7,25 @@
 
 #include "sim/world.h"
 
+// --- Calls the host offers beyond the published interface --------------------
+// The host library behind the module entry wrapper: InitLib gets the module
+// handle on load; Date2Int turns an interface date ("Jun  6 2010") into yymmdd.
+void InitLib(HINSTANCE hModule);
+int Date2Int(const char* date);
+// Opens a file by its path under the simulator's folder ("Config\X.cfg"),
+// resolved under the installation root. The modules' file seams call it on
+// this platform where the simulator's own platform opens the relative path.
+extern "C" FILE* HostFileOpen(const char* path, const char* mode);
+
 namespace sim {
+
+// The callbacks of a vessel interface: its interface version tells, as it
+// tells the simulator, whether the object is a VESSEL2; null otherwise.
+inline VESSEL2* callbacksOf(VESSEL* vs) { return vs && vs->Version() >= 1 ? static_cast<VESSEL2*>(vs) : nullptr; }
+
+// Component i of a vector (0 x, 1 y, 2 z), for code that walks the axes.
+inline double& component(VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+inline double component(const VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
 // --- Text (text.cpp) --------------------------------------------------------
 // The text without white space at either end.
@@ -136,7 +154,7 @@ const unsigned char* keyStateAfterCall();
 struct InputBox {
     std::string title, text;  // text: what the box shows as given
     int vislen = 20;
-    InputBoxCallback callback = nullptr;
+    bool (*callback)(void* id, char* str, void* usrdata) = nullptr;
     void* usrdata = nullptr;
     unsigned serial = 0;  // counts the boxes opened
 };
@@ -230,6 +248,10 @@ bool writePNG(SURFHANDLE s, const std::string& file);
 SURFHANDLE readPNG(const std::string& file);
 // A surface from a BMP or PNG image in memory; null when it is neither or broken.
 SURFHANDLE decodeImage(const unsigned char* data, size_t size);
+// oapiColourFill and oapiBlt, telling whether they drew: false for a bad
+// handle or a negative size (nothing is drawn then).
+bool colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx = 0, int tgty = 0, int w = 0, int h = 0);
+bool blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck = SURF_NO_CK);
 // Text drawn with TextOutA on a device context, in drawing order.
 struct DrawnText {
     int x = 0, y = 0;

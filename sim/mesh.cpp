@@ -310,7 +310,7 @@ Mesh* loadMesh(const std::string& name, bool global) {
 
 MESHHANDLE oapiLoadMesh(const char* fname) { return fname ? sim::loadMesh(fname, false) : nullptr; }
 
-MESHHANDLE oapiLoadMeshGlobal(const char* fname) { return fname ? sim::loadMesh(fname, true) : nullptr; }
+const MESHHANDLE oapiLoadMeshGlobal(const char* fname) { return fname ? sim::loadMesh(fname, true) : nullptr; }
 
 void oapiDeleteMesh(MESHHANDLE hMesh) {
     if (!sim::validMesh(hMesh)) return;

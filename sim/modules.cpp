@@ -232,7 +232,7 @@ BOOL FreeLibrary(HMODULE module) {
 
 // --- Class file items ----------------------------------------------------------------
 
-bool oapiReadItem_string(FILEHANDLE f, const char* item, char* string) {
+bool oapiReadItem_string(FILEHANDLE f, char* item, char* string) {
     const sim::ClassConfig* c = sim::configOf(f);
     if (!c || !item || !string) return false;
     const std::string* v = c->get(item);
@@ -242,7 +242,7 @@ bool oapiReadItem_string(FILEHANDLE f, const char* item, char* string) {
     return true;
 }
 
-bool oapiReadItem_float(FILEHANDLE f, const char* item, double& d) {
+bool oapiReadItem_float(FILEHANDLE f, char* item, double& d) {
     const sim::ClassConfig* c = sim::configOf(f);
     if (!c || !item) return false;
     const std::string* v = c->get(item);
@@ -254,7 +254,7 @@ bool oapiReadItem_float(FILEHANDLE f, const char* item, double& d) {
     return true;
 }
 
-bool oapiReadItem_int(FILEHANDLE f, const char* item, int& i) {
+bool oapiReadItem_int(FILEHANDLE f, char* item, int& i) {
     const sim::ClassConfig* c = sim::configOf(f);
     if (!c || !item) return false;
     const std::string* v = c->get(item);
@@ -266,7 +266,7 @@ bool oapiReadItem_int(FILEHANDLE f, const char* item, int& i) {
     return true;
 }
 
-bool oapiReadItem_bool(FILEHANDLE f, const char* item, bool& b) {
+bool oapiReadItem_bool(FILEHANDLE f, char* item, bool& b) {
     const sim::ClassConfig* c = sim::configOf(f);
     if (!c || !item) return false;
     const std::string* v = c->get(item);

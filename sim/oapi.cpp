@@ -68,7 +68,6 @@ void queueRand(double value) { world().randQueue.push_back(value); }
 
 }  // namespace sim
 
-using sim::Vessel;
 using sim::world;
 
 // --- Module library --------------------------------------------------------------
@@ -103,7 +102,7 @@ void oapiUnregisterCustomControls(HINSTANCE hInst) {
         }
 }
 
-void oapiWriteLog(const char* line) { world().logLines.push_back(line ? line : ""); }
+void oapiWriteLog(char* line) { world().logLines.push_back(line ? line : ""); }
 
 // --- Time and random numbers ---------------------------------------------------------
 
@@ -127,13 +126,13 @@ char* oapiDebugString() { return world().debugString; }
 
 // --- Objects and vessels ----------------------------------------------------------------
 
-OBJHANDLE oapiGetVesselByName(const char* name) { return name ? world().find(name) : nullptr; }
+OBJHANDLE oapiGetVesselByName(char* name) { return name ? world().find(name) : nullptr; }
 
-OBJHANDLE oapiGetGbodyByName(const char* name) {
+OBJHANDLE oapiGetGbodyByName(char* name) {
     return name && strcasecmp(name, sim::earth.name) == 0 ? sim::earthHandle() : nullptr;
 }
 
-OBJHANDLE oapiGetObjectByName(const char* name) {
+OBJHANDLE oapiGetObjectByName(char* name) {
     if (OBJHANDLE h = oapiGetVesselByName(name)) return h;
     return oapiGetGbodyByName(name);
 }
@@ -148,7 +147,7 @@ OBJHANDLE oapiGetVesselByIndex(int index) { return sim::vesselAt(index); }
 bool oapiIsVessel(OBJHANDLE hVessel) { return world().fromHandle(hVessel) != nullptr; }
 
 VESSEL* oapiGetVesselInterface(OBJHANDLE hVessel) {
-    Vessel* v = world().fromHandle(hVessel);
+    sim::Vessel* v = world().fromHandle(hVessel);
     return v ? v->iface : nullptr;
 }
 
@@ -157,7 +156,7 @@ OBJHANDLE oapiGetFocusObject() { return world().fromHandle(world().focus); }
 VESSEL* oapiGetFocusInterface() { return oapiGetVesselInterface(oapiGetFocusObject()); }
 
 OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
-    Vessel* v = world().fromHandle(hVessel);
+    sim::Vessel* v = world().fromHandle(hVessel);
     if (!v || !v->enableFocus) return nullptr;
     OBJHANDLE old = oapiGetFocusObject();
     sim::setFocus(v);
@@ -167,7 +166,7 @@ OBJHANDLE oapiSetFocusObject(OBJHANDLE hVessel) {
 void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
     if (!name || n <= 0) return;
     const char* s = "";
-    if (Vessel* v = world().fromHandle(hObj))
+    if (sim::Vessel* v = world().fromHandle(hObj))
         s = v->name.c_str();
     else if (sim::isEarth(hObj))
         s = sim::earth.name;
@@ -176,13 +175,13 @@ void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
 
 void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos) {
     if (!pos) return;
-    Vessel* v = world().fromHandle(hObj);
+    sim::Vessel* v = world().fromHandle(hObj);
     *pos = v ? v->rpos : VECTOR3{};
 }
 
 void oapiGetGlobalVel(OBJHANDLE hObj, VECTOR3* vel) {
     if (!vel) return;
-    Vessel* v = world().fromHandle(hObj);
+    sim::Vessel* v = world().fromHandle(hObj);
     *vel = v ? v->rvel : VECTOR3{};
 }
 
@@ -204,27 +203,27 @@ void oapiGetRelativeVel(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* vel) {
 
 void oapiGetRotationMatrix(OBJHANDLE hObj, MATRIX3* mat) {
     if (!mat) return;
-    Vessel* v = world().fromHandle(hObj);
+    sim::Vessel* v = world().fromHandle(hObj);
     *mat = v ? v->rot : identity();  // Earth does not rotate
 }
 
 double oapiGetSize(OBJHANDLE hObj) {
-    if (Vessel* v = world().fromHandle(hObj)) return v->size;
+    if (sim::Vessel* v = world().fromHandle(hObj)) return v->size;
     return sim::isEarth(hObj) ? sim::earth.radius : 0;
 }
 
 double oapiGetMass(OBJHANDLE hObj) {
-    if (Vessel* v = world().fromHandle(hObj)) return v->iface ? v->iface->GetMass() : v->emptyMass;
+    if (sim::Vessel* v = world().fromHandle(hObj)) return v->iface ? v->iface->GetMass() : v->emptyMass;
     return sim::isEarth(hObj) ? sim::earth.mass : 0;
 }
 
 double oapiGetEmptyMass(OBJHANDLE hVessel) {
-    Vessel* v = world().fromHandle(hVessel);
+    sim::Vessel* v = world().fromHandle(hVessel);
     return v ? v->emptyMass : 0;
 }
 
 void oapiSetEmptyMass(OBJHANDLE hVessel, double mass) {
-    Vessel* v = world().fromHandle(hVessel);
+    sim::Vessel* v = world().fromHandle(hVessel);
     if (v && v->iface) v->iface->SetEmptyMass(mass);
 }
 
@@ -244,7 +243,7 @@ OBJHANDLE oapiCreateVessel(const char* name, const char* classname, const VESSEL
     // The single fuel level of the old status is the default tank's, which
     // the vessel only has once its class caps are set: applied afterwards.
     OBJHANDLE h = sim::createFrom(name, classname, st);
-    if (Vessel* v = world().fromHandle(h)) {
+    if (sim::Vessel* v = world().fromHandle(h)) {
         if (v->defaultTank && std::isfinite(status.fuel)) {
             double level = status.fuel < 0 ? 0 : (status.fuel > 1 ? 1 : status.fuel);
             v->defaultTank->mass = level * v->defaultTank->maxMass;
@@ -265,7 +264,7 @@ OBJHANDLE oapiCreateVesselEx(const char* name, const char* classname, const void
 }
 
 bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
-    Vessel* v = world().fromHandle(hVessel);
+    sim::Vessel* v = world().fromHandle(hVessel);
     if (!v) return false;
     return sim::requestDelete(v, world().fromHandle(hAlternativeCameraTarget));
 }
@@ -295,7 +294,7 @@ bool oapiSetHUDMode(int mode) {
     sim::World& w = world();
     if (mode < HUD_NONE || mode > HUD_DOCKING || mode == w.hudMode) return false;
     w.hudMode = mode;
-    if (Vessel* f = w.fromHandle(w.focus)) {
+    if (sim::Vessel* f = w.fromHandle(w.focus)) {
         sim::CallbackScope scope;
         if (VESSEL2* cb = sim::vesselCallbacks(f)) cb->clbkHUDMode(mode);
     }
@@ -306,7 +305,7 @@ int oapiCockpitMode() { return world().cockpitMode; }
 
 // --- Exhaust textures -----------------------------------------------------------------------
 
-SURFHANDLE oapiRegisterExhaustTexture(const char* name) {
+SURFHANDLE oapiRegisterExhaustTexture(char* name) {
     if (!name || !*name) return nullptr;
     static std::map<std::string, SURFHANDLE> registered;
     auto it = registered.find(name);
@@ -363,7 +362,7 @@ bool escapeInputBox() {
 
 }  // namespace sim
 
-void oapiOpenInputBox(const char* title, InputBoxCallback Clbk, const char* buf, int vislen, void* usrdata) {
+void oapiOpenInputBox(char* title, bool (*Clbk)(void*, char*, void*), char* buf, int vislen, void* usrdata) {
     sim::InputBoxState& s = sim::inputState();
     s.open = true;
     s.serial++;

@@ -272,7 +272,6 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
 }  // namespace sim
 
 using sim::FlightQty;
-using sim::Vessel;
 
 // --- Flight quantities of the vessel interface ---------------------------------------
 
@@ -286,15 +285,16 @@ double VESSEL::GetAtmPressure() const { return sim::flightQty(sim::selfOf(this),
 double VESSEL::GetAOA() const { return sim::flightQty(sim::selfOf(this), FlightQty::AOA); }
 double VESSEL::GetSlipAngle() const { return sim::flightQty(sim::selfOf(this), FlightQty::SlipAngle); }
 
-void VESSEL::GetShipAirspeedVector(VECTOR3& v) const {
-    Vessel* s = sim::selfOf(this);
+bool VESSEL::GetShipAirspeedVector(VECTOR3& v) const {
+    sim::Vessel* s = sim::selfOf(this);
     v = s ? sim::shipAirspeed(s) : VECTOR3{};
+    return s != nullptr;
 }
 
 // Frames: 0 global, 1 vessel, 2 the body's rotating frame (the global frame
 // here), 3 local horizon.
-bool VESSEL::GetAirspeedVector(int frame, VECTOR3& v) const {
-    Vessel* s = sim::selfOf(this);
+bool VESSEL::GetAirspeedVector(REFFRAME frame, VECTOR3& v) const {
+    sim::Vessel* s = sim::selfOf(this);
     if (!s) {
         v = VECTOR3{};
         return false;

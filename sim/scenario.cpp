@@ -295,10 +295,10 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
             return;
         }
         std::string body = t.size() > 1 ? t[1] : std::string("Earth");
-        OBJHANDLE hb = oapiGetGbodyByName(body.c_str());
+        OBJHANDLE hb = oapiGetGbodyByName(const_cast<char*>(body.c_str()));
         if (!hb) {
             reportLine(v, "unknown body " + body + ", Earth taken");
-            hb = oapiGetGbodyByName("Earth");
+            hb = earthHandle();
         }
         if (st) {
             st->status = iequals(t[0], "Landed") ? 1 : 0;
@@ -502,7 +502,7 @@ void dropStale(const Vessel* fresh) {
     sweepAt = 2 * records().size() + 64;
 }
 
-VESSEL2* callbacks(Vessel* v) { return v ? dynamic_cast<VESSEL2*>(v->iface) : nullptr; }
+VESSEL2* callbacks(Vessel* v) { return v ? callbacksOf(v->iface) : nullptr; }
 
 // Euler angles of a rotation matrix, as the AROT line holds them.
 VECTOR3 eulerAngles(const MATRIX3& m) {
@@ -994,21 +994,21 @@ bool oapiReadScenario_nextline(FILEHANDLE scn, char*& line) {
     return false;
 }
 
-void oapiWriteScenario_string(FILEHANDLE scn, const char* item, const char* string) {
+void oapiWriteScenario_string(FILEHANDLE scn, char* item, char* string) {
     sim::writeItem(scn, item, string ? string : "");
 }
 
-void oapiWriteScenario_int(FILEHANDLE scn, const char* item, int i) { sim::writeItem(scn, item, std::to_string(i)); }
+void oapiWriteScenario_int(FILEHANDLE scn, char* item, int i) { sim::writeItem(scn, item, std::to_string(i)); }
 
-void oapiWriteScenario_float(FILEHANDLE scn, const char* item, double d) {
+void oapiWriteScenario_float(FILEHANDLE scn, char* item, double d) {
     sim::writeItem(scn, item, sim::formatFloat(d));
 }
 
-void oapiWriteScenario_vec(FILEHANDLE scn, const char* item, const VECTOR3& vec) {
+void oapiWriteScenario_vec(FILEHANDLE scn, char* item, const VECTOR3& vec) {
     sim::writeItem(scn, item, sim::formatFloat(vec.x) + " " + sim::formatFloat(vec.y) + " " + sim::formatFloat(vec.z));
 }
 
-void oapiWriteLine(FILEHANDLE file, const char* line) {
+void oapiWriteLine(FILEHANDLE file, char* line) {
     sim::ScnStream* s = sim::stream(file);
     if (s) sim::writeRaw(s, line ? line : "");
 }

@@ -2,13 +2,18 @@
 // of every VESSEL2 callback a vessel class does not override.
 #include "sim/core.h"
 
-VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel) : hVessel_(hVessel), flightModel_(fmodel), version_(0) {
+// The interface keeps the vessel's handle as its pointer to the host's
+// vessel object; the host finds its record from the handle.
+VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
+    : vessel(static_cast<Vessel*>(hVessel)), flightmodel(static_cast<short>(fmodel)), version(0) {
     if (sim::Vessel* v = sim::world().fromHandle(hVessel)) v->flightModel = fmodel;
 }
 
-VESSEL::~VESSEL() {}
+const OBJHANDLE VESSEL::GetHandle() const { return vessel; }
 
-VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) { version_ = 1; }
+int VESSEL::GetFlightModel() const { return flightmodel; }
+
+VESSEL2::VESSEL2(OBJHANDLE hVessel, int fmodel) : VESSEL(hVessel, fmodel) { version = 1; }
 
 // Class capabilities: a vessel class without its own keeps the host's defaults.
 void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}

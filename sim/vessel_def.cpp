@@ -14,17 +14,16 @@
 
 #include "sim/host.h"
 
-using sim::Vessel;
 
 namespace {
 
-Vessel* self(const VESSEL* vs) { return vs ? sim::world().fromHandle(vs->GetHandle()) : nullptr; }
+sim::Vessel* self(const VESSEL* vs) { return vs ? sim::world().fromHandle(vs->GetHandle()) : nullptr; }
 
 // The vessel's callbacks: the module's object, or the plain one of a vessel
 // without a module (null for an interface that is not a VESSEL2).
-VESSEL2* callbacks(Vessel* v) {
+VESSEL2* callbacks(sim::Vessel* v) {
     if (!v) return nullptr;
-    if (v->iface) return dynamic_cast<VESSEL2*>(v->iface);
+    if (v->iface) return sim::callbacksOf(v->iface);
     return v->plain.get();
 }
 
@@ -93,7 +92,7 @@ MATRIX3 pointFrame(const VECTOR3& dir, const VECTOR3& rot) {
 
 // Puts vessel `m` so that its point (mpos, mframe) meets the point (fpos,
 // fframe) of the fixed vessel `f`: the frames line up in the global frame.
-void placeAt(Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, Vessel* m, const VECTOR3& mpos,
+void placeAt(sim::Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, sim::Vessel* m, const VECTOR3& mpos,
              const MATRIX3& mframe) {
     m->rot = mul(f->rot, mul(fframe, transposed(mframe)));
     m->rpos = f->rpos + mul(f->rot, fpos) - mul(m->rot, mpos);
@@ -112,7 +111,7 @@ void placeChild(sim::Attachment* pp) {
     placeAt(pp->owner, pp->pos, pointFrame(-pp->dir, pp->rot), pp->peer, cp->pos, pointFrame(cp->dir, cp->rot));
 }
 
-void placeChildrenOf(Vessel* v, int depth) {
+void placeChildrenOf(sim::Vessel* v, int depth) {
     if (!v || depth > 64) return;
     for (auto& a : v->attachments) {
         if (a->toParent || !a->peer || !a->peerPoint) continue;
@@ -124,8 +123,8 @@ void placeChildrenOf(Vessel* v, int depth) {
 // Frees the child held by the parent point pp; the child keeps its position
 // and gets the parent's velocity plus vel along the point's direction.
 void detach(sim::Attachment* pp, double vel) {
-    Vessel* parent = pp->owner;
-    Vessel* child = pp->peer;
+    sim::Vessel* parent = pp->owner;
+    sim::Vessel* child = pp->peer;
     sim::Attachment* cp = pp->peerPoint;
     if (!child || !cp) return;
     child->rvel = parent->rvel + mul(parent->rot, unit(pp->dir)) * vel;
@@ -141,7 +140,7 @@ void unlink(sim::Attachment* a) {
     detach(a->toParent ? a->peerPoint : a, 0);
 }
 
-bool isAncestor(Vessel* candidate, Vessel* v) {
+bool isAncestor(sim::Vessel* candidate, sim::Vessel* v) {
     for (int depth = 0; v && depth < 256; depth++) {
         if (v == candidate) return true;
         v = sim::attachedParent(v);
@@ -151,15 +150,15 @@ bool isAncestor(Vessel* candidate, Vessel* v) {
 
 // --- Docking ---------------------------------------------------------------------
 
-void dockEvent(Vessel* v, int port, Vessel* mate) {
+void dockEvent(sim::Vessel* v, int port, sim::Vessel* mate) {
     if (VESSEL2* cb = callbacks(v)) cb->clbkDockEvent(port, mate);
 }
 
 // Undocks port n of v and its mate's port; true when something was docked.
-bool undockPort(Vessel* v, size_t n) {
+bool undockPort(sim::Vessel* v, size_t n) {
     if (n >= v->docks.size()) return false;
     sim::Dock* d = v->docks[n].get();
-    Vessel* mate = d->mate;
+    sim::Vessel* mate = d->mate;
     if (!mate) return false;
     int mi = d->mateIndex;
     d->mate = nullptr;
@@ -177,7 +176,7 @@ bool undockPort(Vessel* v, size_t n) {
 
 // After port n of v was removed, the mates of later ports refer to them by
 // the index one lower.
-void renumberPortsAfter(Vessel* v, size_t n) {
+void renumberPortsAfter(sim::Vessel* v, size_t n) {
     for (size_t i = n; i < v->docks.size(); i++) {
         sim::Dock* d = v->docks[i].get();
         if (!d->mate || d->mateIndex < 0 || (size_t)d->mateIndex >= d->mate->docks.size()) continue;
@@ -189,14 +188,14 @@ void renumberPortsAfter(Vessel* v, size_t n) {
 
 bool validGroupType(THGROUP_TYPE t) { return (t >= THGROUP_MAIN && t <= THGROUP_ATT_BACK) || t == THGROUP_USER; }
 
-sim::ThrusterGroup* groupOfType(Vessel* v, THGROUP_TYPE t) {
+sim::ThrusterGroup* groupOfType(sim::Vessel* v, THGROUP_TYPE t) {
     if (t == THGROUP_USER) return nullptr;  // any number of user groups: not found by type
     for (auto& g : v->groups)
         if (g->type == t) return g.get();
     return nullptr;
 }
 
-void removeThruster(Vessel* v, sim::Thruster* t) {
+void removeThruster(sim::Vessel* v, sim::Thruster* t) {
     for (auto& g : v->groups) {
         auto& l = g->thrusters;
         l.erase(std::remove(l.begin(), l.end(), t), l.end());
@@ -212,7 +211,7 @@ void removeThruster(Vessel* v, sim::Thruster* t) {
     if (i >= 0) v->thrusters.erase(v->thrusters.begin() + i);
 }
 
-void deleteGroup(Vessel* v, sim::ThrusterGroup* g, bool delth) {
+void deleteGroup(sim::Vessel* v, sim::ThrusterGroup* g, bool delth) {
     std::vector<sim::Thruster*> members = g->thrusters;
     int i = indexOf(v->groups, g);
     if (i >= 0) v->groups.erase(v->groups.begin() + i);
@@ -234,7 +233,7 @@ sim::Mesh* knownMesh(MESHHANDLE h) {
     return nullptr;
 }
 
-sim::MeshSlot* usedSlot(Vessel* v, UINT idx) {
+sim::MeshSlot* usedSlot(sim::Vessel* v, UINT idx) {
     if (!v || idx >= v->meshes.size() || !v->meshes[idx].used) return nullptr;
     return &v->meshes[idx];
 }
@@ -247,7 +246,7 @@ constexpr UINT kMaxMeshIndex = 4095;
 // so that the mesh gets exactly that index (modules rely on it, e.g. one
 // mesh index per cargo slot). idx (UINT)-1 appends. Returns the index, or
 // (UINT)-1 for an index out of range.
-UINT putMesh(Vessel* v, UINT idx, const sim::MeshSlot& slot) {
+UINT putMesh(sim::Vessel* v, UINT idx, const sim::MeshSlot& slot) {
     if (idx == (UINT)-1) {
         v->meshes.push_back(slot);
         return (UINT)(v->meshes.size() - 1);
@@ -283,16 +282,16 @@ sim::MeshSlot slotFor(const char* name, const VECTOR3* ofs) {
 
 namespace sim {
 
-Vessel* attachedParent(Vessel* v) {
+sim::Vessel* attachedParent(sim::Vessel* v) {
     if (!v) return nullptr;
     for (auto& a : v->attachments)
         if (a->toParent && a->peer) return a->peer;
     return nullptr;
 }
 
-void placeChildren(Vessel* v) { placeChildrenOf(v, 0); }
+void placeChildren(sim::Vessel* v) { placeChildrenOf(v, 0); }
 
-void releaseLinks(Vessel* v) {
+void releaseLinks(sim::Vessel* v) {
     if (!v) return;
     for (auto& a : v->attachments) unlink(a.get());
     for (size_t i = 0; i < v->docks.size(); i++) undockPort(v, i);
@@ -304,71 +303,72 @@ void releaseLinks(Vessel* v) {
 // General parameters
 
 void VESSEL::SetSize(double size) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->size = size;
         v->log("SetSize", [&] { return num(size); });
     }
 }
 
 double VESSEL::GetSize() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? v->size : 0;
 }
 
 void VESSEL::SetEmptyMass(double m) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->emptyMass = m;
         v->log("SetEmptyMass", [&] { return num(m); });
     }
 }
 
 double VESSEL::GetEmptyMass() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? v->emptyMass : 0;
 }
 
 void VESSEL::SetMaxWheelbrakeForce(double f) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->maxWheelbrake = f;
         v->log("SetMaxWheelbrakeForce", [&] { return num(f); });
     }
 }
 
-void VESSEL::SetGravityGradientDamping(double damp) const {
-    if (Vessel* v = self(this)) {
-        v->ggDamping = damp;
-        v->log("SetGravityGradientDamping", [&] { return num(damp); });
-    }
+bool VESSEL::SetGravityGradientDamping(double damp) const {
+    sim::Vessel* v = self(this);
+    if (!v) return false;
+    v->ggDamping = damp;
+    v->log("SetGravityGradientDamping", [&] { return num(damp); });
+    return true;
 }
 
 void VESSEL::SetRotDrag(const VECTOR3& rd) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->rotDrag = rd;
         v->log("SetRotDrag", [&] { return vec(rd); });
     }
 }
 
 void VESSEL::SetPMI(const VECTOR3& pmi) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->pmi = pmi;
         v->log("SetPMI", [&] { return vec(pmi); });
     }
 }
 
 void VESSEL::GetPMI(VECTOR3& pmi) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     pmi = v ? v->pmi : VECTOR3{};
 }
 
 void VESSEL::SetTrimScale(double scale) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->trimScale = scale;
         v->log("SetTrimScale", [&] { return num(scale); });
     }
 }
 
 void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cw[0] = cw_z_pos;
         v->cw[1] = cw_z_neg;
         v->cw[2] = cw_x;
@@ -378,28 +378,28 @@ void VESSEL::SetCW(double cw_z_pos, double cw_z_neg, double cw_x, double cw_y) c
 }
 
 void VESSEL::SetWingAspect(double aspect) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->wingAspect = aspect;
         v->log("SetWingAspect", [&] { return num(aspect); });
     }
 }
 
 void VESSEL::SetWingEffectiveness(double eff) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->wingEffectiveness = eff;
         v->log("SetWingEffectiveness", [&] { return num(eff); });
     }
 }
 
 void VESSEL::SetCrossSections(const VECTOR3& cs) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->crossSections = cs;
         v->log("SetCrossSections", [&] { return vec(cs); });
     }
 }
 
 void VESSEL::SetEnableFocus(bool enable) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->enableFocus = enable;
         v->log("SetEnableFocus", enable ? "1" : "0");
     }
@@ -409,7 +409,7 @@ void VESSEL::SetEnableFocus(bool enable) const {
 // Camera
 
 void VESSEL::SetCameraOffset(const VECTOR3& co) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cameraOffset = co;
         v->log("SetCameraOffset", [&] { return vec(co); });
     }
@@ -418,7 +418,7 @@ void VESSEL::SetCameraOffset(const VECTOR3& co) const {
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd) const { SetCameraDefaultDirection(cd, 0.0); }
 
 void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd, double tilt) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cameraDir = cd;
         v->cameraTilt = tilt;
         v->log("SetCameraDefaultDirection", [&] { return list({vec(cd), num(tilt)}); });
@@ -426,7 +426,7 @@ void VESSEL::SetCameraDefaultDirection(const VECTOR3& cd, double tilt) const {
 }
 
 void VESSEL::SetCameraRotationRange(double left, double right, double up, double down) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cameraRange[0] = left;
         v->cameraRange[1] = right;
         v->cameraRange[2] = up;
@@ -436,7 +436,7 @@ void VESSEL::SetCameraRotationRange(double left, double right, double up, double
 }
 
 void VESSEL::SetCameraShiftRange(const VECTOR3& fwd, const VECTOR3& lean_left, const VECTOR3& lean_right) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cameraShift[0] = fwd;
         v->cameraShift[1] = lean_left;
         v->cameraShift[2] = lean_right;
@@ -446,7 +446,7 @@ void VESSEL::SetCameraShiftRange(const VECTOR3& fwd, const VECTOR3& lean_left, c
 
 void VESSEL::SetCameraMovement(const VECTOR3& fwdpos, double fwdphi, double fwdtht, const VECTOR3& lpos, double lphi,
                                double ltht, const VECTOR3& rpos, double rphi, double rtht) const {
-    if (Vessel* v = self(this)) {
+    if (sim::Vessel* v = self(this)) {
         v->cameraMove[0] = {fwdpos, fwdphi, fwdtht};
         v->cameraMove[1] = {lpos, lphi, ltht};
         v->cameraMove[2] = {rpos, rphi, rtht};
@@ -458,7 +458,7 @@ void VESSEL::SetCameraMovement(const VECTOR3& fwdpos, double fwdphi, double fwdt
 // Docking ports
 
 void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     if (v->docks.empty()) v->docks.push_back(std::make_unique<sim::Dock>());
     sim::Dock* d = v->docks[0].get();  // what is docked stays docked
@@ -469,7 +469,7 @@ void VESSEL::SetDockParams(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3
 }
 
 DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return nullptr;
     auto d = std::make_unique<sim::Dock>();
     d->pos = pos;
@@ -481,7 +481,7 @@ DOCKHANDLE VESSEL::CreateDock(const VECTOR3& pos, const VECTOR3& dir, const VECT
 }
 
 bool VESSEL::DelDock(DOCKHANDLE hDock) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     int i = indexOf(v->docks, hDock);
     if (i < 0) return false;
@@ -493,7 +493,7 @@ bool VESSEL::DelDock(DOCKHANDLE hDock) const {
 }
 
 void VESSEL::ClearDockDefinitions() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     for (size_t i = 0; i < v->docks.size(); i++) undockPort(v, i);
     v->docks.clear();
@@ -501,23 +501,23 @@ void VESSEL::ClearDockDefinitions() const {
 }
 
 UINT VESSEL::DockCount() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? (UINT)v->docks.size() : 0;
 }
 
 DOCKHANDLE VESSEL::GetDockHandle(UINT n) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v && n < v->docks.size() ? v->docks[n].get() : nullptr;
 }
 
 OBJHANDLE VESSEL::GetDockStatus(DOCKHANDLE hDock) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Dock* d = v ? find(v->docks, hDock) : nullptr;
     return d ? d->mate : nullptr;
 }
 
 void VESSEL::GetDockParams(DOCKHANDLE hDock, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Dock* d = v ? find(v->docks, hDock) : nullptr;
     pos = d ? d->pos : VECTOR3{};
     dir = d ? d->dir : VECTOR3{};
@@ -530,8 +530,8 @@ void VESSEL::GetDockParams(DOCKHANDLE hDock, VECTOR3& pos, VECTOR3& dir, VECTOR3
 // 1 when port n is in use, 2 when the target's port is in use, 3 when the
 // target is already docked to this vessel, -1 for a bad vessel or port.
 int VESSEL::Dock(OBJHANDLE target, UINT n, UINT tgtn, UINT mode) const {
-    Vessel* v = self(this);
-    Vessel* t = sim::world().fromHandle(target);
+    sim::Vessel* v = self(this);
+    sim::Vessel* t = sim::world().fromHandle(target);
     if (!v || !t || t == v || n >= v->docks.size() || tgtn >= t->docks.size()) return -1;
     sim::Dock* dv = v->docks[n].get();
     sim::Dock* dt = t->docks[tgtn].get();
@@ -562,7 +562,7 @@ int VESSEL::Dock(OBJHANDLE target, UINT n, UINT tgtn, UINT mode) const {
 // Undocks port n, or with n = ALLDOCKS ((UINT)-1) every port except those
 // docked to `exclude`. True when anything was undocked.
 bool VESSEL::Undock(UINT n, OBJHANDLE exclude) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     v->log("Undock", [&] { return std::to_string((int)n); });
     if (n != (UINT)-1) return undockPort(v, n);
@@ -578,7 +578,7 @@ bool VESSEL::Undock(UINT n, OBJHANDLE exclude) const {
 // Propellant
 
 PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, double efficiency) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return nullptr;
     auto p = std::make_unique<sim::Propellant>();
     p->maxMass = maxmass > 0 ? maxmass : 0;
@@ -592,7 +592,7 @@ PROPELLANT_HANDLE VESSEL::CreatePropellantResource(double maxmass, double mass, 
 }
 
 void VESSEL::DelPropellantResource(PROPELLANT_HANDLE& ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     int i = indexOf(v->tanks, ph);
     if (i < 0) return;
@@ -606,7 +606,7 @@ void VESSEL::DelPropellantResource(PROPELLANT_HANDLE& ph) const {
 }
 
 void VESSEL::ClearPropellantResources() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     for (auto& t : v->thrusters) t->tank = nullptr;
     v->tanks.clear();
@@ -615,7 +615,7 @@ void VESSEL::ClearPropellantResources() const {
 }
 
 void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     int i = indexOf(v->tanks, ph);
     if (i < 0) return;
@@ -623,24 +623,24 @@ void VESSEL::SetDefaultPropellantResource(PROPELLANT_HANDLE ph) const {
     v->log("SetDefaultPropellantResource", [&] { return std::to_string(i); });
 }
 
-UINT VESSEL::GetPropellantCount() const {
-    Vessel* v = self(this);
+DWORD VESSEL::GetPropellantCount() const {
+    sim::Vessel* v = self(this);
     return v ? (UINT)v->tanks.size() : 0;
 }
 
-PROPELLANT_HANDLE VESSEL::GetPropellantHandleByIndex(UINT idx) const {
-    Vessel* v = self(this);
+PROPELLANT_HANDLE VESSEL::GetPropellantHandleByIndex(DWORD idx) const {
+    sim::Vessel* v = self(this);
     return v && idx < v->tanks.size() ? v->tanks[idx].get() : nullptr;
 }
 
 double VESSEL::GetPropellantMaxMass(PROPELLANT_HANDLE ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     return p ? p->maxMass : 0;
 }
 
 void VESSEL::SetPropellantMaxMass(PROPELLANT_HANDLE ph, double maxmass) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     if (!p) return;
     p->maxMass = maxmass > 0 ? maxmass : 0;
@@ -649,13 +649,13 @@ void VESSEL::SetPropellantMaxMass(PROPELLANT_HANDLE ph, double maxmass) const {
 }
 
 double VESSEL::GetPropellantMass(PROPELLANT_HANDLE ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     return p ? p->mass : 0;
 }
 
 void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     if (!p) return;
     p->mass = mass > 0 ? std::min(mass, p->maxMass) : 0;
@@ -663,13 +663,13 @@ void VESSEL::SetPropellantMass(PROPELLANT_HANDLE ph, double mass) const {
 }
 
 double VESSEL::GetPropellantEfficiency(PROPELLANT_HANDLE ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Propellant* p = v ? find(v->tanks, ph) : nullptr;
     return p ? p->efficiency : 0;
 }
 
 double VESSEL::GetTotalPropellantMass() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     double m = 0;
     if (v)
         for (auto& p : v->tanks) m += p->mass;
@@ -681,7 +681,7 @@ double VESSEL::GetTotalPropellantMass() const {
 
 THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, double maxth0, PROPELLANT_HANDLE hp,
                                        double isp0, double isp_ref, double p_ref) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return nullptr;
     auto t = std::make_unique<sim::Thruster>();
     t->pos = pos;
@@ -698,7 +698,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
 }
 
 bool VESSEL::DelThruster(THRUSTER_HANDLE& th) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     int i = indexOf(v->thrusters, th);
     if (i < 0) return false;
@@ -709,7 +709,7 @@ bool VESSEL::DelThruster(THRUSTER_HANDLE& th) const {
 }
 
 void VESSEL::ClearThrusterDefinitions() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     v->groups.clear();
     v->exhausts.clear();
@@ -718,18 +718,18 @@ void VESSEL::ClearThrusterDefinitions() const {
     v->log("ClearThrusterDefinitions");
 }
 
-UINT VESSEL::GetThrusterCount() const {
-    Vessel* v = self(this);
+DWORD VESSEL::GetThrusterCount() const {
+    sim::Vessel* v = self(this);
     return v ? (UINT)v->thrusters.size() : 0;
 }
 
-THRUSTER_HANDLE VESSEL::GetThrusterHandleByIndex(UINT idx) const {
-    Vessel* v = self(this);
+THRUSTER_HANDLE VESSEL::GetThrusterHandleByIndex(DWORD idx) const {
+    sim::Vessel* v = self(this);
     return v && idx < v->thrusters.size() ? v->thrusters[idx].get() : nullptr;
 }
 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->level = clamp01(level);
@@ -737,13 +737,13 @@ void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
 }
 
 double VESSEL::GetThrusterLevel(THRUSTER_HANDLE th) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     return t ? t->firingLevel() : 0;
 }
 
 void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->level = clamp01(t->level + dlevel);
@@ -751,7 +751,7 @@ void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->maxth0 = maxth0;
@@ -759,19 +759,19 @@ void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
 }
 
 double VESSEL::GetThrusterMax0(THRUSTER_HANDLE th) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     return t ? t->maxth0 : 0;
 }
 
 double VESSEL::GetThrusterIsp0(THRUSTER_HANDLE th) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     return t ? t->isp0 : 0;
 }
 
 void VESSEL::SetThrusterResource(THRUSTER_HANDLE th, PROPELLANT_HANDLE ph) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return;
     t->tank = find(v->tanks, ph);  // an unknown or null resource disconnects it
@@ -779,19 +779,19 @@ void VESSEL::SetThrusterResource(THRUSTER_HANDLE th, PROPELLANT_HANDLE ph) const
 }
 
 PROPELLANT_HANDLE VESSEL::GetThrusterResource(THRUSTER_HANDLE th) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     return t ? t->tank : nullptr;
 }
 
 void VESSEL::GetThrusterRef(THRUSTER_HANDLE th, VECTOR3& pos) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     pos = t ? t->pos : VECTOR3{};
 }
 
 void VESSEL::GetThrusterDir(THRUSTER_HANDLE th, VECTOR3& dir) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     dir = t ? t->dir : VECTOR3{};
 }
@@ -800,7 +800,7 @@ void VESSEL::GetThrusterDir(THRUSTER_HANDLE th, VECTOR3& dir) const {
 // Thruster groups
 
 THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || !validGroupType(thgt)) return nullptr;
     std::vector<sim::Thruster*> members;
     std::string idx;
@@ -822,7 +822,7 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP
 }
 
 bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     // Logged even when refused: the order of a module's group calls is what counts
     v->log("DelThrusterGroup", [&] { return list({std::to_string((int)thgt), delth ? "1" : "0"}); });
@@ -834,7 +834,7 @@ bool VESSEL::DelThrusterGroup(THGROUP_HANDLE& thg, THGROUP_TYPE thgt, bool delth
 }
 
 bool VESSEL::DelThrusterGroup(THGROUP_TYPE thgt, bool delth) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     v->log("DelThrusterGroup", [&] { return list({std::to_string((int)thgt), delth ? "1" : "0"}); });
     sim::ThrusterGroup* g = groupOfType(v, thgt);
@@ -844,24 +844,24 @@ bool VESSEL::DelThrusterGroup(THGROUP_TYPE thgt, bool delth) const {
 }
 
 THGROUP_HANDLE VESSEL::GetThrusterGroupHandle(THGROUP_TYPE thgt) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? groupOfType(v, thgt) : nullptr;
 }
 
-UINT VESSEL::GetGroupThrusterCount(THGROUP_TYPE thgt) const {
-    Vessel* v = self(this);
+DWORD VESSEL::GetGroupThrusterCount(THGROUP_TYPE thgt) const {
+    sim::Vessel* v = self(this);
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     return g ? (UINT)g->thrusters.size() : 0;
 }
 
 THRUSTER_HANDLE VESSEL::GetGroupThruster(THGROUP_TYPE thgt, DWORD idx) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     return g && idx < g->thrusters.size() ? g->thrusters[idx] : nullptr;
 }
 
 void VESSEL::SetThrusterGroupLevel(THGROUP_TYPE thgt, double level) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     if (!g) return;
     double l = clamp01(level);
@@ -871,7 +871,7 @@ void VESSEL::SetThrusterGroupLevel(THGROUP_TYPE thgt, double level) const {
 
 // The mean level of the group's thrusters.
 double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::ThrusterGroup* g = v ? groupOfType(v, thgt) : nullptr;
     if (!g || g->thrusters.empty()) return 0;
     double sum = 0;
@@ -884,7 +884,7 @@ double VESSEL::GetThrusterGroupLevel(THGROUP_TYPE thgt) const {
 
 namespace {
 
-UINT addExhaust(Vessel* v, const sim::Exhaust& e, const std::string& args) {
+UINT addExhaust(sim::Vessel* v, const sim::Exhaust& e, const std::string& args) {
     v->exhausts.push_back(e);
     v->log("AddExhaust", [&] { return args; });
     return (UINT)(v->exhausts.size() - 1);
@@ -893,7 +893,7 @@ UINT addExhaust(Vessel* v, const sim::Exhaust& e, const std::string& args) {
 }  // namespace
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return (UINT)-1;
     sim::Exhaust e;
@@ -906,7 +906,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHA
 }
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double lofs, SURFHANDLE tex) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return (UINT)-1;
     sim::Exhaust e;
@@ -921,7 +921,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3& pos, const VECTOR3& dir,
                         SURFHANDLE tex) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return (UINT)-1;
     sim::Exhaust e;
@@ -938,7 +938,7 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
 }
 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, PARTICLESTREAMSPEC* pss) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return nullptr;
     sim::ExhaustStream s;
@@ -953,7 +953,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, PARTICLESTREAMSPEC* 
 }
 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, PARTICLESTREAMSPEC* pss) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
     if (!t) return nullptr;
     sim::ExhaustStream s;
@@ -973,14 +973,14 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, 
 // Beacons: the host keeps the module's pointers and reads the specs as they are.
 
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || !bs) return;
     v->beacons.push_back(bs);
     v->log("AddBeacon", [&] { return std::to_string(v->beacons.size() - 1); });
 }
 
 bool VESSEL::DelBeacon(BEACONLIGHTSPEC* bs) {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || !bs) return false;
     auto it = std::find(v->beacons.begin(), v->beacons.end(), bs);
     if (it == v->beacons.end()) return false;
@@ -990,14 +990,14 @@ bool VESSEL::DelBeacon(BEACONLIGHTSPEC* bs) {
 }
 
 void VESSEL::ClearBeacons() {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     v->beacons.clear();
     v->log("ClearBeacons");
 }
 
 const BEACONLIGHTSPEC* VESSEL::GetBeacon(DWORD idx) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v && idx < v->beacons.size() ? v->beacons[idx] : nullptr;
 }
 
@@ -1009,7 +1009,7 @@ const BEACONLIGHTSPEC* VESSEL::GetBeacon(DWORD idx) const {
 // module expects; an unknown non-null handle is refused with (UINT)-1.
 
 UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return (UINT)-1;
     sim::Mesh* m = knownMesh(hMesh);
     if (hMesh && !m) return (UINT)-1;
@@ -1019,7 +1019,7 @@ UINT VESSEL::AddMesh(MESHHANDLE hMesh, const VECTOR3* ofs) const {
 }
 
 UINT VESSEL::AddMesh(const char* meshname, const VECTOR3* ofs) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || !meshname) return (UINT)-1;
     UINT i = putMesh(v, (UINT)-1, slotFor(meshname, ofs));
     v->log("AddMesh", [&] { return meshArgs(meshname, ofs); });
@@ -1027,7 +1027,7 @@ UINT VESSEL::AddMesh(const char* meshname, const VECTOR3* ofs) const {
 }
 
 UINT VESSEL::InsertMesh(MESHHANDLE hMesh, UINT idx, const VECTOR3* ofs) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return (UINT)-1;
     sim::Mesh* m = knownMesh(hMesh);
     if (hMesh && !m) return (UINT)-1;
@@ -1037,7 +1037,7 @@ UINT VESSEL::InsertMesh(MESHHANDLE hMesh, UINT idx, const VECTOR3* ofs) const {
 }
 
 UINT VESSEL::InsertMesh(const char* meshname, UINT idx, const VECTOR3* ofs) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || !meshname) return (UINT)-1;
     UINT i = putMesh(v, idx, slotFor(meshname, ofs));
     v->log("InsertMesh", [&] { return list({meshname, std::to_string(idx)}); });
@@ -1045,7 +1045,7 @@ UINT VESSEL::InsertMesh(const char* meshname, UINT idx, const VECTOR3* ofs) cons
 }
 
 bool VESSEL::DelMesh(UINT idx, bool retain_anim) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::MeshSlot* s = usedSlot(v, idx);
     if (!s) return false;
     *s = sim::MeshSlot();
@@ -1056,7 +1056,7 @@ bool VESSEL::DelMesh(UINT idx, bool retain_anim) const {
 }
 
 void VESSEL::ClearMeshes(bool retain_anim) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     v->meshes.clear();
     if (!retain_anim) sim::dropMeshAnimations(v, -1);
@@ -1064,17 +1064,17 @@ void VESSEL::ClearMeshes(bool retain_anim) const {
 }
 
 UINT VESSEL::GetMeshCount() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? (UINT)v->meshes.size() : 0;
 }
 
-MESHHANDLE VESSEL::GetMeshTemplate(UINT idx) const {
+const MESHHANDLE VESSEL::GetMeshTemplate(UINT idx) const {
     sim::MeshSlot* s = usedSlot(self(this), idx);
     return s ? s->mesh : nullptr;
 }
 
 void VESSEL::SetMeshVisibilityMode(UINT meshidx, WORD mode) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::MeshSlot* s = usedSlot(v, meshidx);
     if (!s) return;
     s->visMode = mode;
@@ -1092,7 +1092,7 @@ WORD VESSEL::GetMeshVisibilityMode(UINT meshidx) const {
 
 ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot,
                                           const char* id, bool loose) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return nullptr;
     auto a = std::make_unique<sim::Attachment>();
     a->owner = v;
@@ -1112,7 +1112,7 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, con
 }
 
 bool VESSEL::DelAttachment(ATTACHMENTHANDLE attachment) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return false;
     int i = indexOf(v->attachments, attachment);
     if (i < 0) return false;
@@ -1123,7 +1123,7 @@ bool VESSEL::DelAttachment(ATTACHMENTHANDLE attachment) const {
 }
 
 void VESSEL::ClearAttachments() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     for (auto& a : v->attachments) unlink(a.get());
     v->attachments.clear();
@@ -1132,7 +1132,7 @@ void VESSEL::ClearAttachments() const {
 
 void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3& pos, const VECTOR3& dir,
                                  const VECTOR3& rot) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* a = v ? find(v->attachments, attachment) : nullptr;
     if (!a) return;
     a->pos = pos;
@@ -1144,7 +1144,7 @@ void VESSEL::SetAttachmentParams(ATTACHMENTHANDLE attachment, const VECTOR3& pos
 }
 
 void VESSEL::GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3& pos, VECTOR3& dir, VECTOR3& rot) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* a = v ? find(v->attachments, attachment) : nullptr;
     pos = a ? a->pos : VECTOR3{};
     dir = a ? a->dir : VECTOR3{};
@@ -1152,19 +1152,19 @@ void VESSEL::GetAttachmentParams(ATTACHMENTHANDLE attachment, VECTOR3& pos, VECT
 }
 
 const char* VESSEL::GetAttachmentId(ATTACHMENTHANDLE attachment) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* a = v ? find(v->attachments, attachment) : nullptr;
     return a ? a->id : nullptr;
 }
 
 OBJHANDLE VESSEL::GetAttachmentStatus(ATTACHMENTHANDLE attachment) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* a = v ? find(v->attachments, attachment) : nullptr;
     return a ? a->peer : nullptr;
 }
 
 DWORD VESSEL::AttachmentCount(bool toparent) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     DWORD n = 0;
     if (v)
         for (auto& a : v->attachments)
@@ -1174,7 +1174,7 @@ DWORD VESSEL::AttachmentCount(bool toparent) const {
 
 // Index among the points of the same kind; (DWORD)-1 for an unknown handle.
 DWORD VESSEL::GetAttachmentIndex(ATTACHMENTHANDLE attachment) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* a = v ? find(v->attachments, attachment) : nullptr;
     if (!a) return (DWORD)-1;
     DWORD n = 0;
@@ -1186,7 +1186,7 @@ DWORD VESSEL::GetAttachmentIndex(ATTACHMENTHANDLE attachment) const {
 }
 
 ATTACHMENTHANDLE VESSEL::GetAttachmentHandle(bool toparent, DWORD i) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return nullptr;
     DWORD n = 0;
     for (auto& a : v->attachments) {
@@ -1197,8 +1197,8 @@ ATTACHMENTHANDLE VESSEL::GetAttachmentHandle(bool toparent, DWORD i) const {
 }
 
 bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment, ATTACHMENTHANDLE child_attachment) const {
-    Vessel* v = self(this);
-    Vessel* c = sim::world().fromHandle(child);
+    sim::Vessel* v = self(this);
+    sim::Vessel* c = sim::world().fromHandle(child);
     if (!v || !c || c == v) return false;
     sim::Attachment* pp = find(v->attachments, attachment);
     sim::Attachment* cp = find(c->attachments, child_attachment);
@@ -1216,7 +1216,7 @@ bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment, ATTACHMEN
 }
 
 bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     sim::Attachment* pp = v ? find(v->attachments, attachment) : nullptr;
     if (!pp || pp->toParent || !pp->peer) return false;
     std::string name = pp->peer->name;
@@ -1229,12 +1229,12 @@ bool VESSEL::DetachChild(ATTACHMENTHANDLE attachment, double vel) const {
 // Attitude and navigation modes
 
 int VESSEL::GetAttitudeMode() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? v->attitudeMode : RCS_NONE;
 }
 
 bool VESSEL::SetAttitudeMode(int mode) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || mode < RCS_NONE || mode > RCS_LIN) return false;
     bool changed = v->attitudeMode != mode;
     v->attitudeMode = mode;
@@ -1246,7 +1246,7 @@ bool VESSEL::SetAttitudeMode(int mode) const {
 
 // Switches between rotational and linear; an RCS that is off stays off.
 int VESSEL::ToggleAttitudeMode() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return RCS_NONE;
     if (v->attitudeMode == RCS_NONE) return RCS_NONE;
     SetAttitudeMode(v->attitudeMode == RCS_ROT ? RCS_LIN : RCS_ROT);
@@ -1259,7 +1259,7 @@ namespace {
 // goes with any of them.
 bool exclusiveNavmode(int mode) { return mode >= NAVMODE_KILLROT && mode <= NAVMODE_ANTINORMAL; }
 
-void setNavmode(Vessel* v, int mode, bool on) {
+void setNavmode(sim::Vessel* v, int mode, bool on) {
     if (v->navmode[mode] == on) return;
     if (on && exclusiveNavmode(mode))
         for (int m = NAVMODE_KILLROT; m <= NAVMODE_ANTINORMAL; m++)
@@ -1275,29 +1275,29 @@ bool validNavmode(int mode) { return mode >= NAVMODE_KILLROT && mode <= NAVMODE_
 
 }  // namespace
 
-bool VESSEL::ToggleNavmode(int mode) const {
-    Vessel* v = self(this);
+bool VESSEL::ToggleNavmode(int mode) {
+    sim::Vessel* v = self(this);
     if (!v || !validNavmode(mode)) return false;
     setNavmode(v, mode, !v->navmode[mode]);
     return true;
 }
 
-bool VESSEL::ActivateNavmode(int mode) const {
-    Vessel* v = self(this);
+bool VESSEL::ActivateNavmode(int mode) {
+    sim::Vessel* v = self(this);
     if (!v || !validNavmode(mode) || v->navmode[mode]) return false;
     setNavmode(v, mode, true);
     return true;
 }
 
-bool VESSEL::DeactivateNavmode(int mode) const {
-    Vessel* v = self(this);
+bool VESSEL::DeactivateNavmode(int mode) {
+    sim::Vessel* v = self(this);
     if (!v || !validNavmode(mode) || !v->navmode[mode]) return false;
     setNavmode(v, mode, false);
     return true;
 }
 
-bool VESSEL::GetNavmodeState(int mode) const {
-    Vessel* v = self(this);
+bool VESSEL::GetNavmodeState(int mode) {
+    sim::Vessel* v = self(this);
     return v && validNavmode(mode) && v->navmode[mode];
 }
 
@@ -1305,32 +1305,33 @@ bool VESSEL::GetNavmodeState(int mode) const {
 // Nav radios: channel ch tunes 108.0 + 0.05 ch MHz, channels 0..639.
 
 void VESSEL::InitNavRadios(DWORD nnav) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     v->navRecv.assign(std::min<DWORD>(nnav, 64), 0);
     v->log("InitNavRadios", [&] { return std::to_string(v->navRecv.size()); });
 }
 
-void VESSEL::SetNavRecv(DWORD n, DWORD ch) const {
-    Vessel* v = self(this);
-    if (!v || n >= v->navRecv.size() || ch >= 640) return;
+bool VESSEL::SetNavRecv(DWORD n, DWORD ch) const {
+    sim::Vessel* v = self(this);
+    if (!v || n >= v->navRecv.size() || ch >= 640) return false;
     v->navRecv[n] = ch;
     v->log("SetNavRecv", [&] { return list({std::to_string(n), std::to_string(ch)}); });
+    return true;
 }
 
 DWORD VESSEL::GetNavRecv(DWORD n) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v && n < v->navRecv.size() ? v->navRecv[n] : 0;
 }
 
 float VESSEL::GetNavRecvFreq(DWORD n) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v || n >= v->navRecv.size()) return 0.0f;
     return (float)(108.0 + 0.05 * v->navRecv[n]);
 }
 
 DWORD VESSEL::GetNavCount() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? (DWORD)v->navRecv.size() : 0;
 }
 
@@ -1338,12 +1339,12 @@ DWORD VESSEL::GetNavCount() const {
 // Aerodynamic control mode
 
 DWORD VESSEL::GetADCtrlMode() const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     return v ? v->adCtrlMode : 0;
 }
 
 void VESSEL::SetADCtrlMode(DWORD mode) const {
-    Vessel* v = self(this);
+    sim::Vessel* v = self(this);
     if (!v) return;
     bool changed = v->adCtrlMode != mode;
     v->adCtrlMode = mode;

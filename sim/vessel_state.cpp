@@ -88,26 +88,25 @@ double groundHeading(const Vessel* v) {
 
 }  // namespace sim
 
-using sim::Vessel;
 
 namespace {
 
 char emptyName[1] = {0};
 
-double mainGroupLevel(const Vessel* v, THGROUP_TYPE type) {
+double mainGroupLevel(const sim::Vessel* v, THGROUP_TYPE type) {
     for (const auto& g : v->groups)
         if (g->type == type && !g->thrusters.empty()) return g->thrusters[0]->level;
     return 0;
 }
 
-int tankIndex(const Vessel* v, const sim::Propellant* p) {
+int tankIndex(const sim::Vessel* v, const sim::Propellant* p) {
     for (size_t i = 0; i < v->tanks.size(); i++)
         if (v->tanks[i].get() == p) return (int)i;
     return -1;
 }
 
 // Puts the vessel at rest on the surface.
-void placeLanded(Vessel* v, double lng, double lat, double hdg) {
+void placeLanded(sim::Vessel* v, double lng, double lat, double hdg) {
     v->landed = true;
     v->lng = lng;
     v->lat = lat;
@@ -125,12 +124,12 @@ bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) 
 // --- Identity ---------------------------------------------------------------------
 
 char* VESSEL::GetName() const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     return v ? &v->name[0] : emptyName;
 }
 
 char* VESSEL::GetClassNameA() const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     return v ? &v->className[0] : emptyName;
 }
 
@@ -140,7 +139,7 @@ bool VESSEL::Playback() const { return sim::world().playback; }
 
 void VESSEL::GetStatus(VESSELSTATUS& status) const {
     memset(&status, 0, sizeof status);
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) return;
     status.rpos = v->rpos;
     status.rvel = v->rvel;
@@ -165,7 +164,7 @@ void VESSEL::GetStatusEx(void* status) const {
     memset(st, 0, sizeof *st);
     st->version = 2;
     st->flag = flag;
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) return;
     st->rbody = sim::earthHandle();
     st->port = -1;
@@ -214,7 +213,7 @@ void VESSEL::GetStatusEx(void* status) const {
 }
 
 void VESSEL::DefSetStateEx(const void* status) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v || !status) return;
     DWORD version;
     memcpy(&version, status, sizeof version);
@@ -258,7 +257,7 @@ void VESSEL::DefSetStateEx(const void* status) const {
 }
 
 void VESSEL::DefSetState(const VESSELSTATUS* status) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v || !status) return;
     VESSELSTATUS2 st{};
     st.version = 2;
@@ -290,16 +289,16 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
 
 // --- Reference bodies, positions and velocities --------------------------------------
 
-OBJHANDLE VESSEL::GetSurfaceRef() const { return sim::earthHandle(); }
-OBJHANDLE VESSEL::GetGravityRef() const { return sim::earthHandle(); }
+const OBJHANDLE VESSEL::GetSurfaceRef() const { return sim::earthHandle(); }
+const OBJHANDLE VESSEL::GetGravityRef() const { return sim::earthHandle(); }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     pos = v ? v->rpos : VECTOR3{};
 }
 
 void VESSEL::GetGlobalVel(VECTOR3& vel) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     vel = v ? v->rvel : VECTOR3{};
 }
 
@@ -322,12 +321,12 @@ void VESSEL::GetRelativeVel(OBJHANDLE hRef, VECTOR3& vel) const {
 // --- Attitude ---------------------------------------------------------------------------
 
 void VESSEL::GetRotationMatrix(MATRIX3& R) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     R = v ? v->rot : identity();
 }
 
 void VESSEL::SetRotationMatrix(const MATRIX3& R) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) return;
     const double* m = &R.m11;
     for (int i = 0; i < 9; i++)
@@ -336,12 +335,12 @@ void VESSEL::SetRotationMatrix(const MATRIX3& R) const {
 }
 
 void VESSEL::GlobalRot(const VECTOR3& rloc, VECTOR3& rglob) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     rglob = v ? mul(v->rot, rloc) : rloc;
 }
 
 void VESSEL::HorizonRot(const VECTOR3& rloc, VECTOR3& rhorizon) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) {
         rhorizon = rloc;
         return;
@@ -350,12 +349,12 @@ void VESSEL::HorizonRot(const VECTOR3& rloc, VECTOR3& rhorizon) const {
 }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     global = v ? v->rpos + mul(v->rot, local) : local;
 }
 
 void VESSEL::Global2Local(const VECTOR3& global, VECTOR3& local) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     local = v ? tmul(v->rot, global - v->rpos) : global;
 }
 
@@ -363,41 +362,42 @@ void VESSEL::Global2Local(const VECTOR3& global, VECTOR3& local) const {
 void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const { Local2Global(local, rel); }
 
 void VESSEL::GetAngularVel(VECTOR3& avel) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     avel = v ? v->avel : VECTOR3{};
 }
 
 void VESSEL::SetAngularVel(const VECTOR3& avel) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (v && finite(avel)) v->avel = avel;
 }
 
 void VESSEL::AddForce(const VECTOR3& F, const VECTOR3& r) const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v || !finite(F) || !finite(r)) return;
     v->forceAccum += F;
     v->torqueAccum += crossp(r, F);
 }
 
-void VESSEL::GetEquPos(double& longitude, double& latitude, double& radius) const {
-    Vessel* v = sim::selfOf(this);
+OBJHANDLE VESSEL::GetEquPos(double& longitude, double& latitude, double& radius) const {
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) {
         longitude = latitude = radius = 0;
-        return;
+        return nullptr;
     }
     radius = length(v->rpos);
     if (v->landed) {
         longitude = v->lng;
         latitude = v->lat;
-        return;
+    } else {
+        longitude = std::atan2(v->rpos.z, v->rpos.x);
+        latitude = radius > 0 ? std::asin(std::max(-1.0, std::min(1.0, v->rpos.y / radius))) : 0;
     }
-    longitude = std::atan2(v->rpos.z, v->rpos.x);
-    latitude = radius > 0 ? std::asin(std::max(-1.0, std::min(1.0, v->rpos.y / radius))) : 0;
+    return sim::earthHandle();
 }
 
 // The vessel's own mass: empty mass and propellant (not what hangs on it).
 double VESSEL::GetMass() const {
-    Vessel* v = sim::selfOf(this);
+    sim::Vessel* v = sim::selfOf(this);
     if (!v) return 0;
     double m = v->emptyMass;
     for (const auto& p : v->tanks) m += p->mass;

@@ -152,12 +152,12 @@ std::vector<UINT> drawnGroups(Vessel* v, UINT mesh) {
 using namespace sim;
 
 VISHANDLE* oapiObjectVisualPtr(OBJHANDLE hObject) {
-    Vessel* v = world().fromHandle(hObject);
+    sim::Vessel* v = world().fromHandle(hObject);
     return v ? &v->visual : nullptr;
 }
 
 bool VESSEL::MeshgroupTransform(VISHANDLE vis, const MESHGROUP_TRANSFORM& mt) const {
-    Vessel* v = world().fromHandle(GetHandle());
+    sim::Vessel* v = world().fromHandle(GetHandle());
     if (!v || !vis || vis != v->visual) return false;
     Visual* visual = visualOf(v);
     if (!visual || mt.nmesh < 0) return false;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/DlgCtrl.h"
 #include "host/Orbitersdk.h"
 #include "sim/earth.h"
 
@@ -24,6 +25,9 @@ struct Module;
 
 size_t callLogLimit();
 struct Mesh;
+
+// The status line (oapiDebugString) is a buffer of this many characters.
+constexpr int kDebugStringSize = 256;
 
 // --- Vessel definition records --------------------------------------------
 
@@ -349,7 +353,7 @@ struct World {
     Vessel* focus = nullptr;
     std::map<std::string, std::unique_ptr<Module>> modules;
     std::vector<std::unique_ptr<Mesh>> meshes;
-    char debugString[OAPI_DEBUGSTRING_SIZE] = {0};
+    char debugString[kDebugStringSize] = {0};
     int hudMode = HUD_ORBIT;
     int cockpitMode = COCKPIT_VIRTUAL;
     bool playback = false;

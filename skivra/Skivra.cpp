@@ -1,6 +1,8 @@
 // The Skivra module: entry points and the vessel's construction.
 #include "skivra/Skivra.h"
 
+#include "DlgCtrl.h"
+
 #include <new>
 
 HINSTANCE moduleInstance = nullptr;

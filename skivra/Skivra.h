@@ -12,7 +12,9 @@
 // from it.
 extern HINSTANCE moduleInstance;
 
-class Skivra : public VESSEL2, public spaceplane::ReynoldsRecorder {
+// The host's vessel interface has no virtual destructor: ovcExit deletes the
+// object as a Skivra, and nothing derives from it.
+class Skivra final : public VESSEL2, public spaceplane::ReynoldsRecorder {
 public:
     Skivra(OBJHANDLE hVessel, int flightmodel);
 

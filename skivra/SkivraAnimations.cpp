@@ -2,7 +2,7 @@
 // cockpit's levers, switches, buttons and indicators. The transform
 // descriptions are built once for the module and shared by every vessel.
 #include <array>
-#include <memory>
+#include <vector>
 
 #include "skivra/Skivra.h"
 
@@ -149,20 +149,29 @@ constexpr int CountComponents() {
 static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 44, "the Skivra has 44 animations");
 
 // The host transforms made from kComponents; they stay for the life of the
-// module, and the host keeps pointers to them and to their group lists.
+// module, and the host keeps pointers to them and to their group lists. The
+// transforms have no virtual destructor, so each kind is kept as its own type.
 struct Transforms {
     std::array<std::array<UINT, 2>, kComponentCount> groups{};
-    std::array<std::unique_ptr<MGROUP_TRANSFORM>, kComponentCount> transforms;
+    std::vector<MGROUP_ROTATE> rotations;
+    std::vector<MGROUP_TRANSLATE> translations;
+    std::array<MGROUP_TRANSFORM*, kComponentCount> transforms{};
 
     Transforms() {
+        // Reserved in full, so that the pointers to the elements stay valid.
+        rotations.reserve(kComponentCount);
+        translations.reserve(kComponentCount);
         for (int k = 0; k < kComponentCount; k++) {
             const ComponentDesc& c = kComponents[k];
             groups[k] = {c.groups[0], c.groups[1]};
-            if (c.translate)
-                transforms[k] = std::make_unique<MGROUP_TRANSLATE>(c.mesh, groups[k].data(), c.ngroups, c.axis);
-            else
-                transforms[k] = std::make_unique<MGROUP_ROTATE>(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis,
-                                                                static_cast<float>(c.angle * RAD));
+            if (c.translate) {
+                translations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.axis);
+                transforms[k] = &translations.back();
+            } else {
+                rotations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis,
+                                       static_cast<float>(c.angle * RAD));
+                transforms[k] = &rotations.back();
+            }
         }
     }
 };
@@ -182,6 +191,6 @@ void Skivra::DefineAnimations() {
         UINT anim = CreateAnimation(a.initial);
         this->*a.id = anim;
         for (int c = 0; c < a.ncomponents; c++, k++)
-            AddAnimationComponent(anim, kComponents[k].state0, kComponents[k].state1, t.transforms[k].get());
+            AddAnimationComponent(anim, kComponents[k].state0, kComponents[k].state1, t.transforms[k]);
     }
 }

@@ -240,8 +240,10 @@ void Skivra::DefineAerodynamics() {
         {&Skivra::rightWingAirfoil, LIFT_VERTICAL, _V(3.797, 0, -8), VerticalAirfoilCoeff, 7.5, 5.625, 1.34},
         {nullptr, LIFT_HORIZONTAL, _V(0, 0, -4), HorizontalAirfoilCoeff, 5, 30, 1.5},
     };
+    // The coefficient functions get the vessel's Reynolds recorder as their context.
+    void* recorder = static_cast<spaceplane::ReynoldsRecorder*>(this);
     for (const AirfoilDesc& a : airfoils) {
-        AIRFOILHANDLE h = CreateAirfoil3(a.align, a.ref, a.func, nullptr, a.c, a.S, a.A);
+        AIRFOILHANDLE h = CreateAirfoil3(a.align, a.ref, a.func, recorder, a.c, a.S, a.A);
         if (a.handle) this->*a.handle = h;
     }
     for (const ControlSurfaceDesc& s : kControlSurfaces) {

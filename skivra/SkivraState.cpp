@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "skivra/Skivra.h"
+#include "kit/HostCalls.h"
 #include "spaceplane/StateLines.h"
 #include "spaceplane/TwoPosition.h"
 
@@ -16,27 +17,27 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
     char value[64];
     snprintf(value, sizeof(value), "%d %0.4f", gearStatus, gearProc);
-    oapiWriteScenario_string(scn, "GEAR", value);
+    kit::WriteScenarioString(scn, "GEAR", value);
     snprintf(value, sizeof(value), "%d %0.4f", bayStatus, bayProc);
-    oapiWriteScenario_string(scn, "BAY", value);
-    oapiWriteScenario_int(scn, "ENGINE", engineMode);
+    kit::WriteScenarioString(scn, "BAY", value);
+    kit::WriteScenarioInt(scn, "ENGINE", engineMode);
     snprintf(value, sizeof(value), "%0.8f", cabinAir);
-    oapiWriteScenario_string(scn, "AIR", value);
+    kit::WriteScenarioString(scn, "AIR", value);
     bool anyLight = false;
     for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
     if (anyLight) {
         snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
                  beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
-        oapiWriteScenario_string(scn, "LIGHTS", value);
+        kit::WriteScenarioString(scn, "LIGHTS", value);
     }
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
-    if (trim != 0) oapiWriteScenario_float(scn, "TRIM", trim);
-    oapiWriteScenario_float(scn, "COG", liftRefZ);
-    oapiWriteScenario_float(scn, "TEMP", fuselageTemp);
-    oapiWriteScenario_float(scn, "BTEMP", heatShieldTemp);
-    oapiWriteScenario_float(scn, "TTEMP", topTemp);
-    oapiWriteScenario_float(scn, "WTEMP", wingTemp);
-    oapiWriteScenario_float(scn, "AERO", static_cast<double>(GetADCtrlMode()));
+    if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
+    kit::WriteScenarioFloat(scn, "COG", liftRefZ);
+    kit::WriteScenarioFloat(scn, "TEMP", fuselageTemp);
+    kit::WriteScenarioFloat(scn, "BTEMP", heatShieldTemp);
+    kit::WriteScenarioFloat(scn, "TTEMP", topTemp);
+    kit::WriteScenarioFloat(scn, "WTEMP", wingTemp);
+    kit::WriteScenarioFloat(scn, "AERO", static_cast<double>(GetADCtrlMode()));
     crew.SaveCrewToScenario(scn);
     cargo.SaveCargoToScenario(scn);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kit/HostCalls.h"
 #include "skivra/Skivra.h"
 #include "spaceplane/GroundSteering.h"
 #include "spaceplane/Jettison.h"
@@ -154,7 +155,8 @@ void Skivra::SetStrobeLights(bool on) { SetLights(kStrobeLights, on); }
 // --- Lift trim ---------------------------------------------------------------------
 
 void Skivra::MoveLiftReference() {
-    EditAirfoil(bodyAirfoil, AIRFOIL_EDIT_REF, _V(0, 0, liftRefZ), nullptr, 0, 0, 0);
+    const DWORD kEditForcePoint = 0x01;  // EditAirfoil flag: only the force attack point changes
+    EditAirfoil(bodyAirfoil, kEditForcePoint, _V(0, 0, liftRefZ), nullptr, 0, 0, 0);
 }
 
 void Skivra::AeroTrimForward() {
@@ -342,7 +344,7 @@ void Skivra::UpdatePayloadMass() {
 }
 
 void Skivra::ShowStatusLine() {
-    if (GetHandle() == oapiGetFocusObject()) spaceplane::CopyText(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, statusLine);
+    if (GetHandle() == oapiGetFocusObject()) spaceplane::CopyText(oapiDebugString(), kit::kStatusLineSize, statusLine);
 }
 
 void Skivra::RecordVerticalSpeed() {

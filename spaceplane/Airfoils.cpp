@@ -37,13 +37,14 @@ int Segment(const std::array<double, N>& bp, double x) {
 
 }  // namespace
 
-void VerticalAirfoilCoeff(VESSEL* v, double aoa, double M, double Re, void*, double* cl, double* cm, double* cd) {
+void VerticalAirfoilCoeff(VESSEL*, double aoa, double M, double Re, void* context, double* cl, double* cm,
+                          double* cd) {
     static const std::array<double, kVerticalPoints> bp = ToRadians(kVerticalAoaDeg);
     int i = Segment(bp, aoa);
     double f = (aoa - bp[i]) / (bp[i + 1] - bp[i]);
     *cl = kVerticalCl[i] + f * (kVerticalCl[i + 1] - kVerticalCl[i]);
     *cm = kVerticalCm[i] + f * (kVerticalCm[i + 1] - kVerticalCm[i]);
-    if (auto* rec = dynamic_cast<spaceplane::ReynoldsRecorder*>(v)) rec->RecordReynolds(Re);
+    if (context) static_cast<spaceplane::ReynoldsRecorder*>(context)->RecordReynolds(Re);
     double s = std::sin(aoa);
     *cd = oapiGetInducedDrag(*cl, 1.34, 0.5) + 0.4 * s * s + 0.03 + oapiGetWaveDrag(M, 0.75, 1.0, 1.1, 0.04);
 }

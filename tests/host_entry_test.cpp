@@ -36,14 +36,16 @@ TEST_F(HostEntryTest, ModuleVersionIsComputedOnceAndCached) {
     sim::Vessel* v = Make("A", "Test\\EntryExit");
     ASSERT_NE(v, nullptr) << Reports();
     typedef int (*VersionFunc)();
-    auto version = reinterpret_cast<VersionFunc>(GetProcAddress(reinterpret_cast<HMODULE>(v->module), "GetModuleVersion"));
+    auto version = reinterpret_cast<VersionFunc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(reinterpret_cast<HMODULE>(v->module), "GetModuleVersion")));
     ASSERT_NE(version, nullptr);
     int before = sim::world().date2IntCalls;
     EXPECT_EQ(version(), 100606);
     EXPECT_EQ(version(), 100606);
     EXPECT_EQ(sim::world().date2IntCalls, before + 1);
     typedef const char* (*DateFunc)();
-    auto date = reinterpret_cast<DateFunc>(GetProcAddress(reinterpret_cast<HMODULE>(v->module), "ModuleDate"));
+    auto date = reinterpret_cast<DateFunc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(reinterpret_cast<HMODULE>(v->module), "ModuleDate")));
     ASSERT_NE(date, nullptr);
     EXPECT_STREQ(date(), "Dec 18 2026");
 }
@@ -110,7 +112,7 @@ TEST_F(HostEntryTest, MissingModuleGivesAPlainVesselAndMissingClassNone) {
     size_t before = sim::world().reports.size();
     EXPECT_EQ(Make("N", "Test\\NoSuchClass"), nullptr);
     EXPECT_GT(sim::world().reports.size(), before);
-    EXPECT_EQ(oapiGetVesselByName("N"), nullptr);
+    EXPECT_EQ(oapiGetVesselByName(const_cast<char*>("N")), nullptr);
 
     // Keys are case-insensitive, ';' starts a comment.
     sim::Vessel* p = Make("P", "test\\plain");
@@ -141,7 +143,7 @@ TEST_F(HostEntryTest, VesselDeletingItselfInItsStepIsDestroyedAfterTheStep) {
     OBJHANDLE h = d;
     sim::step(0.1);
     EXPECT_TRUE(logged("deleted itself "));
-    EXPECT_EQ(oapiGetVesselByName("Doomed"), nullptr);
+    EXPECT_EQ(oapiGetVesselByName(const_cast<char*>("Doomed")), nullptr);
     EXPECT_FALSE(oapiIsVessel(h));
     EXPECT_EQ(oapiGetVesselInterface(h), nullptr);
     EXPECT_EQ(oapiGetVesselCount(), 1u);

@@ -179,7 +179,7 @@ bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTO
         if (int ev = mouseEvent(a[i])) {
             event = ev;
         } else if (sim::parseNumber(a[i], d) && count < 3) {
-            p[(int)count++] = d;
+            sim::component(p, (int)count++) = d;
         } else {
             error = "bad click argument " + a[i] + " (lbdown, rbdown, lbup, rbup, lbpressed, rbpressed, or numbers)";
             return false;

@@ -34,7 +34,7 @@ CommandRegistrar action("action", [](const ScriptEvent& e, bool check, std::stri
         error = "action: the crew add-on is not installed";
         return false;
     }
-    if (!reinterpret_cast<ActivateAreaFunc>(f)(static_cast<OBJHANDLE>(v), id)) {
+    if (!reinterpret_cast<ActivateAreaFunc>(reinterpret_cast<void (*)()>(f))(static_cast<OBJHANDLE>(v), id)) {
         error = "action: vessel " + e.args[0] + " declared no area " + e.args[1];
         return false;
     }

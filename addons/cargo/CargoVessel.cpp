@@ -5,20 +5,21 @@
 #include <cstring>
 
 #include "Orbitersdk.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
 const char kGrabPointId[] = "UCGOCG";
 
-class CargoVessel : public VESSEL2 {
+class CargoVessel final : public VESSEL2 {
 public:
     CargoVessel(OBJHANDLE hVessel, int flightModel) : VESSEL2(hVessel, flightModel) {}
 
     void clbkSetClassCaps(FILEHANDLE cfg) override {
         double mass = 100;
-        if (!oapiReadItem_float(cfg, "Mass", mass) || !(mass > 0 && mass <= 1e6)) mass = 100;
+        if (!kit::ReadItemFloat(cfg, "Mass", mass) || !(mass > 0 && mass <= 1e6)) mass = 100;
         double size = 1;
-        if (!oapiReadItem_float(cfg, "Size", size) || !(size > 0 && size < 1e3)) size = 1;
+        if (!kit::ReadItemFloat(cfg, "Size", size) || !(size > 0 && size < 1e3)) size = 1;
         SetSize(size);
         SetEmptyMass(mass);
         SetPMI(_V(size * size / 6, size * size / 6, size * size / 6));
@@ -29,7 +30,7 @@ public:
         double bottom = -size / 2;
         char line[256] = {0};
         char meshName[256] = {0};
-        if (oapiReadItem_string(cfg, "MeshName", line) && std::sscanf(line, "%255s", meshName) == 1) {
+        if (kit::ReadItemString(cfg, "MeshName", line) && std::sscanf(line, "%255s", meshName) == 1) {
             MESHHANDLE mesh = oapiLoadMeshGlobal(meshName);
             if (mesh) {
                 AddMesh(mesh);
@@ -52,7 +53,7 @@ public:
         // "ParentAttachment = UCGOCG px py pz dx dy dz rx ry rz"
         VECTOR3 pos = _V(0, -bottom, 0), dir = _V(0, 1, 0), rot = _V(0, 0, 1);
         line[0] = 0;
-        if (oapiReadItem_string(cfg, "ParentAttachment", line)) {
+        if (kit::ReadItemString(cfg, "ParentAttachment", line)) {
             char id[16] = {0};
             VECTOR3 p, d, r;
             if (std::sscanf(line, "%15s %lf %lf %lf %lf %lf %lf %lf %lf %lf", id, &p.x, &p.y, &p.z, &d.x, &d.y, &d.z,

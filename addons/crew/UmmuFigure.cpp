@@ -24,6 +24,8 @@
 #include <cstring>
 
 #include "Orbitersdk.h"
+#include "UmmuFiles.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
@@ -67,7 +69,7 @@ bool RecordNamesFigure(const char* recordName, const char* figureName) {
     return i > 0;
 }
 
-class UmmuFigure : public VESSEL2 {
+class UmmuFigure final : public VESSEL2 {
 public:
     UmmuFigure(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) { std::strcpy(mesh, kDefaultMesh); }
 
@@ -109,10 +111,10 @@ public:
         if (!transfer || FindMemberData()) {
             char line[64];
             std::snprintf(line, sizeof(line), "%d %d %d", ToInt(data.x), ToInt(data.y), ToInt(data.z));
-            oapiWriteScenario_string(scn, const_cast<char*>("MEMBER"), line);
+            kit::WriteScenarioString(scn, "MEMBER", line);
         }
-        oapiWriteScenario_string(scn, const_cast<char*>("MESH"), mesh);
-        if (leaving) oapiWriteScenario_string(scn, const_cast<char*>("LEAVING"), const_cast<char*>("1"));
+        kit::WriteScenarioString(scn, "MESH", mesh);
+        if (leaving) kit::WriteScenarioString(scn, "LEAVING", "1");
     }
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
@@ -157,7 +159,7 @@ private:
     static int ToInt(double d) { return (d > -1e9 && d < 1e9) ? static_cast<int>(d) : 0; }
 
     void ReadEvaRecord(const char* figureName) {
-        FILE* f = HostFileOpen(kEvaRecordFile, "rb");
+        FILE* f = ummu::OpenHostFile(kEvaRecordFile, "rb");
         if (!f) return;
         unsigned char rec[kRecordSize];
         size_t got = std::fread(rec, 1, sizeof(rec), f);
@@ -259,7 +261,7 @@ private:
         if (!addOn) addOn = LoadLibraryA("Modules\\Ummu.dll");
         typedef int (*ActivateNearFunc)(OBJHANDLE);
         FARPROC f = addOn ? GetProcAddress(addOn, "UMmuActivateNear") : nullptr;
-        if (f) reinterpret_cast<ActivateNearFunc>(f)(GetHandle());
+        if (f) reinterpret_cast<ActivateNearFunc>(reinterpret_cast<void (*)()>(f))(GetHandle());
     }
 
     int age = 41, pulse = 60, weight = 60;

@@ -17,7 +17,7 @@ const SlotSpec kSlots[] = {
     {{1, 0, -2}, {0, 0, 0}},  {{-1, 0, -2}, {0, 0, 0}}, {{1, 0, -4}, {0, 0, 0}}, {{-1, 0, -4}, {0, 0, 0}},
 };
 
-class CargoTestVessel : public VESSEL2 {
+class CargoTestVessel final : public VESSEL2 {
 public:
     CargoTestVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) {}
 

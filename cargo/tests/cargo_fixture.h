@@ -30,7 +30,7 @@ protected:
         sim::resetWorld(privateRoot.string());
         rootDir = world().root;
         world().syst = 1000;
-        earth = oapiGetGbodyByName("Earth");
+        earth = oapiGetGbodyByName(const_cast<char*>("Earth"));
         ASSERT_TRUE(earth);
     }
 

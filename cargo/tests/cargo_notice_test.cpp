@@ -19,13 +19,13 @@ protected:
         bare.write("Config/Vessels/Plain.cfg", "ClassName = Plain\nSize = 2\n");
         sim::resetWorld(bareRoot);
         world().syst = 1000;
-        earth = oapiGetGbodyByName("Earth");
+        earth = oapiGetGbodyByName(const_cast<char*>("Earth"));
         plain = MakeAt("Plain", "Plain", InFlight(_V(kOrbitRadius, 0, 0)));
         ASSERT_TRUE(plain);
     }
     std::string Notice(UcgoCargo& c, double now) {
         world().syst = now;
-        std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "untouched");
+        std::snprintf(oapiDebugString(), sim::kDebugStringSize, "untouched");
         c.ShowAddOnNotice("Test ship");
         return oapiDebugString();
     }
@@ -105,7 +105,7 @@ TEST_F(CargoTest, SetUpMistakesAreShown) {
     EXPECT_EQ(early.slots[0].declared, 0);
 
     // The test vessel did everything right: its step leaves the line alone.
-    std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "status");
+    std::snprintf(oapiDebugString(), sim::kDebugStringSize, "status");
     sim::step(0.1);
     EXPECT_STREQ(oapiDebugString(), "status");
 }

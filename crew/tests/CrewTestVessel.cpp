@@ -16,10 +16,11 @@
 
 #include "Orbitersdk.h"
 #include "UmmuCrew.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
-class CrewTestVessel : public VESSEL2 {
+class CrewTestVessel final : public VESSEL2 {
 public:
     CrewTestVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) {}
 
@@ -103,7 +104,7 @@ public:
 
 private:
     void Report(const char* what, int result, const char* name) {
-        std::snprintf(oapiDebugString(), OAPI_DEBUGSTRING_SIZE, "%s %d %s", what, result, name ? name : "");
+        std::snprintf(oapiDebugString(), kit::kStatusLineSize, "%s %d %s", what, result, name ? name : "");
     }
 
     UmmuCrew crew;

@@ -22,7 +22,7 @@ protected:
         typedef int (*ActivateFunc)(OBJHANDLE, int);
         FARPROC f = m ? GetProcAddress(m, "UMmuActivateArea") : nullptr;
         EXPECT_NE(f, nullptr);
-        return f ? reinterpret_cast<ActivateFunc>(f)(H(owner), id) : 0;
+        return f ? reinterpret_cast<ActivateFunc>(reinterpret_cast<void (*)()>(f))(H(owner), id) : 0;
     }
 
     int Add(int id, double radius = 2.5, const char* sound = "action_activated.wav", const char* msg = "Bay doors") {

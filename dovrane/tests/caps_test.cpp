@@ -130,9 +130,12 @@ TEST_F(DovraneTest, EachVesselHasItsOwnGearSubTransforms) {
     const sim::Animation& gb = *b->animations.at(D(b)->animGear);
     const int kSub[4] = {1, 2, 4, 5};  // components 2, 3, 5 and 6
     for (int i = 0; i < 4; i++) {
-        EXPECT_EQ(ga.components[kSub[i]]->trans, D(a)->gearSubGroups[i]);
-        EXPECT_EQ(gb.components[kSub[i]]->trans, D(b)->gearSubGroups[i]);
-        EXPECT_NE(D(a)->gearSubGroups[i], D(b)->gearSubGroups[i]);
+        ASSERT_TRUE(D(a)->gearSubGroups[i] && D(b)->gearSubGroups[i]);
+        const MGROUP_TRANSFORM* ownA = &*D(a)->gearSubGroups[i];
+        const MGROUP_TRANSFORM* ownB = &*D(b)->gearSubGroups[i];
+        EXPECT_EQ(ga.components[kSub[i]]->trans, ownA);
+        EXPECT_EQ(gb.components[kSub[i]]->trans, ownB);
+        EXPECT_NE(ownA, ownB);
     }
     // The others are shared.
     EXPECT_EQ(ga.components[0]->trans, gb.components[0]->trans);

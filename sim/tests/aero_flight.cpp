@@ -106,20 +106,21 @@ TEST_F(Aero, NoAirNoCoefficientCallsAndNoLift) {
 }
 
 TEST_F(Aero, EditAirfoilChangesOnlyTheFlaggedParameters) {
+    // EditAirfoil's flag bits
+    const DWORD kRef = 0x01, kFunc = 0x02, kChord = 0x04, kArea = 0x08, kAspect = 0x10;
     AIRFOILHANDLE af = vs->CreateAirfoil3(LIFT_VERTICAL, _V(0, 0, 0.75), recordingCoeff, &ctx[0], 28.5, 135.33, 0.45);
-    ASSERT_TRUE(vs->EditAirfoil(af, AIRFOIL_EDIT_REF, _V(0, 0, 0.76), nullptr, 0, 0, 0));
+    vs->EditAirfoil(af, kRef, _V(0, 0, 0.76), nullptr, 0, 0, 0);
     sim::Airfoil* rec = v->airfoils[0].get();
     EXPECT_DOUBLE_EQ(rec->ref.z, 0.76);
     EXPECT_DOUBLE_EQ(rec->c, 28.5);
     EXPECT_DOUBLE_EQ(rec->S, 135.33);
     EXPECT_TRUE(rec->cfEx != nullptr);
-    ASSERT_TRUE(vs->EditAirfoil(af, AIRFOIL_EDIT_REF | AIRFOIL_EDIT_AREA, _V(0, 0, 1), nullptr, 0, 50, 0));
+    vs->EditAirfoil(af, kRef | kArea, _V(0, 0, 1), nullptr, 0, 50, 0);
     EXPECT_DOUBLE_EQ(rec->ref.z, 1);
     EXPECT_DOUBLE_EQ(rec->S, 50);
     EXPECT_DOUBLE_EQ(rec->A, 0.45);
     // A plain coefficient function replaces the extended one.
-    ASSERT_TRUE(vs->EditAirfoil(af, AIRFOIL_EDIT_FUNC | AIRFOIL_EDIT_CHORD | AIRFOIL_EDIT_ASPECT, _V(0, 0, 0),
-                                plainCoeff, 3, 0, 2));
+    vs->EditAirfoil(af, kFunc | kChord | kAspect, _V(0, 0, 0), plainCoeff, 3, 0, 2);
     pinAir(v, 100, 1.0, 0.3, 0, 0);
     sim::externalForce(v, 0.02);
     EXPECT_TRUE(calls.empty());
@@ -128,7 +129,8 @@ TEST_F(Aero, EditAirfoilChangesOnlyTheFlaggedParameters) {
     EXPECT_DOUBLE_EQ(rec->A, 2);
 
     int notAnAirfoil = 0;
-    EXPECT_FALSE(vs->EditAirfoil(&notAnAirfoil, AIRFOIL_EDIT_AREA, _V(0, 0, 0), nullptr, 0, 1, 0));
+    vs->EditAirfoil(&notAnAirfoil, kArea, _V(0, 0, 0), nullptr, 0, 1, 0);  // not one of the vessel's: ignored
+    EXPECT_DOUBLE_EQ(rec->S, 50);
     EXPECT_FALSE(vs->DelAirfoil(&notAnAirfoil));
     EXPECT_TRUE(vs->DelAirfoil(af));
     EXPECT_FALSE(vs->DelAirfoil(af));

@@ -88,7 +88,7 @@ TEST(Ground, HorizonAirspeedIsEastUpNorth) {
     vs->GetShipAirspeedVector(ship);
     vs->GetHorizonAirspeedVector(h);
     VECTOR3 same;
-    ASSERT_TRUE(vs->GetAirspeedVector(3, same));  // the host's horizon frame
+    ASSERT_TRUE(vs->GetAirspeedVector(FRAME_HORIZON, same));
     EXPECT_NEAR(length(same - h), 0, 1e-9);
     VECTOR3 g = mul(v->rot, ship);
     EXPECT_NEAR(h.x, -g.x, 1e-6);

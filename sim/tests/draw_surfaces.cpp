@@ -44,28 +44,28 @@ Box inkBox(SURFHANDLE s, DWORD ground) {
 TEST(Draw, FillAndBlitAreClippedAndHonourTheColourKey) {
     SURFHANDLE a = oapiCreateSurface(8, 8), b = oapiCreateSurface(4, 4);
     ASSERT_TRUE(a && b);
-    EXPECT_TRUE(oapiColourFill(a, oapiGetColour(10, 20, 30)));
+    EXPECT_TRUE(sim::colourFill(a, oapiGetColour(10, 20, 30)));
     EXPECT_EQ(px(a, 7, 7), 0x0A141Eu);
-    EXPECT_TRUE(oapiColourFill(b, oapiGetColour(255, 0, 0), 0, 0, 4, 4));
-    EXPECT_TRUE(oapiColourFill(b, oapiGetColour(0, 0, 255), 1, 1, 2, 2));
+    EXPECT_TRUE(sim::colourFill(b, oapiGetColour(255, 0, 0), 0, 0, 4, 4));
+    EXPECT_TRUE(sim::colourFill(b, oapiGetColour(0, 0, 255), 1, 1, 2, 2));
     // Key out the blue centre; the blit hangs over the right and bottom edges.
-    EXPECT_TRUE(oapiBlt(a, b, 6, 6, 0, 0, 4, 4, oapiGetColour(0, 0, 255)));
+    EXPECT_TRUE(sim::blit(a, b, 6, 6, 0, 0, 4, 4, oapiGetColour(0, 0, 255)));
     EXPECT_EQ(px(a, 6, 6), 0xFF0000u);
     EXPECT_EQ(px(a, 7, 7), 0x0A141Eu);  // keyed pixel leaves the target
-    EXPECT_TRUE(oapiBlt(a, b, -2, -2, 0, 0, 4, 4));
+    EXPECT_TRUE(sim::blit(a, b, -2, -2, 0, 0, 4, 4));
     EXPECT_EQ(px(a, 0, 0), 0x0000FFu);
     EXPECT_EQ(px(a, 1, 1), 0xFF0000u);
-    EXPECT_TRUE(oapiColourFill(a, 0, -100, -100, 1000, 1000));
+    EXPECT_TRUE(sim::colourFill(a, 0, -100, -100, 1000, 1000));
     EXPECT_EQ(px(a, 3, 3), 0u);
     // Bad handles and sizes are refused.
     int junk = 0;
-    EXPECT_FALSE(oapiColourFill(&junk, 0));
-    EXPECT_FALSE(oapiBlt(a, &junk, 0, 0, 0, 0, 1, 1));
+    EXPECT_FALSE(sim::colourFill(&junk, 0));
+    EXPECT_FALSE(sim::blit(a, &junk, 0, 0, 0, 0, 1, 1));
     EXPECT_EQ(oapiGetDC(&junk), nullptr);
     EXPECT_EQ(oapiCreateSurface(0, 10), nullptr);
     oapiDestroySurface(b);
     EXPECT_FALSE(sim::isSurface(b));
-    EXPECT_FALSE(oapiBlt(a, b, 0, 0, 0, 0, 1, 1));
+    EXPECT_FALSE(sim::blit(a, b, 0, 0, 0, 0, 1, 1));
     oapiDestroySurface(a);
 }
 
@@ -132,8 +132,8 @@ TEST(Draw, RectanglesAndLinesUseThePenAndBrush) {
     EXPECT_TRUE(DeleteObject(brush));
     EXPECT_TRUE(Rectangle(dc, -2147483647 - 1, 38, 2147483647, 2147483647));  // no overflow
     EXPECT_EQ(px(s, 20, 38), 0xFF0000u);
-    EXPECT_TRUE(oapiColourFill(s, 0, 2147483000, 2147483000, 2147483647, 2147483647));
-    EXPECT_TRUE(oapiBlt(s, s, -2147483647, 2147483647, 2147483647, -2147483647, 2147483647, 2147483647));
+    EXPECT_TRUE(sim::colourFill(s, 0, 2147483000, 2147483000, 2147483647, 2147483647));
+    EXPECT_TRUE(sim::blit(s, s, -2147483647, 2147483647, 2147483647, -2147483647, 2147483647, 2147483647));
     oapiColourFill(s, 0, 0, 38, 40, 2);
     EXPECT_TRUE(Rectangle(dc, 30, 30, 60, 60));  // clipped
     EXPECT_EQ(px(s, 30, 35), 0xFF0000u);

@@ -17,7 +17,7 @@ protected:
                       const VECTOR3& arot = VECTOR3{}) {
         VESSELSTATUS2 st{};
         st.version = 2;
-        st.rbody = oapiGetGbodyByName("Earth");
+        st.rbody = oapiGetGbodyByName(const_cast<char*>("Earth"));
         st.rpos = rpos;
         st.rvel = rvel;
         st.arot = arot;
@@ -63,7 +63,7 @@ TEST_F(WorldTest, StatusRoundTripsThroughGetStatusExAndDefSetStateEx) {
     st.version = 2;
     a->iface->GetStatusEx(&st);
     EXPECT_EQ(st.status, 0);
-    EXPECT_EQ(st.rbody, oapiGetGbodyByName("Earth"));
+    EXPECT_EQ(st.rbody, oapiGetGbodyByName(const_cast<char*>("Earth")));
     expectNear(st.arot, _V(0.3, -0.4, 1.1), 1e-12, "Euler angles of the attitude");
     b->iface->DefSetStateEx(&st);
     expectNear(b->rpos, a->rpos, 1e-9, "rpos");
@@ -240,13 +240,13 @@ TEST_F(WorldTest, DeletedVesselsAnswerAsGoneAndFocusMovesOn) {
     EXPECT_EQ(oapiGetVesselByIndex(1), nullptr);
     EXPECT_FALSE(oapiIsVessel(h));
     EXPECT_EQ(oapiGetVesselInterface(h), nullptr);
-    EXPECT_EQ(oapiGetVesselByName("A"), nullptr);
+    EXPECT_EQ(oapiGetVesselByName(const_cast<char*>("A")), nullptr);
     EXPECT_EQ(oapiGetMass(h), 0);
     char name[8] = "x";
     oapiGetObjectName(h, name, sizeof name);
     EXPECT_STREQ(name, "");
     // A name is cut to the buffer.
-    oapiGetObjectName(oapiGetGbodyByName("earth"), name, 4);
+    oapiGetObjectName(oapiGetGbodyByName(const_cast<char*>("earth")), name, 4);
     EXPECT_STREQ(name, "Ear");
     // The name is free again.
     EXPECT_NE(Free("A", _V(kOrbitR, 20, 0), _V(0, 0, 7700)), nullptr);
@@ -293,7 +293,7 @@ TEST_F(WorldTest, StandardAtmosphereLayers) {
     EXPECT_GT(sim::atmosphere(199e3).p, 0);
     EXPECT_EQ(sim::atmosphere(200e3).p, 0);
     EXPECT_EQ(sim::atmosphere(NAN).rho, 0);
-    const ATMCONST* atm = oapiGetPlanetAtmConstants(oapiGetGbodyByName("Earth"));
+    const ATMCONST* atm = oapiGetPlanetAtmConstants(oapiGetGbodyByName(const_cast<char*>("Earth")));
     ASSERT_NE(atm, nullptr);
     EXPECT_EQ(atm->p0, 101325);
     EXPECT_EQ(atm->altlimit, 200e3);
@@ -422,7 +422,7 @@ bool boxCallback(void*, char* str, void* usr) {
 TEST_F(WorldInputTest, InputBoxStaysOpenUntilAnsweredOrEscaped) {
     EXPECT_FALSE(sim::answerInputBox("x"));
     BoxLog log;
-    oapiOpenInputBox("Name", boxCallback, "Pete", 12, &log);
+    oapiOpenInputBox(const_cast<char*>("Name"), boxCallback, const_cast<char*>("Pete"), 12, &log);
     const sim::InputBox* box = sim::openInputBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->title, "Name");
@@ -434,7 +434,7 @@ TEST_F(WorldInputTest, InputBoxStaysOpenUntilAnsweredOrEscaped) {
     EXPECT_EQ(log.texts[1].size(), 255u);  // cut to the host's line length
     EXPECT_TRUE(sim::answerInputBox("ok"));
     EXPECT_EQ(sim::openInputBox(), nullptr);
-    oapiOpenInputBox("Again", boxCallback, nullptr, 20, &log);
+    oapiOpenInputBox(const_cast<char*>("Again"), boxCallback, nullptr, 20, &log);
     EXPECT_TRUE(sim::escapeInputBox());
     EXPECT_EQ(sim::openInputBox(), nullptr);
     EXPECT_EQ(log.texts.size(), 3u);  // escaping calls nothing

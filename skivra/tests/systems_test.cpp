@@ -409,7 +409,7 @@ TEST_F(SkivraTest, LongStatusLineIsCutToTheDebugLine) {
     std::string longText(600, 'x');
     snprintf(S(v)->statusLine, sizeof S(v)->statusLine, "%s", longText.c_str());
     sim::step(0.1);
-    EXPECT_EQ(std::string(oapiDebugString()), std::string(OAPI_DEBUGSTRING_SIZE - 1, 'x'));
+    EXPECT_EQ(std::string(oapiDebugString()), std::string(sim::kDebugStringSize - 1, 'x'));
 }
 
 TEST_F(SkivraTest, ButtonLightsFollowAutopilotAndHudModes) {

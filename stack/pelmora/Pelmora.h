@@ -5,7 +5,7 @@
 
 #include "Orbitersdk.h"
 
-class Pelmora : public VESSEL2 {
+class Pelmora final : public VESSEL2 {
 public:
     Pelmora(OBJHANDLE hVessel, int flightmodel);
 

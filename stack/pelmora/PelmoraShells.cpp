@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <strings.h>
 
+#include "kit/HostCalls.h"
 #include "stack/pelmora/Pelmora.h"
 
 namespace {
@@ -80,7 +81,7 @@ void Pelmora::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
     char value[64];
     snprintf(value, sizeof(value), "%d %0.4f", shellStatus, shellProc);
-    oapiWriteScenario_string(scn, "SHELLS", value);
+    kit::WriteScenarioString(scn, "SHELLS", value);
 }
 
 void Pelmora::clbkLoadStateEx(FILEHANDLE scn, void* status) {

@@ -4,7 +4,7 @@
 
 #include "Orbitersdk.h"
 
-class Quorvane : public VESSEL2 {
+class Quorvane final : public VESSEL2 {
 public:
     Quorvane(OBJHANDLE hVessel, int flightmodel);
 

@@ -4,7 +4,7 @@
 
 #include "Orbitersdk.h"
 
-class Tarsel : public VESSEL2 {
+class Tarsel final : public VESSEL2 {
 public:
     Tarsel(OBJHANDLE hVessel, int flightmodel);
 

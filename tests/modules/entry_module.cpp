@@ -13,13 +13,16 @@ void logf(const char* what, const char* name = "") {
     oapiWriteLog(line);
 }
 
-class EntryVessel : public VESSEL2 {
+// The host's log call takes a char*; it only reads the text.
+void note(const char* what) { oapiWriteLog(const_cast<char*>(what)); }
+
+class EntryVessel final : public VESSEL2 {
 public:
     EntryVessel(OBJHANDLE h, int fmodel) : VESSEL2(h, fmodel) { logf("ctor", GetName()); }
-    ~EntryVessel() override { oapiWriteLog("dtor"); }
+    ~EntryVessel() { note("dtor"); }
     void clbkSetClassCaps(FILEHANDLE cfg) override {
         double size = 0;
-        if (oapiReadItem_float(cfg, "Size", size)) SetSize(size);
+        if (oapiReadItem_float(cfg, const_cast<char*>("Size"), size)) SetSize(size);
         logf("clbkSetClassCaps", GetName());
     }
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override {
@@ -42,17 +45,17 @@ public:
 
 }  // namespace
 
-DLLCLBK void InitModule(HINSTANCE) { oapiWriteLog("InitModule"); }
+DLLCLBK void InitModule(HINSTANCE) { note("InitModule"); }
 
 #if ENTRY_EXIT_KIND == 1
-DLLCLBK void ExitModule(HINSTANCE) { oapiWriteLog("ExitModule"); }
+DLLCLBK void ExitModule(HINSTANCE) { note("ExitModule"); }
 #elif ENTRY_EXIT_KIND == 2
-DLLCLBK void opcDLLExit(HINSTANCE) { oapiWriteLog("opcDLLExit"); }
+DLLCLBK void opcDLLExit(HINSTANCE) { note("opcDLLExit"); }
 #endif
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) { return new EntryVessel(hvessel, flightmodel); }
 
 DLLCLBK void ovcExit(VESSEL* vessel) {
-    oapiWriteLog(vessel ? "ovcExit" : "ovcExit null");
+    note(vessel ? "ovcExit" : "ovcExit null");
     delete static_cast<EntryVessel*>(vessel);
 }
