@@ -47,7 +47,7 @@ void Vessel::keep(const char* op, std::string args) {
     calls.push_back({op, std::move(args)});
 }
 
-size_t slotOf(const void* h, size_t mask) {
+static size_t slotOf(const void* h, size_t mask) {
     uintptr_t x = (uintptr_t)h;
     x ^= x >> 17;
     x *= 0x9E3779B97F4A7C15ULL;
