@@ -29,6 +29,20 @@ public:
     static const int kSlotCount = 40;
     static const int kCatalogueSize = 98;
     static const UINT kFirstCargoMesh = 24;  // a full slot shows its cargo as mesh slot + 24
+    // A slot argument of -1: the first declared, open slot that suits.
+    static constexpr int kAnySlot = -1;
+
+    // Results of GrappleCargo; LoadCargoInSlot and AddCatalogueCargo give
+    // the first four. The vessels turn them into cargo messages.
+    enum CargoResult : int {
+        kCargoDone = 1,        // grappled, or loaded
+        kCargoNone = 0,        // no cargo in range, no such cargo file, nothing selected or no slot found
+        kCargoTooHeavy = -1,   // mass out of 0..10000 kg, or over the total limit
+        kCargoBadConfig = -2,  // not installed, slot out of range or not declared, configuration incomplete or no mesh
+        kCargoSlotFull = -3,
+        kCargoDoorClosed = -4,
+        kCargoNoFreeSlot = -5,  // kAnySlot given and no declared, empty, open slot left
+    };
 
     UcgoCargo();
 

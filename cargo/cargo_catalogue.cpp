@@ -49,11 +49,11 @@ const char* UcgoCargo::SelectNextCatalogueCargo() {
 }
 
 int UcgoCargo::AddCatalogueCargo(int slot) {
-    if (slot < -1 || slot >= kSlotCount || !installed) return 0;
-    if (catalogueCursor < 0 || catalogueCursor >= catalogueCount) return 0;
-    if (slot == -1) {
+    if (slot < kAnySlot || slot >= kSlotCount || !installed) return kCargoNone;
+    if (catalogueCursor < 0 || catalogueCursor >= catalogueCount) return kCargoNone;
+    if (slot == kAnySlot) {
         slot = FirstSlot(false);
-        if (slot < 0) return 0;
+        if (slot < 0) return kCargoNone;
     }
     return LoadCargoInSlot(catalogue[catalogueCursor], slot);
 }

@@ -56,23 +56,23 @@ bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSiz
 }
 
 int UcgoCargo::GrappleCargo(int slot) {
-    if (!installed) return -2;
-    if (slot < -1 || slot >= kSlotCount || !vessel || !vesselHandle) return -2;
-    if (slot == -1) {
+    if (!installed) return kCargoBadConfig;
+    if (slot < kAnySlot || slot >= kSlotCount || !vessel || !vesselHandle) return kCargoBadConfig;
+    if (slot == kAnySlot) {
         slot = FirstSlot(false);
-        if (slot < 0) return -5;
+        if (slot < 0) return kCargoNoFreeSlot;
     }
     CargoSlot& s = slots[slot];
-    if (!s.declared) return -2;
-    if (s.full) return -3;
-    if (s.doorOpen != 1) return -4;
+    if (!s.declared) return kCargoBadConfig;
+    if (s.full) return kCargoSlotFull;
+    if (s.doorOpen != 1) return kCargoDoorClosed;
 
     OBJHANDLE cargo = nullptr;
     char className[256];
     double actualMass = 0;
-    if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return 0;
+    if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return kCargoNone;
     int result = LoadCargoInSlot(className, slot);
-    if (result != 1) return result;
+    if (result != kCargoDone) return result;
     oapiDeleteVessel(cargo);
     // The vessel may weigh more or less than its file says; it keeps its mass.
     if (actualMass != s.mass) {
@@ -167,9 +167,9 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
 }
 
 int UcgoCargo::ReleaseCargo(int slot) {
-    if (slot < -1 || slot >= kSlotCount || !installed || !vessel || !vesselHandle) return 0;
+    if (slot < kAnySlot || slot >= kSlotCount || !installed || !vessel || !vesselHandle) return 0;
     RederiveOwnMass();
-    if (slot == -1) {
+    if (slot == kAnySlot) {
         slot = FirstSlot(true);
         if (slot < 0) return 0;
     }

@@ -55,7 +55,8 @@ void UcgoCargo::EmptySlot(int slot) {
 }
 
 int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
-    if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared) return 0;
+    if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
+        return kCargoNone;
     RederiveOwnMass();
 
     // A vessel class name "UCGO\Cargos\<name>" names the file <name>.
@@ -64,23 +65,23 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     if (prefix) given = prefix + std::strlen("UCGO\\Cargos\\");
     char cargoName[99];
     ucgo::CopyText(cargoName, sizeof(cargoName), given);
-    if (std::strcmp(cargoName, "none") == 0) return 0;
+    if (std::strcmp(cargoName, "none") == 0) return kCargoNone;
 
     // Names come from scenario lines and vessel class names: one that would
     // lead out of the cargo folder counts as missing.
     char path[MAX_PATH];
-    if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return 0;
+    if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return kCargoNone;
     FILE* f = ucgo::OpenHostFile(path, "r");
-    if (!f) return 0;
+    if (!f) return kCargoNone;
     ucgo::CargoConfig cfg;
     ucgo::ParseCargoConfig(f, cfg);
     std::fclose(f);
-    if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return -2;
-    if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return -1;
-    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return -1;
+    if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return kCargoBadConfig;
+    if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return kCargoTooHeavy;
+    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return kCargoTooHeavy;
 
     MESHHANDLE mesh = oapiLoadMesh(cfg.meshName);
-    if (!mesh) return -2;
+    if (!mesh) return kCargoBadConfig;
     CargoSlot& s = slots[slot];
     UINT meshIndex = kFirstCargoMesh + (UINT)slot;
     vessel->InsertMesh(mesh, meshIndex, &s.position);
@@ -99,7 +100,7 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     TurnSlotMesh(slot, nullptr);
     RecountMass();
     SetVesselMass();
-    return 1;
+    return kCargoDone;
 }
 
 void UcgoCargo::TurnSlotMesh(int slot, VISHANDLE vis) const {

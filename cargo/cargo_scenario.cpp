@@ -93,7 +93,7 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         ucgo::CopyText(name, sizeof(name), nameStart, nameLength);
         // The slot is marked full only by a successful load.
         s.full = 0;
-        if (LoadCargoInSlot(name, slot) != 1) return 1;
+        if (LoadCargoInSlot(name, slot) != kCargoDone) return 1;
         if (s.mass != mass) {
             s.mass = mass;
             RecountMass();

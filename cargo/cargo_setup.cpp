@@ -127,7 +127,7 @@ void UcgoCargo::SetGroundReleasePosition(VECTOR3 p) {
 }
 
 void UcgoCargo::SetSlotsOpen(int state, int slot) {
-    if (!installed || (state != 0 && state != 1) || slot < -1 || slot >= kSlotCount) return;
+    if (!installed || (state != 0 && state != 1) || slot < kAnySlot || slot >= kSlotCount) return;
     if (slot >= 0) {
         slots[slot].doorOpen = state;
         return;

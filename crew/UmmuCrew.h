@@ -115,6 +115,30 @@ public:
     static const int kMaxMembers = 100;
     static const int kAirlockRecords = 100;
 
+    // Results of SendMemberOut; the vessels turn them into crew messages.
+    enum EvaResult : int {
+        kEvaOut = 1,                 // the member left on EVA
+        kEvaTransferred = 2,         // handed over to the vessel docked at port 0
+        kEvaNobodyAboard = 0,
+        kEvaAirlockClosed = -1,      // own airlock closed
+        kEvaDockedAirlockClosed = -2,
+        kEvaDockedFull = -3,         // the docked vessel has no free seat
+        kEvaNoSuchMember = -4,       // name null, 40 characters or longer, or nobody of that name
+        kEvaDockedWithoutCrew = -5,  // the docked vessel has no "UMmu" airlock point
+        kEvaFailed = -6,             // not ready, or the figure was not created
+    };
+    // Results of PollArrivals.
+    enum ArrivalResult : int {
+        kArrivalThroughAirlock = 1,
+        kArrivalByTransfer = 2,  // handed over by a docked vessel
+        kNoArrival = 0,
+        kArrivalNotReady = -1,
+    };
+    // Init without the add-on installed ("modules\UMmu.dll" missing).
+    static constexpr int kAddOnMissing = -999;
+    // PollActionArea when no area of this vessel was activated.
+    static constexpr int kNoActionArea = -1;
+
     UmmuCrew();
 
     // Life cycle and roster

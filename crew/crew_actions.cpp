@@ -124,10 +124,10 @@ int UmmuCrew::AddActionArea(int id, const VECTOR3& centre, double radius, int fl
 }
 
 int UmmuCrew::PollActionArea() {
-    if (!actionTable) return -1;
+    if (!actionTable) return kNoActionArea;
     // 0 is what the table holds when nothing was activated.
     const int32_t owner = ActionTableHandle(vesselHandle);
-    if (actionTable->lastVessel == 0 || actionTable->lastVessel != owner) return -1;
+    if (actionTable->lastVessel == 0 || actionTable->lastVessel != owner) return kNoActionArea;
     int id = actionTable->lastId;
     actionTable->lastVessel = 0;
     actionTable->lastId = 0;

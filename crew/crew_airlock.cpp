@@ -73,7 +73,7 @@ int crew::InitAirlockRecord(AirlockRecord& rec, OBJHANDLE vesselHandle) {
     rec.vesselHandle = vesselHandle;
 
     FILE* f = crew::OpenHostFile(kAddOnModuleFile, "rb");
-    if (!f) return -999;
+    if (!f) return UmmuCrew::kAddOnMissing;
     std::fclose(f);
 
     if (!vesselHandle) return -1;

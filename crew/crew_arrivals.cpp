@@ -14,8 +14,6 @@ const double kScanInterval = 0.25;
 const char* const kFigureClassPrefix = "UMmu";
 const char* const kTransferPrefix = "UMmuT";
 const char* const kMemberDataId = "U-Mm";
-const int kAirlockArrival = 1;
-const int kTransferArrival = 2;
 
 // True when a hand-over figure was sent to this vessel: its name is the
 // one a sender gives, numbered or not ("UMmuTBeta", "UMmuTBeta1"), and not
@@ -87,7 +85,7 @@ bool UmmuCrew::ScanForArrival(int& kind) {
                 oapiDeleteVessel(h);
             else
                 rec.arrivingVessel = h;
-            kind = kTransferArrival;
+            kind = UmmuCrew::kArrivalByTransfer;
             return true;
         }
 
@@ -116,17 +114,17 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         } else {
             rec.arrivingVessel = h;
         }
-        kind = kAirlockArrival;
+        kind = UmmuCrew::kArrivalThroughAirlock;
         return true;
     }
     return false;
 }
 
 int UmmuCrew::PollArrivals() {
-    if (!IsReady()) return -1;
-    if (airlockDoor == 0) return 0;
-    int kind = 0;
-    if (!ScanForArrival(kind)) return 0;
+    if (!IsReady()) return kArrivalNotReady;
+    if (airlockDoor == 0) return kNoArrival;
+    int kind = kNoArrival;
+    if (!ScanForArrival(kind)) return kNoArrival;
 
     AirlockRecord& rec = Record();
     // "UMmu_<code>-<name>" or "UMmu <code>-<name>": drop the prefix.
@@ -143,8 +141,8 @@ int UmmuCrew::PollArrivals() {
         CopyText(name, sizeof(name), text, 25);
     }
 
-    if (!rec.arrivingVessel) return 0;
-    if (kind == kAirlockArrival) oapiSetFocusObject(vesselHandle);
+    if (!rec.arrivingVessel) return kNoArrival;
+    if (kind == kArrivalThroughAirlock) oapiSetFocusObject(vesselHandle);
     oapiDeleteVessel(rec.arrivingVessel);
     rec.arrivingVessel = nullptr;
 

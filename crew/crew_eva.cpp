@@ -18,7 +18,7 @@ const char* const kMemberDataId = "U-Mm";
 const size_t kFigureNameChars = 38;
 const int kMaxNameNumber = 399;
 
-// Launch results besides 1 (EVA) and 2 (hand-over).
+// Launch results besides kEvaOut and kEvaTransferred.
 const int kLaunchNoAirlock = -1;       // docked vessel without an open or closed "UMmu" point
 const int kLaunchAirlockClosed = -2;
 const int kLaunchNoInterface = -3;
@@ -72,11 +72,11 @@ void PrepareFreeFlight(VESSELSTATUS& vs) {
 }  // namespace
 
 int UmmuCrew::SendMemberOut(const char* name) {
-    if (!IsReady()) return -6;
-    if (!name || BoundedLength(name, 40) >= 40) return -4;
-    if (count <= 0) return 0;
+    if (!IsReady()) return kEvaFailed;
+    if (!name || BoundedLength(name, 40) >= 40) return kEvaNoSuchMember;
+    if (count <= 0) return kEvaNobodyAboard;
     lastEvaName[0] = '\0';
-    if (airlockDoor == 0) return -1;
+    if (airlockDoor == 0) return kEvaAirlockClosed;
 
     const AirlockRecord& rec = Record();
     OBJHANDLE docked = DockedVessel(rec);
@@ -91,14 +91,14 @@ int UmmuCrew::SendMemberOut(const char* name) {
             other->GetAttachmentParams(a, pos, dir, rot);
             // A vessel over its capacity shows fewer than 0 seats: full as
             // well. Members still on their way there have their seats too.
-            if (ToInt(rot.z) - TransfersOnTheirWay(other->GetName()) <= 0) return -3;
+            if (ToInt(rot.z) - TransfersOnTheirWay(other->GetName()) <= 0) return kEvaDockedFull;
             found = true;
         }
-        if (!found) return -5;
+        if (!found) return kEvaDockedWithoutCrew;
     }
 
     int slot = FindMember(name);
-    if (slot < 0) return -4;
+    if (slot < 0) return kEvaNoSuchMember;
     const CrewMember& m = members[slot];
 
     char text[sizeof(m.functionCode) + sizeof(m.name) + 2];
@@ -111,13 +111,13 @@ int UmmuCrew::SendMemberOut(const char* name) {
     int launched = LaunchFigure(text, m.age, evaValue, m.pulse, ToInt(m.weight), mesh, evaPos, evaRot);
     int result;
     switch (launched) {
-        case 1: result = 1; break;
-        case 2: result = 2; break;
-        case kLaunchAirlockClosed: result = -2; break;
-        case kLaunchNoAirlock: result = -5; break;
-        default: result = -6; break;
+        case kEvaOut: result = kEvaOut; break;
+        case kEvaTransferred: result = kEvaTransferred; break;
+        case kLaunchAirlockClosed: result = kEvaDockedAirlockClosed; break;
+        case kLaunchNoAirlock: result = kEvaDockedWithoutCrew; break;
+        default: result = kEvaFailed; break;
     }
-    if (result == 1 || result == 2) {
+    if (result == kEvaOut || result == kEvaTransferred) {
         char leaving[sizeof(m.name)];
         CopyText(leaving, sizeof(leaving), m.name);
         CopyText(lastEvaName, sizeof(lastEvaName), leaving);
@@ -218,7 +218,7 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
         fv->SetRotationMatrix(mul(mul(mul(R, kit::RotationX(rotation.x)), kit::RotationY(rotation.y)), kit::RotationZ(rotation.z)));
     }
 
-    if (!handOver) return figure ? 1 : kLaunchNotCreated;
+    if (!handOver) return figure ? kEvaOut : kLaunchNotCreated;
     if (!fv) return kLaunchFigureNoInterface;
     // Without its record the receiver could not name the member: then the
     // figure goes and the member stays aboard.
@@ -229,5 +229,5 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
         return kLaunchNotCreated;
     }
     fv->CreateAttachment(true, _V(age, pulse, weight), _V(0, 0, 0), _V(0, 0, 0), kMemberDataId, false);
-    return 2;
+    return kEvaTransferred;
 }

@@ -324,7 +324,7 @@ public:
     // Flags a vessel deleted while it stays in the list until its scope ends.
     void markDeleted(Vessel* v);
 
-    bool contains(const void* h) const { return byHandle_.count(h) != 0; }
+    bool contains(const void* h) const;
     Vessel* byName(const std::string& name) const;  // any letter case; deleted ones too
     size_t flagged() const { return flagged_; }     // vessels in the list flagged deleted
 
@@ -338,8 +338,14 @@ public:
     const std::unique_ptr<Vessel>& back() const { return list_.back(); }
 
 private:
+    void rehash(size_t slots);
+    void unslot(const void* h);
+
     List list_;
-    std::unordered_map<const void*, size_t> byHandle_;  // handle to its place in list_
+    // The handles in the list, in an open-addressed table (a power of two of
+    // slots, at most half full, linear probing): a look-up reads one or two
+    // neighbouring slots, which matters when every host call makes one.
+    std::vector<const void*> slots_;
     std::unordered_multimap<std::string, Vessel*> byName_;  // lower-case name
     size_t flagged_ = 0;
 };

@@ -73,10 +73,10 @@ TEST_F(NoAddOnTest, WithoutTheAddOnNothingHappens) {
     ASSERT_EQ(c.Init(plain->iface->GetHandle()), 0);
     c.DeclareCargoSlot(0, _V(0, 0, 0), _V(0, 0, 0));
     EXPECT_EQ(c.slots[0].declared, 0);
-    EXPECT_EQ(c.GrappleCargo(0), -2);
+    EXPECT_EQ(c.GrappleCargo(0), UcgoCargo::kCargoBadConfig);
     EXPECT_EQ(c.ReleaseCargo(0), 0);
-    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), 0);
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 0);
+    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoNone);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoNone);
     EXPECT_STREQ(c.SelectNextCatalogueCargo(), "none");
     EXPECT_EQ(c.LoadCargoFromScenarioLine("UCGO @@0,1,1,500,Crate,"), 0);
     EXPECT_EQ(c.catalogueCount, 0);

@@ -50,7 +50,7 @@ TEST_F(CargoTest, ReleaseNeedsADeclaredFullOpenSlot) {
     EXPECT_EQ(c.ReleaseCargo(0), 0);
     EXPECT_EQ(c.ReleaseCargo(40), 0);
     EXPECT_EQ(c.ReleaseCargo(-2), 0);
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     c.SetSlotsOpen(0, 0);
     EXPECT_EQ(c.ReleaseCargo(0), 0);
     EXPECT_EQ(c.ReleaseCargo(-1), 0);
@@ -60,7 +60,7 @@ TEST_F(CargoTest, ReleaseNeedsADeclaredFullOpenSlot) {
 TEST_F(CargoTest, ReleaseInFlightTurnsAndPushesTheCargo) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("Container", 2), 1);  // slot 2 is turned (90, 0, 30)
+    ASSERT_EQ(c.LoadCargoInSlot("Container", 2), UcgoCargo::kCargoDone);  // slot 2 is turned (90, 0, 30)
     ASSERT_EQ(c.ReleaseCargo(2), 1);
 
     sim::Vessel* box = world().find("CARG01");  // the container has no name prefix
@@ -97,7 +97,7 @@ TEST_F(CargoTest, ReleaseNamesTakeTheFirstFreeNumber) {
     ASSERT_TRUE(MakeHauler(false));
     ASSERT_TRUE(Place("Crate01", "UCGO\\Cargos\\Crate", _V(0, 0, 200)));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     ASSERT_EQ(c.ReleaseCargo(0), 1);
     EXPECT_TRUE(world().find("Crate02"));
 }
@@ -111,7 +111,7 @@ TEST_F(CargoTest, RefusedReleaseKeepsTheCargo) {
         sim::resetWorld(rootDir);
         ASSERT_TRUE(MakeHauler(landed));
         UcgoCargo& c = Cargo();
-        ASSERT_EQ(c.LoadCargoInSlot("TestTwin.v2.cfg", 4), 1);
+        ASSERT_EQ(c.LoadCargoInSlot("TestTwin.v2.cfg", 4), UcgoCargo::kCargoDone);
         EXPECT_STREQ(c.slots[4].configName, "TestTwin");
         size_t vessels = world().vessels.size();
         EXPECT_EQ(c.ReleaseCargo(4), 0);
@@ -128,7 +128,7 @@ TEST_F(CargoTest, RoundTripFromTheGroundThroughAScenarioBackToTheGround) {
     sim::step(0.1);
     ASSERT_EQ(hauler->iface->GetEmptyMass(), kOwnMass);
 
-    ASSERT_EQ(Cargo().GrappleCargo(-1), 1);
+    ASSERT_EQ(Cargo().GrappleCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoDone);
     EXPECT_FALSE(world().find("Crate05"));
     EXPECT_EQ(Cargo().IsSlotFull(0), 1);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);

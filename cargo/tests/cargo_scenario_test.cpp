@@ -19,7 +19,7 @@ const char kLongName[] = "TestCargoWithAConfigurationNameLongerThanTwentySeven";
 TEST_F(CargoTest, SavedLinesWrapAfterSeventyCharacters) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     c.SetSlotsOpen(0, 3);
     std::vector<std::string> lines = CargoLines(hauler);
     ASSERT_EQ(lines.size(), 2u);
@@ -37,8 +37,8 @@ TEST_F(CargoTest, SavedLinesWrapAfterSeventyCharacters) {
 TEST_F(CargoTest, SavedSlotsComeBackOnAFreshVessel) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot(kLongName, 1), 1);
-    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 6), 1);
+    ASSERT_EQ(c.LoadCargoInSlot(kLongName, 1), UcgoCargo::kCargoDone);
+    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 6), UcgoCargo::kCargoDone);
     c.slots[6].mass = 275;  // as after grappling a drum heavier than its file
     c.SetSlotsOpen(0, 4);
     std::vector<std::string> lines = sim::savedLines(hauler);

@@ -125,7 +125,7 @@ TEST_F(CargoTest, LoadCargoInSlotResults) {
 TEST_F(CargoTest, ConfigFileOfOddShape) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("TestOddShape", 3), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("TestOddShape", 3), UcgoCargo::kCargoDone);
     const CargoSlot& s = c.slots[3];
     EXPECT_STREQ(s.description, "Odd");       // ends at the tab
     EXPECT_EQ(s.mass, 120.5);                 // the tail of the overlong line is no "Mass" line
@@ -139,10 +139,10 @@ TEST_F(CargoTest, TotalMassLimitCountsTheOtherSlots) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
     c.SetMaxTotalCargoMass(600);
-    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
-    EXPECT_EQ(c.LoadCargoInSlot("FuelDrum", 1), -1);
+    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
+    EXPECT_EQ(c.LoadCargoInSlot("FuelDrum", 1), UcgoCargo::kCargoTooHeavy);
     EXPECT_EQ(c.slots[1].full, 0);
-    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), 1);  // loaded over itself
+    EXPECT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);  // loaded over itself
     EXPECT_EQ(c.cargoMass, 500);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);
 }
@@ -150,7 +150,7 @@ TEST_F(CargoTest, TotalMassLimitCountsTheOtherSlots) {
 TEST_F(CargoTest, CargoOfTenTonnesLoadsButIsNotCounted) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("TestHeavy", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("TestHeavy", 0), UcgoCargo::kCargoDone);
     EXPECT_EQ(c.IsSlotFull(0), 1);
     EXPECT_EQ(c.slots[0].mass, 10000);
     EXPECT_EQ(c.cargoMass, 0);
@@ -171,11 +171,11 @@ TEST_F(CargoTest, CargoOfTenTonnesLoadsButIsNotCounted) {
 TEST_F(CargoTest, OwnMassIsRederivedWhenTheVesselChangedIt) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 500);
     // The vessel takes on 2000 kg of its own (say, a payload) and loads more.
     hauler->iface->SetEmptyMass(kOwnMass + 2000 + 500);
-    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 1), 1);
+    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 1), UcgoCargo::kCargoDone);
     EXPECT_EQ(c.ownMass, kOwnMass + 2000);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 2000 + 750);
     // The vessel's own step sets its empty mass back to 1000 kg first.
@@ -218,16 +218,16 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
     ASSERT_GE(crate, 0);
     while (c.catalogueCursor != crate) c.SelectNextCatalogueCargo();
 
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 1);
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 1);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoDone);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoDone);
     EXPECT_STREQ(c.slots[0].configName, "Crate");
     EXPECT_STREQ(c.slots[1].configName, "Crate");
-    EXPECT_EQ(c.AddCatalogueCargo(40), 0);
-    EXPECT_EQ(c.AddCatalogueCargo(9), 0);  // not declared
+    EXPECT_EQ(c.AddCatalogueCargo(40), UcgoCargo::kCargoNone);
+    EXPECT_EQ(c.AddCatalogueCargo(9), UcgoCargo::kCargoNone);  // not declared
 
     // A given full slot is loaded over: its mesh and data are replaced.
     while (std::string(c.catalogue[c.catalogueCursor]) != "FuelDrum.cfg") c.SelectNextCatalogueCargo();
-    EXPECT_EQ(c.AddCatalogueCargo(0), 1);
+    EXPECT_EQ(c.AddCatalogueCargo(0), UcgoCargo::kCargoDone);
     EXPECT_STREQ(c.slots[0].configName, "FuelDrum");
     EXPECT_EQ(c.cargoMass, 750);
     EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 750);
@@ -236,5 +236,5 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
 
     // With every declared slot full or closed there is no slot for -1.
     c.SetSlotsOpen(0, -1);
-    EXPECT_EQ(c.AddCatalogueCargo(-1), 0);
+    EXPECT_EQ(c.AddCatalogueCargo(UcgoCargo::kAnySlot), UcgoCargo::kCargoNone);
 }

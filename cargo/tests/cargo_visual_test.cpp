@@ -32,8 +32,8 @@ TEST_F(CargoTest, CargoMeshesAreTurnedInTheVisual) {
     ASSERT_TRUE(MakeHauler(false));
     UcgoCargo& c = Cargo();
     // Without a visual nothing is turned yet.
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 1), 1);   // slot 1: (0, 90, 0)
-    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), 1);   // slot 0: not turned
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 1), UcgoCargo::kCargoDone);   // slot 1: (0, 90, 0)
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);   // slot 0: not turned
 
     sim::Visual* vis = sim::createVisual(hauler);
     ASSERT_TRUE(vis);
@@ -43,7 +43,7 @@ TEST_F(CargoTest, CargoMeshesAreTurnedInTheVisual) {
     ExpectTurns(vis, {{25, {0, 1, 0}, 90}});
 
     // Loaded while seen: turned at once, x before z.
-    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 2), 1);  // slot 2: (90, 0, 30)
+    ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 2), UcgoCargo::kCargoDone);  // slot 2: (90, 0, 30)
     ExpectTurns(vis, {{25, {0, 1, 0}, 90}, {26, {1, 0, 0}, 90}, {26, {0, 0, 1}, 30}});
 
     // The visual's copy of the crate turned a quarter about y; the mesh
@@ -72,7 +72,7 @@ TEST_F(CargoTest, MeshgroupTransformOnTheHostsVisual) {
     ASSERT_TRUE(MakeHauler(false));
     sim::Vessel* other = Place("Other", "UCGO\\Cargos\\Crate", _V(0, 0, 30));
     ASSERT_TRUE(other);
-    ASSERT_EQ(Cargo().LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(Cargo().LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     sim::Visual* vis = sim::createVisual(hauler);
     sim::Visual* otherVis = sim::createVisual(other);
     ASSERT_TRUE(vis && otherVis);
@@ -98,6 +98,6 @@ TEST_F(CargoTest, MeshgroupTransformOnTheHostsVisual) {
     EXPECT_EQ(vis->transforms.size(), 1u);
 
     // A mesh replaced at its index is copied afresh into the visual.
-    ASSERT_EQ(Cargo().LoadCargoInSlot("Crate", 0), 1);
+    ASSERT_EQ(Cargo().LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
     EXPECT_FLOAT_EQ((*sim::visualVertices(hauler, 24, 0))[0].y, y0);
 }

@@ -91,28 +91,28 @@ TEST_F(Actions, Refusals) {
     UmmuCrew notReady;
     ASSERT_EQ(notReady.Init(H(ship)), 1);
     EXPECT_EQ(notReady.AddActionArea(1, _V(0, 0, 0), 2, 1, nullptr, nullptr), 0);
-    EXPECT_EQ(notReady.PollActionArea(), -1);
+    EXPECT_EQ(notReady.PollActionArea(), UmmuCrew::kNoActionArea);
 }
 
 TEST_F(Actions, PollTakesTheActivationOnce) {
     sim::Vessel* other = Make("Other", "CrewDummy", _V(100, 0, 0));
     UmmuCrew otherCrew;
     Ready(otherCrew, other);
-    EXPECT_EQ(crew.PollActionArea(), -1);  // no table yet
+    EXPECT_EQ(crew.PollActionArea(), UmmuCrew::kNoActionArea);  // no table yet
     ASSERT_EQ(Add(3), 1);
     ASSERT_EQ(otherCrew.AddActionArea(3, _V(0, 0, 0), 2, 1, nullptr, nullptr), 1);
-    EXPECT_EQ(crew.PollActionArea(), -1);
+    EXPECT_EQ(crew.PollActionArea(), UmmuCrew::kNoActionArea);
 
     EXPECT_EQ(Activate(ship, 9), 0);  // not declared
     ASSERT_EQ(Activate(ship, 3), 1);
-    EXPECT_EQ(otherCrew.PollActionArea(), -1);  // not its area
+    EXPECT_EQ(otherCrew.PollActionArea(), UmmuCrew::kNoActionArea);  // not its area
     EXPECT_EQ(crew.PollActionArea(), 3);
-    EXPECT_EQ(crew.PollActionArea(), -1);
+    EXPECT_EQ(crew.PollActionArea(), UmmuCrew::kNoActionArea);
     EXPECT_EQ(crew.actionTable->lastVessel, 0);
     EXPECT_EQ(crew.actionTable->lastId, 0);
 
     ASSERT_EQ(Activate(other, 3), 1);
-    EXPECT_EQ(crew.PollActionArea(), -1);
+    EXPECT_EQ(crew.PollActionArea(), UmmuCrew::kNoActionArea);
     EXPECT_EQ(otherCrew.PollActionArea(), 3);
 }
 
@@ -120,7 +120,7 @@ TEST_F(Actions, FigureActivatesTheAreaItStandsIn) {
     ASSERT_EQ(Add(0), 1);  // centre (0, 2, 1.3), radius 2.5
     sim::Vessel* far = Make("UMmu_-Far", "UMmu", _V(0, 2, 5));
     sim::pressKey(OAPI_KEY_A, sim::KeyMods(), true, far);
-    EXPECT_EQ(crew.PollActionArea(), -1);
+    EXPECT_EQ(crew.PollActionArea(), UmmuCrew::kNoActionArea);
     sim::Vessel* near = Make("UMmu_-Near", "UMmu", _V(0, 2, 2.5));
     sim::pressKey(OAPI_KEY_A, sim::KeyMods(), true, near);
     EXPECT_EQ(crew.PollActionArea(), 0);

@@ -61,7 +61,7 @@ protected:
 TEST_F(Arrivals, FigureInsideTheBoxComesAboard) {
     SetUpShip(0.3);
     Figure("UMmu_Doc-Ilsa_Marr", _V(1.5, -1, 0.5));
-    EXPECT_EQ(Poll(0.01), 1);
+    EXPECT_EQ(Poll(0.01), UmmuCrew::kArrivalThroughAirlock);
     ASSERT_EQ(crew.CountMembers(), 1);
     EXPECT_STREQ(crew.MemberName(0), "Ilsa Marr");
     EXPECT_STREQ(crew.MemberFunction(0), "Doc");
@@ -78,41 +78,41 @@ TEST_F(Arrivals, BoxEdgesAreOutside) {
     SetUpShip(0.3);
     sim::Vessel* onEdge = Figure("UMmu_-Edge", _V(-2, 0, 0));
     sim::Vessel* outside = Figure("UMmu_-Out", _V(0, 0, 2.5));
-    EXPECT_EQ(Poll(0.3), 0);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kNoArrival);
     EXPECT_EQ(sim::world().find("UMmu_-Edge"), onEdge);
     EXPECT_EQ(sim::world().find("UMmu_-Out"), outside);
     Figure("UMmu_-In", _V(-1.999, 0, 0));
-    EXPECT_EQ(Poll(0.3), 1);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kArrivalThroughAirlock);
     EXPECT_STREQ(crew.LastArrivalName(), "In");
 }
 
 TEST_F(Arrivals, ScanRunsEveryQuarterSecondFromARandomStart) {
     SetUpShip(0.3);
     Figure("UMmu_-First", _V(0, 0, 0));
-    EXPECT_EQ(Poll(0.001), 1);  // 0.3 s already counted: the first step scans
+    EXPECT_EQ(Poll(0.001), UmmuCrew::kArrivalThroughAirlock);  // 0.3 s already counted: the first step scans
     Figure("UMmu_-Second", _V(0, 0, 0));
-    EXPECT_EQ(Poll(0.125), 0);
-    EXPECT_EQ(Poll(0.125), 0);  // 0.25 s is not more than 0.25 s
-    EXPECT_EQ(Poll(0.01), 1);
+    EXPECT_EQ(Poll(0.125), UmmuCrew::kNoArrival);
+    EXPECT_EQ(Poll(0.125), UmmuCrew::kNoArrival);  // 0.25 s is not more than 0.25 s
+    EXPECT_EQ(Poll(0.01), UmmuCrew::kArrivalThroughAirlock);
 }
 
 TEST_F(Arrivals, ScanFromAStartOfATenth) {
     SetUpShip(0.1);
     Figure("UMmu_-First", _V(0, 0, 0));
-    EXPECT_EQ(Poll(0.04), 0);
-    EXPECT_EQ(Poll(0.04), 0);
-    EXPECT_EQ(Poll(0.04), 0);  // 0.12 s added
-    EXPECT_EQ(Poll(0.04), 1);  // 0.16 s added
+    EXPECT_EQ(Poll(0.04), UmmuCrew::kNoArrival);
+    EXPECT_EQ(Poll(0.04), UmmuCrew::kNoArrival);
+    EXPECT_EQ(Poll(0.04), UmmuCrew::kNoArrival);  // 0.12 s added
+    EXPECT_EQ(Poll(0.04), UmmuCrew::kArrivalThroughAirlock);  // 0.16 s added
 }
 
 TEST_F(Arrivals, ClosedDoorStopsTheScan) {
     SetUpShip(0.3);
     Figure("UMmu_-First", _V(0, 0, 0));
     crew.SetAirlockOpen(0);
-    EXPECT_EQ(Poll(1), 0);
+    EXPECT_EQ(Poll(1), UmmuCrew::kNoArrival);
     EXPECT_EQ(crew.CountMembers(), 0);
     crew.SetAirlockOpen(1);
-    EXPECT_EQ(Poll(0.001), 1);
+    EXPECT_EQ(Poll(0.001), UmmuCrew::kArrivalThroughAirlock);
 }
 
 TEST_F(Arrivals, FullVesselLeavesTheFigureOutside) {
@@ -120,10 +120,10 @@ TEST_F(Arrivals, FullVesselLeavesTheFigureOutside) {
     crew.SetMaxSeats(1);
     crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
     Figure("UMmu_Doc-Ilsa_Marr", _V(0, 0, 0));
-    EXPECT_EQ(Poll(0.3), 0);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kNoArrival);
     EXPECT_NE(sim::world().find("UMmu_Doc-Ilsa_Marr"), nullptr);
     crew.RemoveMember("Oren Vale");
-    EXPECT_EQ(Poll(0.3), 1);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kArrivalThroughAirlock);
     EXPECT_STREQ(crew.MemberName(0), "Ilsa Marr");
 }
 
@@ -131,7 +131,7 @@ TEST_F(Arrivals, HandOverReadsAndDeletesTheRecord) {
     SetUpShip(0.3);
     WriteTransferRecord();
     Figure("UMmuTShip", _V(50, 0, 0), _V(1, 1, 1));  // its own point data are not used
-    EXPECT_EQ(Poll(0.01), 2);
+    EXPECT_EQ(Poll(0.01), UmmuCrew::kArrivalByTransfer);
     ASSERT_EQ(crew.CountMembers(), 1);
     EXPECT_STREQ(crew.MemberName(0), "Ilsa Marr");
     EXPECT_STREQ(crew.MemberFunction(0), "Doc");
@@ -149,7 +149,7 @@ TEST_F(Arrivals, HandOverToAVesselWithALongName) {
     SetUpShip(0.3, name);
     WriteTransferRecord();
     Figure(("UMmuT" + name).substr(0, 38), _V(50, 0, 0));
-    EXPECT_EQ(Poll(0.01), 2);
+    EXPECT_EQ(Poll(0.01), UmmuCrew::kArrivalByTransfer);
     EXPECT_STREQ(crew.LastArrivalName(), "Ilsa Marr");
 }
 
@@ -158,11 +158,11 @@ TEST_F(Arrivals, HandOverForAnotherVesselIsLeftAlone) {
     WriteTransferRecord();
     Figure("UMmuTOther", _V(50, 0, 0));
     Figure("UMmu_-Inside", _V(0, 0, 0));  // listed after it, and taken in
-    EXPECT_EQ(Poll(0.3), 1);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kArrivalThroughAirlock);
     EXPECT_STREQ(crew.LastArrivalName(), "Inside");
     EXPECT_TRUE(Exists("Config/UMmutmpT.cfg"));
     EXPECT_NE(sim::world().find("UMmuTOther"), nullptr);
-    EXPECT_EQ(Poll(0.3), 0);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kNoArrival);
 }
 
 TEST_F(Arrivals, HandOverWaitingForASeatIsLeftAlone) {
@@ -171,11 +171,11 @@ TEST_F(Arrivals, HandOverWaitingForASeatIsLeftAlone) {
     crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
     WriteTransferRecord();
     Figure("UMmuTShip", _V(50, 0, 0));
-    EXPECT_EQ(Poll(0.3), 0);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kNoArrival);
     EXPECT_NE(sim::world().find("UMmuTShip"), nullptr);
     EXPECT_TRUE(Exists("Config/UMmutmpT.cfg"));
     crew.RemoveMember("Oren Vale");
-    EXPECT_EQ(Poll(0.3), 2);
+    EXPECT_EQ(Poll(0.3), UmmuCrew::kArrivalByTransfer);
     EXPECT_STREQ(crew.LastArrivalName(), "Ilsa Marr");
 }
 
@@ -185,7 +185,7 @@ TEST_F(Arrivals, HandOverWithoutAWholeRecordTakesNobody) {
         if (!ship) SetUpShip(0.3);
         if (shortRecord) WriteTransferRecord(60);
         Figure("UMmuTShip", _V(50, 0, 0));
-        EXPECT_EQ(Poll(0.3), 0);
+        EXPECT_EQ(Poll(0.3), UmmuCrew::kNoArrival);
         EXPECT_EQ(crew.CountMembers(), 0);
         // The figure is removed so that it does not stop every later scan.
         EXPECT_EQ(sim::world().find("UMmuTShip"), nullptr);

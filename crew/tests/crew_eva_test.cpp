@@ -63,7 +63,7 @@ protected:
 };
 
 TEST_F(Eva, FigureCarriesTheMember) {
-    EXPECT_EQ(crew.SendMemberOut("oren vale"), 1);
+    EXPECT_EQ(crew.SendMemberOut("oren vale"), UmmuCrew::kEvaOut);
     EXPECT_STREQ(crew.LastDepartureName(), "Oren Vale");
     ASSERT_EQ(crew.CountMembers(), 1);
     EXPECT_STREQ(crew.MemberName(0), "Mira Calloway");
@@ -90,7 +90,7 @@ TEST_F(Eva, FigureCarriesTheMember) {
 TEST_F(Eva, PushAndTurnOfTheFigure) {
     ship->avel = _V(0.1, -0.2, 0.7);  // only x and y push the figure
     crew.SetEvaExitPoint(_V(0, 0, 10), _V(0, PI05, 0));
-    ASSERT_EQ(crew.SendMemberOut("Mira Calloway"), 1);
+    ASSERT_EQ(crew.SendMemberOut("Mira Calloway"), UmmuCrew::kEvaOut);
     sim::Vessel* fig = sim::world().find("UMmu_Eng-Mira_Calloway");
     ASSERT_NE(fig, nullptr);
     ExpectNear(fig->rvel, ship->rvel + mul(ship->rot, _V(0, 0, 1.5)));
@@ -106,28 +106,28 @@ TEST_F(Eva, PushAndTurnOfTheFigure) {
 
 TEST_F(Eva, TakenNamesGetANumber) {
     ASSERT_NE(Make("UMmu_Capt-Oren_Vale", "CrewDummy", _V(100, 0, 0)), nullptr);
-    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), 1);
+    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaOut);
     EXPECT_NE(sim::world().find("UMmu_Capt-Oren_Vale1"), nullptr);
     crew.AddMember("Oren Vale", 41, 65, 74, "Capt");
-    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), 1);
+    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaOut);
     EXPECT_NE(sim::world().find("UMmu_Capt-Oren_Vale2"), nullptr);
 }
 
 TEST_F(Eva, Refusals) {
-    EXPECT_EQ(crew.SendMemberOut(nullptr), -4);
-    EXPECT_EQ(crew.SendMemberOut("Nobody"), -4);
+    EXPECT_EQ(crew.SendMemberOut(nullptr), UmmuCrew::kEvaNoSuchMember);
+    EXPECT_EQ(crew.SendMemberOut("Nobody"), UmmuCrew::kEvaNoSuchMember);
     crew.SetAirlockOpen(0);
-    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), -1);
+    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaAirlockClosed);
     EXPECT_EQ(crew.CountMembers(), 2);
     crew.SetAirlockOpen(1);
     crew.RemoveMember("Oren Vale");
     crew.RemoveMember("Mira Calloway");
-    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), 0);
+    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaNobodyAboard);
 }
 
 TEST_F(Eva, FigureTheHostRefusesKeepsTheMemberAboard) {
     std::filesystem::remove(root / "Config/Vessels/UMmu.cfg");
-    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), -6);
+    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaFailed);
     EXPECT_EQ(crew.CountMembers(), 2);
     EXPECT_STREQ(crew.LastDepartureName(), "");
     EXPECT_DOUBLE_EQ(Vi(ship)->GetEmptyMass(), 1000 + 74 + 55);
@@ -142,11 +142,11 @@ struct DockCase {
 
 TEST_F(Eva, DockedVesselDecides) {
     const DockCase cases[] = {
-        {"no child point at all", {}, {}, {}, -5},
-        {"no UMmu point", {"XS"}, {1}, {4}, -5},
-        {"no free seat", {"UMmu"}, {1}, {0}, -3},
-        {"over its capacity", {"UMmu"}, {1}, {-1}, -3},
-        {"airlock closed", {"UMmu"}, {0}, {4}, -2},
+        {"no child point at all", {}, {}, {}, UmmuCrew::kEvaDockedWithoutCrew},
+        {"no UMmu point", {"XS"}, {1}, {4}, UmmuCrew::kEvaDockedWithoutCrew},
+        {"no free seat", {"UMmu"}, {1}, {0}, UmmuCrew::kEvaDockedFull},
+        {"over its capacity", {"UMmu"}, {1}, {-1}, UmmuCrew::kEvaDockedFull},
+        {"airlock closed", {"UMmu"}, {0}, {4}, UmmuCrew::kEvaDockedAirlockClosed},
     };
     for (const DockCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,7 +165,7 @@ TEST_F(Eva, DockedVesselDecides) {
 TEST_F(Eva, HandOverUsesTheOpenAirlock) {
     sim::Vessel* partner = DockedPartner({{"UMmu", 0, 4, _V(-9, -9, -9), _V(-7, -7, -7)},
                                           {"UMmu", 1, 4, _V(1, 2, 3), _V(3, 4, 5)}});
-    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), 2);
+    ASSERT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaTransferred);
     EXPECT_STREQ(crew.LastDepartureName(), "Oren Vale");
     EXPECT_EQ(crew.CountMembers(), 1);
 

@@ -42,8 +42,8 @@ TEST_F(Roster, WithoutTheAddOnNothingWorks) {
     EXPECT_EQ(crew.SetAirlockBox(1, -1, 1, -1, 1, -1, 1), 0);
     EXPECT_FALSE(crew.IsReady());
     EXPECT_EQ(crew.AddMember("Oren Vale", 41, 65, 74, "Capt"), 0);
-    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), -6);
-    EXPECT_EQ(crew.PollArrivals(), -1);
+    EXPECT_EQ(crew.SendMemberOut("Oren Vale"), UmmuCrew::kEvaFailed);
+    EXPECT_EQ(crew.PollArrivals(), UmmuCrew::kArrivalNotReady);
     EXPECT_EQ(crew.LoadCrewFromScenarioLine("UMMUCREW Capt-Oren_Vale-41-65-74"), 0);
     EXPECT_EQ(Vi(ship)->AttachmentCount(false), 0u);
 }
@@ -99,7 +99,7 @@ TEST_F(Roster, NameLimits) {
     EXPECT_EQ(crew.AgeOfMember(name40.c_str()), -1);
     EXPECT_STREQ(crew.FunctionOfMember(name40.c_str()), "");
     EXPECT_EQ(crew.RemoveMember(name40.c_str()), 0);
-    EXPECT_EQ(crew.SendMemberOut(name40.c_str()), -4);
+    EXPECT_EQ(crew.SendMemberOut(name40.c_str()), UmmuCrew::kEvaNoSuchMember);
     EXPECT_EQ(crew.AgeOfMember(std::string(25, 'a').c_str()), 31);
     EXPECT_EQ(crew.FunctionOfMember(nullptr), nullptr);
 }

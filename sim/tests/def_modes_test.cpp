@@ -1,5 +1,6 @@
 // Attitude, navigation and aerodynamic control modes with their callbacks,
 // nav radios, general parameters and the call log.
+#include <algorithm>
 #include <vector>
 
 #include "sim/tests/def_fixture.h"
@@ -95,6 +96,41 @@ TEST_F(Def, TheCallLogIsOffUnlessAskedForAndKeepsOnlyTheLastCalls) {
     ASSERT_EQ(v->calls.size(), 3u);
     EXPECT_EQ(v->calls.front().args, "8");
     EXPECT_EQ(v->calls.back().args, "10");
+}
+
+}  // namespace
+
+namespace {
+
+// Vessels made and removed in a mixed order: every handle and name still
+// answers for its own vessel and none for a removed one.
+TEST_F(Def, HandleAndNameIndexesFollowVesselsInAndOut) {
+    std::vector<sim::Vessel*> made;
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; i++) {
+        names.push_back("V" + std::to_string(i));
+        made.push_back(add(names.back().c_str()));
+    }
+    sim::World& w = sim::world();
+    std::vector<bool> gone(made.size(), false);
+    for (size_t i = 0; i < made.size(); i += 3) {
+        sim::destroyVessel(made[i]);
+        gone[i] = true;
+    }
+    sim::destroyVessel(made.back());
+    gone.back() = true;
+    EXPECT_EQ(w.vessels.size(), (size_t)std::count(gone.begin(), gone.end(), false));
+    EXPECT_EQ(oapiGetVesselCount(), w.vessels.size());
+    for (size_t i = 0; i < made.size(); i++) {
+        if (gone[i]) {
+            EXPECT_EQ(w.find(names[i]), nullptr) << names[i];
+            continue;
+        }
+        EXPECT_EQ(w.fromHandle(made[i]), made[i]) << names[i];
+        EXPECT_EQ(w.find(names[i]), made[i]) << names[i];
+    }
+    EXPECT_EQ(w.find("v4"), made[4]);  // any letter case
+    EXPECT_EQ(oapiGetVesselByIndex(1), made[2]);
 }
 
 }  // namespace
