@@ -88,6 +88,7 @@ public:
 private:
     void ResetSlot(int slot);
     void EmptySlot(int slot);
+    void UnloadSlot(int slot);  // a full slot: its mesh removed, emptied, the mass sums counted afresh
     int FirstSlot(bool full) const;  // first declared, open slot that is full (or empty); -1 when none
     void RecountMass();
     double CountedMassExcept(int slot) const;

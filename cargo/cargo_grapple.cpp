@@ -129,10 +129,7 @@ bool UcgoCargo::ReleaseOnGround(int slot, const char* name, const char* classNam
     // The sums are counted afresh: a cargo that was never counted (10 t)
     // takes nothing off.
     double mass = s.mass;
-    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
-    EmptySlot(slot);
-    RecountMass();
-    SetVesselMass();
+    UnloadSlot(slot);
     VESSEL* cargo = oapiGetVesselInterface(h);
     if (cargo) cargo->SetEmptyMass(mass);
     return true;
@@ -159,10 +156,7 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
         cargo->SetEmptyMass(mass);
         cargo->AddForce(_V(0, 200 * releaseSpeed * cargo->GetMass(), 0), _V(0, 0, 0));
     }
-    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
-    EmptySlot(slot);
-    RecountMass();
-    SetVesselMass();
+    UnloadSlot(slot);
     return true;
 }
 

@@ -54,6 +54,15 @@ void UcgoCargo::EmptySlot(int slot) {
     s.forceName[0] = 0;
 }
 
+void UcgoCargo::UnloadSlot(int slot) {
+    if (!slots[slot].full || !vessel) return;
+    RederiveOwnMass();
+    vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
+    EmptySlot(slot);
+    RecountMass();
+    SetVesselMass();
+}
+
 int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
         return kCargoNone;
@@ -71,6 +80,8 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     // lead out of the cargo folder counts as missing.
     char path[MAX_PATH];
     if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return kCargoNone;
+    // A name the scenario line cannot carry would be lost on reload.
+    if (!ucgo::FitsCargoLine(cargoName)) return kCargoNone;
     FILE* f = ucgo::OpenHostFile(path, "r");
     if (!f) return kCargoNone;
     ucgo::CargoConfig cfg;
@@ -91,9 +102,12 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     ucgo::CopyText(s.description, sizeof(s.description), cfg.description);
     ucgo::CopyText(s.forceName, sizeof(s.forceName), cfg.forceName);
     s.mass = cfg.mass;
-    const char* dot = std::strchr(cargoName, '.');
-    ucgo::CopyText(s.configName, sizeof(s.configName), cargoName,
-                   dot ? (size_t)(dot - cargoName) : sizeof(s.configName));
+    // The configuration name is the file's name without ".cfg": it finds
+    // the same file again on reload, and the cargo's class on release, also
+    // when the name holds other dots ("TestTwin.v2").
+    size_t nameLength = std::strlen(cargoName);
+    if (nameLength >= 4 && ucgo::FindNoCase(cargoName + nameLength - 4, ".cfg")) nameLength -= 4;
+    ucgo::CopyText(s.configName, sizeof(s.configName), cargoName, nameLength);
     cargoMass += s.mass;
     loadedCount += 1;
 

@@ -46,6 +46,9 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
         int slot = ucgo::ParseInt(p);
         if (slot < 0 || slot >= kSlotCount) return 1;
         CargoSlot& s = slots[slot];
+        // The group says what the slot holds from now on: a cargo it held
+        // before (a second group for it) goes, mesh and all.
+        UnloadSlot(slot);
 
         const char* c = std::strchr(p, ',');
         if (!c) return 1;
@@ -70,9 +73,11 @@ int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
             s.full = 0;
             return 1;
         }
+        // Any mass a slot can save: a grappled cargo keeps the mass of its
+        // vessel, which may be over the 10000 kg a file may give.
         int mass = ucgo::ParseInt(c + 1);
         s.mass = mass;
-        if (mass < 0 || mass > 10000) {
+        if (mass < 0) {
             s.full = 0;
             return 1;
         }

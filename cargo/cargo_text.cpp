@@ -88,6 +88,13 @@ bool IsSafeCargoName(const char* name) {
     }
 }
 
+bool FitsCargoLine(const char* name) {
+    if (!name) return false;
+    for (const unsigned char* p = (const unsigned char*)name; *p; ++p)
+        if (*p <= ' ' || *p == ',' || *p == '@' || *p == ';' || *p == 127) return false;
+    return true;
+}
+
 const char* ValueOf(const char* line) {
     const char* eq = line ? std::strchr(line, '=') : nullptr;
     if (!eq) return "";

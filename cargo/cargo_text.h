@@ -26,6 +26,10 @@ int ClampToInt(double d);
 // True when a cargo name, used as a path under the cargo folder, stays
 // inside it: no empty, "." or ".." component, no leading separator, no drive.
 bool IsSafeCargoName(const char* name);
+// True when a cargo name can stand in a "UCGO" scenario line and be read
+// back: none of "," and "@" (the line's separators), ";" (a comment),
+// blanks or control characters.
+bool FitsCargoLine(const char* name);
 // The value of a "key = value" line: the text after the first "=" with the
 // spaces before it skipped ("" when there is no "=").
 const char* ValueOf(const char* line);

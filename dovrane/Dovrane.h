@@ -9,6 +9,7 @@
 #include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
+#include "spaceplane/Lights.h"
 
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
@@ -126,9 +127,9 @@ public:
     // 5-6 strobes. The beacons point at their own positions and colours,
     // kept beside them.
     ATTACHMENTHANDLE payloadAttachment = nullptr;
-    BEACONLIGHTSPEC beacons[7] = {};
-    VECTOR3 beaconPos[7] = {};
-    VECTOR3 beaconCol[7] = {};
+    BEACONLIGHTSPEC beacons[spaceplane::kBeaconCount] = {};
+    VECTOR3 beaconPos[spaceplane::kBeaconCount] = {};
+    VECTOR3 beaconCol[spaceplane::kBeaconCount] = {};
 
     // Damage flags and warning latches
     bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
@@ -171,7 +172,6 @@ public:
 private:
     // Construction and definition
     void DefineAnimations();
-    void DefineBeacons();
     void DefineEngines();
     void DefineAerodynamics();
     void SetUpCrew();

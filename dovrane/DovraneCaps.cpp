@@ -13,16 +13,9 @@ const double kEngineX[Dovrane::kEngines] = {-3.33, -1.955, -0.674, 0.674, 1.955,
 const VECTOR3 kForward = {0, 0, 1};
 const VECTOR3 kAft = {0, 0, -1};
 
-struct BeaconDesc {
-    DWORD shape;
-    VECTOR3 pos;
-    VECTOR3 col;
-    double size, falloff, period, duration;
-};
-
 // 0-2 navigation lights, 3-4 flashing beacons, 5-6 strobes. The third
 // navigation light sits where the first does.
-const BeaconDesc kBeacons[7] = {
+const spaceplane::BeaconDesc kBeacons[spaceplane::kBeaconCount] = {
     {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {9.388, 0.043, -4.117}, {0.5, 1, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
@@ -114,7 +107,7 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     mesh = AddMesh(vcMesh);
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
-    DefineBeacons();
+    spaceplane::AddBeacons(*this, kBeacons, beacons, beaconPos, beaconCol);
     SetUpCrew();
 }
 
@@ -140,23 +133,4 @@ void Dovrane::DefineAerodynamics() {
             CreateControlSurface(s.type, s.area, s.dCl, s.ref, s.axis);
     }
     for (const DragDesc& d : kDragElements) CreateVariableDragElement(&(this->*d.variable), d.factor, d.ref);
-}
-
-void Dovrane::DefineBeacons() {
-    for (int i = 0; i < 7; i++) {
-        const BeaconDesc& d = kBeacons[i];
-        beaconPos[i] = d.pos;
-        beaconCol[i] = d.col;
-        BEACONLIGHTSPEC& b = beacons[i];
-        b.shape = d.shape;
-        b.pos = &beaconPos[i];
-        b.col = &beaconCol[i];
-        b.size = d.size;
-        b.falloff = d.falloff;
-        b.period = d.period;
-        b.duration = d.duration;
-        b.tofs = 0.2 * (6 - i);
-        b.active = false;
-        AddBeacon(&b);
-    }
 }

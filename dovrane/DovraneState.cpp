@@ -10,7 +10,6 @@
 
 using spaceplane::Keyword;
 using spaceplane::NextDouble;
-using spaceplane::NextInt;
 
 void Dovrane::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
@@ -24,13 +23,7 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
     if (trim != 0) oapiWriteScenario_float(scn, const_cast<char*>("TRIM"), trim);
     oapiWriteScenario_float(scn, const_cast<char*>("TEMP"), hullTemp);
-    bool anyLight = false;
-    for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
-    if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[0].active ? 1 : 0, beacons[3].active ? 1 : 0,
-                 beacons[5].active ? 1 : 0);
-        oapiWriteScenario_string(scn, const_cast<char*>("LIGHTS"), value);
-    }
+    spaceplane::WriteLightsLine(scn, beacons);
     oapiWriteScenario_float(scn, const_cast<char*>("COG"), liftRefZ);
     crew.SaveCrewToScenario(scn);
 }
@@ -63,13 +56,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             // own length.
             spaceplane::ReadTwoPosition(line + 4, wingStatus, wingProc);
         } else if (Keyword(line, "LIGHTS")) {
-            p = line + 6;
-            int nav, beacon, strobe;
-            if (NextInt(p, nav) && NextInt(p, beacon) && NextInt(p, strobe)) {
-                SetNavLights(nav != 0);
-                SetBeaconLights(beacon != 0);
-                SetStrobeLights(strobe != 0);
-            }
+            spaceplane::ReadLightsLine(line + 6, beacons);
         } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
             ParseScenarioLineEx(line, status);
         }
@@ -85,8 +72,8 @@ void Dovrane::clbkPostCreation() {
     SetAnimation(animWingLever, wingLever);
     gearLever = spaceplane::LeverForStatus(gearStatus);
     SetAnimation(animGearLever, gearLever);
-    SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
-    SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
-    SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
+    SetAnimation(animNavLightSwitch, spaceplane::LightsOn(beacons, spaceplane::kNavLights) ? 1 : 0);
+    SetAnimation(animBeaconSwitch, spaceplane::LightsOn(beacons, spaceplane::kBeaconLights) ? 1 : 0);
+    SetAnimation(animStrobeSwitch, spaceplane::LightsOn(beacons, spaceplane::kStrobeLights) ? 1 : 0);
     SetWingAreas();
 }

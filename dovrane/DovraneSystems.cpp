@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "dovrane/Dovrane.h"
 #include "spaceplane/GroundSteering.h"
@@ -110,33 +111,25 @@ void Dovrane::UpdateEngineThrust() {
 
 // --- Lights ----------------------------------------------------------------------
 
-void Dovrane::SetNavLights(bool on) {
-    for (int i = 0; i <= 2; i++) beacons[i].active = on;
-}
+void Dovrane::SetNavLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kNavLights, on); }
 
-void Dovrane::SetBeaconLights(bool on) {
-    for (int i = 3; i <= 4; i++) beacons[i].active = on;
-}
+void Dovrane::SetBeaconLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kBeaconLights, on); }
 
-void Dovrane::SetStrobeLights(bool on) {
-    for (int i = 5; i <= 6; i++) beacons[i].active = on;
-}
+void Dovrane::SetStrobeLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kStrobeLights, on); }
 
 void Dovrane::FlipLightSwitch(LightGroup group) {
-    switch (group) {
-    case kNavLights:
-        SetNavLights(!beacons[0].active);
-        SetAnimation(animNavLightSwitch, beacons[0].active ? 1 : 0);
-        break;
-    case kBeaconLights:
-        SetBeaconLights(!beacons[3].active);
-        SetAnimation(animBeaconSwitch, beacons[3].active ? 1 : 0);
-        break;
-    case kStrobeLights:
-        SetStrobeLights(!beacons[5].active);
-        SetAnimation(animStrobeSwitch, beacons[5].active ? 1 : 0);
-        break;
-    }
+    static const struct {
+        spaceplane::BeaconRange range;
+        UINT Dovrane::*switchAnim;
+    } kSwitches[] = {
+        {spaceplane::kNavLights, &Dovrane::animNavLightSwitch},
+        {spaceplane::kBeaconLights, &Dovrane::animBeaconSwitch},
+        {spaceplane::kStrobeLights, &Dovrane::animStrobeSwitch},
+    };
+    const auto& s = kSwitches[group];
+    const bool on = !spaceplane::LightsOn(beacons, s.range);
+    spaceplane::SetLights(beacons, s.range, on);
+    SetAnimation(this->*s.switchAnim, on ? 1 : 0);
 }
 
 // --- Lift trim ---------------------------------------------------------------------
@@ -184,16 +177,7 @@ void Dovrane::UpdateThrottleLever() {
 }
 
 void Dovrane::UpdateHudModeLights() {
-    SetAnimation(animBtnHudOff, 0);
-    SetAnimation(animBtnHudOrbit, 0);
-    SetAnimation(animBtnHudSurface, 0);
-    SetAnimation(animBtnHudDocking, 0);
-    switch (oapiGetHUDMode()) {
-    case HUD_ORBIT: SetAnimation(animBtnHudOrbit, 1); break;
-    case HUD_SURFACE: SetAnimation(animBtnHudSurface, 1); break;
-    case HUD_DOCKING: SetAnimation(animBtnHudDocking, 1); break;
-    default: break;
-    }
+    spaceplane::ShowHudMode(*this, animBtnHudOff, animBtnHudOrbit, animBtnHudSurface, animBtnHudDocking);
 }
 
 void Dovrane::UpdateNoseWheelIndicator() {

@@ -47,16 +47,12 @@ void Vessel::keep(const char* op, std::string args) {
     calls.push_back({op, std::move(args)});
 }
 
-namespace {
-
-size_t slotOf(const void* h, size_t mask) {
+static size_t slotOf(const void* h, size_t mask) {
     uintptr_t x = (uintptr_t)h;
     x ^= x >> 17;
     x *= 0x9E3779B97F4A7C15ULL;
     return (size_t)(x >> 20) & mask;
 }
-
-}  // namespace
 
 bool VesselList::contains(const void* h) const {
     if (!h || slots_.empty()) return false;

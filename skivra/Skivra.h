@@ -7,6 +7,7 @@
 #include "crew/UmmuCrew.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
+#include "spaceplane/Lights.h"
 
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
@@ -145,13 +146,11 @@ public:
     // Lights, attachments and life support. The beacons point at their own
     // positions and colours, kept beside them; each light switch serves a
     // range of them.
-    struct BeaconRange {
-        int first, last;  // inclusive
-    };
-    static constexpr int kBeaconCount = 7;
-    static constexpr BeaconRange kNavLights = {0, 2};
-    static constexpr BeaconRange kBeaconLights = {3, 4};
-    static constexpr BeaconRange kStrobeLights = {5, 6};
+    using BeaconRange = spaceplane::BeaconRange;
+    static constexpr int kBeaconCount = spaceplane::kBeaconCount;
+    static constexpr BeaconRange kNavLights = spaceplane::kNavLights;
+    static constexpr BeaconRange kBeaconLights = spaceplane::kBeaconLights;
+    static constexpr BeaconRange kStrobeLights = spaceplane::kStrobeLights;
     BEACONLIGHTSPEC beacons[kBeaconCount] = {};
     VECTOR3 beaconPos[kBeaconCount] = {};
     VECTOR3 beaconCol[kBeaconCount] = {};

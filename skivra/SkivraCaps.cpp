@@ -7,15 +7,8 @@ namespace {
 constexpr double kIsp = 7000;
 constexpr double kPRef = 101400;
 
-struct BeaconDesc {
-    DWORD shape;
-    VECTOR3 pos;
-    VECTOR3 col;
-    double size, falloff, period, duration;
-};
-
 // 0-2 navigation lights, 3-4 flashing beacons, 5-6 strobes.
-const BeaconDesc kBeacons[7] = {
+const spaceplane::BeaconDesc kBeacons[spaceplane::kBeaconCount] = {
     {BEACONSHAPE_DIFFUSE, {-4.902, -1.168, -10.362}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {4.902, -1.168, -10.362}, {0.5, 1, 0.5}, 0.3, 0.4, 0, 0.1},
     {BEACONSHAPE_DIFFUSE, {0, 0.54, -10.913}, {1, 1, 1}, 0.3, 0.4, 0, 0.1},
@@ -183,25 +176,7 @@ void Skivra::clbkSetClassCaps(FILEHANDLE) {
     SetUpMessages();
 }
 
-void Skivra::DefineBeacons() {
-    static_assert(sizeof(kBeacons) / sizeof(kBeacons[0]) == kBeaconCount, "one description a beacon");
-    for (int i = 0; i < kBeaconCount; i++) {
-        const BeaconDesc& d = kBeacons[i];
-        beaconPos[i] = d.pos;
-        beaconCol[i] = d.col;
-        BEACONLIGHTSPEC& b = beacons[i];
-        b.shape = d.shape;
-        b.pos = &beaconPos[i];
-        b.col = &beaconCol[i];
-        b.size = d.size;
-        b.falloff = d.falloff;
-        b.period = d.period;
-        b.duration = d.duration;
-        b.tofs = 0.2 * (kBeaconCount - 1 - i);
-        b.active = false;
-        AddBeacon(&b);
-    }
-}
+void Skivra::DefineBeacons() { spaceplane::AddBeacons(*this, kBeacons, beacons, beaconPos, beaconCol); }
 
 void Skivra::DefineThrusters() {
     mainTank = CreatePropellantResource(75000, -1, 1);

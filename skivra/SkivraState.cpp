@@ -23,13 +23,7 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     kit::WriteScenarioInt(scn, "ENGINE", engineMode);
     snprintf(value, sizeof(value), "%0.8f", cabinAir);
     kit::WriteScenarioString(scn, "AIR", value);
-    bool anyLight = false;
-    for (const BEACONLIGHTSPEC& b : beacons) anyLight = anyLight || b.active;
-    if (anyLight) {
-        snprintf(value, sizeof(value), "%d %d %d", beacons[kNavLights.first].active ? 1 : 0,
-                 beacons[kBeaconLights.first].active ? 1 : 0, beacons[kStrobeLights.first].active ? 1 : 0);
-        kit::WriteScenarioString(scn, "LIGHTS", value);
-    }
+    spaceplane::WriteLightsLine(scn, beacons);
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
     if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
     kit::WriteScenarioFloat(scn, "COG", liftRefZ);
@@ -93,13 +87,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             // before the lights.
             if (crew.LoadCrewFromScenarioLine(line) == 1 || cargo.LoadCargoFromScenarioLine(line) == 1) continue;
             if (Keyword(line, "LIGHTS")) {
-                p = line + 6;
-                int nav, beacon, strobe;
-                if (NextInt(p, nav) && NextInt(p, beacon) && NextInt(p, strobe)) {
-                    SetNavLights(nav != 0);
-                    SetBeaconLights(beacon != 0);
-                    SetStrobeLights(strobe != 0);
-                }
+                spaceplane::ReadLightsLine(line + 6, beacons);
             } else {
                 ParseScenarioLineEx(line, status);
             }

@@ -143,7 +143,7 @@ bool Skivra::EngineModeUp() {
 // --- Lights ------------------------------------------------------------------------
 
 void Skivra::SetLights(BeaconRange range, bool on) {
-    for (int i = range.first; i <= range.last; i++) beacons[i].active = on;
+    spaceplane::SetLights(beacons, range, on);
 }
 
 void Skivra::SetNavLights(bool on) { SetLights(kNavLights, on); }
@@ -238,16 +238,7 @@ void Skivra::UpdateNavModeLights() {
 }
 
 void Skivra::UpdateHudModeLights() {
-    SetAnimation(animBtnHudOff, 0);
-    SetAnimation(animBtnHudOrbit, 0);
-    SetAnimation(animBtnHudSurface, 0);
-    SetAnimation(animBtnHudDocking, 0);
-    switch (oapiGetHUDMode()) {
-    case HUD_ORBIT: SetAnimation(animBtnHudOrbit, 1); break;
-    case HUD_SURFACE: SetAnimation(animBtnHudSurface, 1); break;
-    case HUD_DOCKING: SetAnimation(animBtnHudDocking, 1); break;
-    default: break;
-    }
+    spaceplane::ShowHudMode(*this, animBtnHudOff, animBtnHudOrbit, animBtnHudSurface, animBtnHudDocking);
 }
 
 // --- Ground steering -------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // A small vessel carrying a cargo client, for the cargo tests: eight slots,
 // its own empty mass of 1000 kg set every step, the cargo lines in its
 // scenario block and the cargo meshes turned in its visual.
+#include <cstdlib>
+#include <string>
+
 #include "Orbitersdk.h"
 #include "UcgoCargo.h"
 
@@ -59,5 +62,28 @@ public:
 DLLCLBK VESSEL* ovcInit(OBJHANDLE h, int fmodel) { return new CargoTestVessel(h, fmodel); }
 DLLCLBK void ovcExit(VESSEL* v) { delete static_cast<CargoTestVessel*>(v); }
 
-// The tests reach the vessel's cargo object through this export.
+// What has no key in this vessel, for the tests: "grapple", "release" and
+// "add" take a slot (-1: the first that fits) and give the client's result;
+// "load" takes "slot name"; "next" selects the next catalogue entry and
+// gives its cursor. -100 for anything else.
+DLLCLBK int CargoTestVesselTestCommand(VESSEL* v, const char* command, const char* args) {
+    if (!v || !command) return -100;
+    UcgoCargo& cargo = static_cast<CargoTestVessel*>(v)->cargo;
+    const std::string cmd = command, arg = args ? args : "";
+    const int slot = std::atoi(arg.c_str());
+    if (cmd == "grapple") return cargo.GrappleCargo(slot);
+    if (cmd == "release") return cargo.ReleaseCargo(slot);
+    if (cmd == "add") return cargo.AddCatalogueCargo(slot);
+    if (cmd == "load") {
+        const size_t space = arg.find(' ');
+        return space == std::string::npos ? -100 : cargo.LoadCargoInSlot(arg.c_str() + space + 1, slot);
+    }
+    if (cmd == "next") {
+        cargo.SelectNextCatalogueCargo();
+        return cargo.catalogueCursor;
+    }
+    return -100;
+}
+
+// The tests read the vessel's cargo object through this export.
 DLLCLBK UcgoCargo* CargoTestVessel_Cargo(VESSEL* v) { return &static_cast<CargoTestVessel*>(v)->cargo; }

@@ -102,17 +102,20 @@ TEST_F(CargoTest, ReleaseNamesTakeTheFirstFreeNumber) {
     EXPECT_TRUE(world().find("Crate02"));
 }
 
-// When the host cannot create the cargo vessel (here the class name made of
-// the configuration name has no class), the cargo stays in its slot, on the
-// ground as in flight.
+// When the host cannot create the cargo vessel (here its class file went
+// after the cargo was loaded), the cargo stays in its slot, on the ground as
+// in flight.
 TEST_F(CargoTest, RefusedReleaseKeepsTheCargo) {
     for (bool landed : {false, true}) {
         SCOPED_TRACE(landed ? "landed" : "in flight");
+        std::filesystem::copy(ORLAQ_CARGO_FIXTURES, privateRoot,  // the class file again
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
         sim::resetWorld(rootDir);
         ASSERT_TRUE(MakeHauler(landed));
         UcgoCargo& c = Cargo();
         ASSERT_EQ(c.LoadCargoInSlot("TestTwin.v2.cfg", 4), UcgoCargo::kCargoDone);
-        EXPECT_STREQ(c.slots[4].configName, "TestTwin");
+        EXPECT_STREQ(c.slots[4].configName, "TestTwin.v2");
+        std::filesystem::remove(privateRoot / "Config/Vessels/UCGO/Cargos/TestTwin.v2.cfg");
         size_t vessels = world().vessels.size();
         EXPECT_EQ(c.ReleaseCargo(4), 0);
         EXPECT_EQ(world().vessels.size(), vessels);

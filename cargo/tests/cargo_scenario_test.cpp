@@ -71,11 +71,15 @@ const LineCase kLineCases[] = {
     {"UCGO @@0,0,1,500,Crate,@@-1,0,1,500,Crate,@@1,0,1,500,Crate,", 1, 1, 0, 0, 1, 500},
     {"UCGO @@0,3,1,500,Crate,", 1, 0, 1, 0, 1, 0},
     {"UCGO @@0,1,2,500,Crate,", 1, 0, 1, 0, 1, 0},
-    {"UCGO @@0,1,1,10001,Crate,", 1, 0, 1, 0, 1, 10001},
+    {"UCGO @@0,1,1,10001,Crate,", 1, 1, 1, 0, 1, 10001},  // as a grappled vessel may weigh
     {"UCGO @@0,1,1,500,Crate", 1, 0, 1, 0, 1, 500},
     {"UCGO @@0,0,1,500,..\\Cargos\\Crate,@@1,0,0,0,", 1, 0, 0, 0, 1, 500},
     {"UCGO @@0,0,1,500,NoSuchCargo,@@1,0,0,0,", 1, 0, 0, 0, 1, 500},
-    {"UCGO @@0,1,1,99999999999999999999,Crate,", 1, 0, 1, 0, 1, 2147483647},
+    {"UCGO @@0,1,1,99999999999999999999,Crate,", 1, 1, 1, 0, 1, 2147483647},
+    {"UCGO @@0,1,1,-1,Crate,", 1, 0, 1, 0, 1, -1},
+    {"UCGO @@0,1,1,500,Crate,@@0,1,0,0,", 1, 0, 1, 0, 1, 0},        // the later group empties it
+    {"UCGO @@0,1,1,500,Crate,@@0,1,1,-5,Crate,", 1, 0, 1, 0, 1, -5},  // so does a failed one
+    {"UCGO @@0,1,1,500,Crate,@@0,0,1,250,FuelDrum,", 1, 1, 0, 0, 1, 250},
     {"UCGO @@0,0,0,0,@@1,0,1,250,FuelDrum,", 1, 0, 0, 1, 0, 0},
     {"UCGO @@0,0", 1, 0, 0, 0, 1, 0},
     {"UCGO 0,1,1,500,Crate,", 0, 0, 1, 0, 1, 0},
@@ -95,7 +99,12 @@ TEST_F(CargoTest, ReadingScenarioLines) {
         EXPECT_EQ(c.slots[1].doorOpen, lc.door1);
         EXPECT_EQ(c.slots[0].mass, lc.mass0);
         for (int i = 2; i < 40; ++i) EXPECT_EQ(c.slots[i].full, 0);
-        EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + (lc.full0 ? lc.mass0 : 0) + (lc.full1 ? 250 : 0));
+        // A slot shows a mesh exactly when it holds a cargo.
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(hauler->meshes.size() > 24u + i && hauler->meshes[24 + i].used, c.slots[i].full == 1) << i;
+        // Masses of 10000 kg and more are carried but not counted.
+        const double counted0 = lc.full0 && lc.mass0 < 10000 ? lc.mass0 : 0;
+        EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + counted0 + (lc.full1 ? 250 : 0));
     }
 }
 

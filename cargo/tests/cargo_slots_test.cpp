@@ -1,5 +1,6 @@
 // Slots, loading cargo into them, the catalogue and the mass bookkeeping.
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "cargo_fixture.h"
@@ -195,7 +196,15 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
     EXPECT_EQ(listed, files);
     ASSERT_TRUE(listed.count("Crate.cfg"));
 
-    // Init selected entry 0; the next calls walk on and wrap round.
+    // Init selected entry 0; the next calls walk on and wrap round. The
+    // texts of these files are checked wherever the folder lists them.
+    const std::map<std::string, std::string> expected = {
+        {"Crate.cfg", "Supply crate 500kg mass:500kg [Crate]"},
+        {"TestOverweight.cfg", "Too heavy mass:10000kg [TestOverweight]"},
+        {"TestTwin.v2.cfg", "Twin drum mass:300kg [TestTwin]"},
+        {"TestNegative.cfg", "Negative mass:0kg [TestNegative]"},  // a negative mass counts as 0
+    };
+    std::set<std::string> checked;
     EXPECT_EQ(c.catalogueCursor, 0);
     int crate = -1;
     for (int i = 1; i <= c.catalogueCount; ++i) {
@@ -203,18 +212,14 @@ TEST_F(CargoTest, CatalogueListsTheCargoFolder) {
         int cursor = c.catalogueCursor;
         EXPECT_EQ(cursor, i % c.catalogueCount);
         std::string file = c.catalogue[cursor];
-        std::string prefix = std::to_string(cursor) + "-";
-        if (file == "Crate.cfg") {
-            EXPECT_EQ(text, prefix + "Supply crate 500kg mass:500kg [Crate]");
-            crate = cursor;
+        auto it = expected.find(file);
+        if (it != expected.end()) {
+            EXPECT_EQ(text, std::to_string(cursor) + "-" + it->second);
+            checked.insert(file);
         }
-        if (file == "TestOverweight.cfg") {
-            EXPECT_EQ(text, prefix + "Too heavy mass:10000kg [TestOverweight]");
-        }
-        if (file == "TestTwin.v2.cfg") {
-            EXPECT_EQ(text, prefix + "Twin drum mass:300kg [TestTwin]");
-        }
+        if (file == "Crate.cfg") crate = cursor;
     }
+    EXPECT_EQ(checked.size(), expected.size());
     ASSERT_GE(crate, 0);
     while (c.catalogueCursor != crate) c.SelectNextCatalogueCargo();
 

@@ -6,7 +6,8 @@
 //   E  sends the member in slot 0 out (EVA, or across to the docked vessel)
 //   O  opens or closes the airlock
 // Each crew request writes "<request> <result> <name>" to the status line.
-// A state line "EXIT x y z" moves the EVA exit point (vessel frame, m). The
+// A state line "EXIT x y z [rx ry rz]" moves the EVA exit point (vessel
+// frame, m) and sets the figure's turn (radians). The
 // exported CrewTestCommand reaches what has no key:
 //   "add"  "name|age|pulse|weight|code"  AddMember's result
 //   "eva"  "name"                        SendMemberOut's result
@@ -42,10 +43,12 @@ public:
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
         char* line;
         while (oapiReadScenario_nextline(scn, line)) {
-            VECTOR3 p;
-            if (!std::strncmp(line, "EXIT", 4) && std::sscanf(line + 4, "%lf %lf %lf", &p.x, &p.y, &p.z) == 3) {
+            VECTOR3 p, r = {0, 0, 0};
+            if (!std::strncmp(line, "EXIT", 4) &&
+                std::sscanf(line + 4, "%lf %lf %lf %lf %lf %lf", &p.x, &p.y, &p.z, &r.x, &r.y, &r.z) >= 3) {
                 exitPoint = p;
-                crew.SetEvaExitPoint(exitPoint, _V(0, 0, 0));
+                exitTurn = r;
+                crew.SetEvaExitPoint(exitPoint, exitTurn);
             } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
                 ParseScenarioLineEx(line, status);
             }
@@ -54,10 +57,12 @@ public:
 
     void clbkSaveState(FILEHANDLE scn) override {
         VESSEL2::clbkSaveState(scn);
-        if (exitPoint.x != 0 || exitPoint.y != 0 || exitPoint.z != 10) {
-            char value[96];
-            std::snprintf(value, sizeof(value), "%g %g %g", exitPoint.x, exitPoint.y, exitPoint.z);
-            oapiWriteScenario_string(scn, const_cast<char*>("EXIT"), value);
+        if (exitPoint.x != 0 || exitPoint.y != 0 || exitPoint.z != 10 || exitTurn.x != 0 || exitTurn.y != 0 ||
+            exitTurn.z != 0) {
+            char value[160];
+            std::snprintf(value, sizeof(value), "%g %g %g %g %g %g", exitPoint.x, exitPoint.y, exitPoint.z, exitTurn.x,
+                          exitTurn.y, exitTurn.z);
+            kit::WriteScenarioString(scn, "EXIT", value);
         }
         crew.SaveCrewToScenario(scn);
     }
@@ -109,6 +114,7 @@ private:
 
     UmmuCrew crew;
     VECTOR3 exitPoint = {0, 0, 10};
+    VECTOR3 exitTurn = {0, 0, 0};  // radians about x, y, z
 };
 
 }  // namespace

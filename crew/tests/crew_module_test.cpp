@@ -1,6 +1,7 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "crew_fixture.h"
@@ -210,6 +211,101 @@ TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
     fs::remove_all(outside);
 }
 
+// The record an EVA leaves for the add-on carries the add-on's limits (age
+// over 120 as 41, pulse over 140 as 60), and the figure is turned by the
+// exit rotation as R Rx Ry Rz.
+TEST_F(CrewVessel, EvaRecordLimitsAndTheTurnOfTheFigure) {
+    sim::Vessel* a = Make("Alpha", "CrewTestVessel");
+    VESSELSTATUS2 st{};
+    sim::loadStateLines(a, {"EXIT 0 0 10 0.3 0.5 0.7"}, &st);
+    ASSERT_EQ(Command(a, "add", "Old Timer|130|150|70|Eng"), 1);
+    ASSERT_EQ(Command(a, "eva", "Old Timer"), 1);
+    const std::string rec = ReadFile("Config/UMmutmp.cfg");
+    ASSERT_EQ(rec.size(), 104u);
+    auto int32At = [&](size_t at) {
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<unsigned char>(rec[at + i])) << (8 * i);
+        return static_cast<int32_t>(u);
+    };
+    EXPECT_EQ(std::string(rec.c_str()), "UMmu_Eng-Old Timer");
+    EXPECT_EQ(int32At(80), 41);
+    EXPECT_EQ(int32At(84), 60);
+    EXPECT_EQ(int32At(88), 100);
+    EXPECT_EQ(int32At(92), 70);
+
+    sim::Vessel* fig = sim::world().find("UMmu_Eng-Old_Timer");
+    ASSERT_NE(fig, nullptr);
+    auto rx = [](double t) { return _M(1, 0, 0, 0, std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t)); };
+    auto ry = [](double t) { return _M(std::cos(t), 0, std::sin(t), 0, 1, 0, -std::sin(t), 0, std::cos(t)); };
+    auto rz = [](double t) { return _M(std::cos(t), std::sin(t), 0, -std::sin(t), std::cos(t), 0, 0, 0, 1); };
+    MATRIX3 R;
+    Vi(a)->GetRotationMatrix(R);
+    const MATRIX3 expect = mul(mul(mul(R, rx(0.3)), ry(0.5)), rz(0.7));
+    const MATRIX3 reversed = mul(mul(mul(R, rz(0.7)), ry(0.5)), rx(0.3));
+    MATRIX3 got;
+    Vi(fig)->GetRotationMatrix(got);
+    auto farthest = [](const MATRIX3& p, const MATRIX3& q) {
+        const double d[] = {p.m11 - q.m11, p.m12 - q.m12, p.m13 - q.m13, p.m21 - q.m21, p.m22 - q.m22,
+                            p.m23 - q.m23, p.m31 - q.m31, p.m32 - q.m32, p.m33 - q.m33};
+        double m = 0;
+        for (double x : d) m = std::max(m, std::fabs(x));
+        return m;
+    };
+    const double worst = farthest(got, expect), apart = farthest(reversed, expect);
+    EXPECT_LT(worst, 1e-9);
+    EXPECT_GT(apart, 0.1);  // the order matters for these angles
+}
+
+// A figure's name that is taken gets the first free number of 1..399; with
+// all of them taken the host refuses the 399th and the member stays aboard.
+TEST_F(CrewVessel, FigureNumbersGoUpTo399) {
+    sim::Vessel* a = Make("Alpha", "CrewTestVessel");
+    ASSERT_EQ(Command(a, "add", "Oren Vale|41|65|74|Capt"), 1);
+    auto take = [&](int from, int to) {
+        for (int n = from; n <= to; ++n)
+            ASSERT_NE(Make("UMmu_Capt-Oren_Vale" + (n ? std::to_string(n) : std::string()), "CrewDummy",
+                           _V(0, 0, 5000)),
+                      nullptr);
+    };
+    take(0, 11);
+    ASSERT_EQ(Command(a, "eva", "Oren Vale"), 1);
+    EXPECT_NE(sim::world().find("UMmu_Capt-Oren_Vale12"), nullptr);
+    take(13, 399);
+    EXPECT_EQ(Command(a, "eva", "Oren Vale"), -6);
+    EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
+// What the arrival scan takes: a vessel whose class begins with "UMmu",
+// with at least two parent points, the last one "U-Mm", inside the box.
+TEST_F(CrewVessel, ArrivalScanTakesOnlyFiguresOfTheAddOnsKind) {
+    WriteFile("Config/Vessels/UMmuLike.cfg", "ClassName = UMmuLike\n");
+    const struct {
+        const char* what;
+        const char* cls;
+        std::vector<const char*> points;  // parent points, in order
+        bool taken;
+    } cases[] = {
+        {"a class of the add-on's prefix", "UMmuLike", {"Hold", "U-Mm"}, true},
+        {"another class", "CrewDummy", {"Hold", "U-Mm"}, false},
+        {"one parent point", "UMmuLike", {"U-Mm"}, false},
+        {"member data not last", "UMmuLike", {"U-Mm", "Hold"}, false},
+        {"three points", "UMmuLike", {"Hold", "Other", "U-Mm"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::resetWorld(root.string());
+        sim::Vessel* a = Make("Alpha", "CrewTestVessel");
+        ASSERT_NE(a, nullptr);
+        sim::Vessel* f = Make("UMmu_Doc-Ilsa_Marr", c.cls, _V(0, 1, 0));
+        ASSERT_NE(f, nullptr);
+        for (const char* id : c.points)
+            Vi(f)->CreateAttachment(true, _V(33, 62, 61), _V(0, 1, 0), _V(0, 0, 1), id);
+        Steps(4);
+        EXPECT_EQ(CrewLines(a).size(), c.taken ? 3u : 2u);
+        EXPECT_EQ(sim::world().find("UMmu_Doc-Ilsa_Marr") == nullptr, c.taken);
+    }
+}
+
 // Codes and names that would break the saved line or the figure's name are
 // stored in a form that saves, reloads, leaves on EVA and comes back as it is.
 TEST_F(CrewVessel, OddCodesAndNamesSurviveSaveReloadAndEva) {
@@ -277,7 +373,7 @@ TEST_F(CrewVessel, FigureLeavingTheBoxIsTakenBackOnlyAfterBeingOutside) {
     VESSELSTATUS2 st{};
     sim::loadStateLines(a, {"EXIT 0 0 1"}, &st);
     std::vector<std::string> lines = sim::savedLines(a);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "EXIT 0 0 1"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "EXIT 0 0 1 0 0 0"), lines.end());
     sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
     ASSERT_EQ(Status(), "eva 1 Oren Vale");
     sim::Vessel* fig = sim::world().find("UMmu_Capt-Oren_Vale");

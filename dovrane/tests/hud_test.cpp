@@ -1,0 +1,82 @@
+// The Dovrane's marks on the head-up display.
+#include "DovraneTest.h"
+
+namespace {
+
+class DovraneHudTest : public DovraneTest {
+protected:
+    void SetUp() override {
+        DovraneTest::SetUp();
+        v = MakeDovrane("DV");
+        ASSERT_NE(v, nullptr);
+        OnGround(v, false);
+        sim::setFocus(v);
+        sim::setHudSize(800, 600);
+        oapiSetHUDMode(HUD_SURFACE);
+        sim::world().cockpitMode = COCKPIT_VIRTUAL;
+    }
+    std::vector<sim::DrawnText> Frame() {
+        sim::HudFrame frame;
+        EXPECT_TRUE(sim::drawHUD(v, &frame));
+        surf = frame.surf;
+        return frame.texts;
+    }
+    static const sim::DrawnText* Find(const std::vector<sim::DrawnText>& texts, const std::string& text) {
+        for (const sim::DrawnText& t : texts)
+            if (t.text == text) return &t;
+        return nullptr;
+    }
+    // A pixel on the left edge of the nose-wheel box (800 x 600 HUD: marker
+    // size 25, e = 12, q = 6 about the centre 400, 300).
+    bool GearSymbolShown() {
+        DWORD edge = 0;
+        EXPECT_TRUE(sim::surfacePixel(surf, 394, 245, edge));
+        return edge != 0;
+    }
+    sim::Vessel* v = nullptr;
+    SURFHANDLE surf = nullptr;
+};
+
+TEST_F(DovraneHudTest, WelcomeMessageShowsForFifteenSecondsOfHudFrames) {
+    const std::string welcome = "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew";
+    sim::step(0.5);
+    auto texts = Frame();
+    const sim::DrawnText* t = Find(texts, welcome);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 5);
+    EXPECT_EQ(t->y, 150);  // (600 / 60) * 15
+    EXPECT_DOUBLE_EQ(D(v)->crewMessageTimer, 14.5);
+    for (int i = 0; i < 29; i++) Frame();
+    EXPECT_EQ(D(v)->crewMessageTimer, 0);
+    EXPECT_EQ(Find(Frame(), welcome), nullptr);
+}
+
+TEST_F(DovraneHudTest, SpeedBrakeLineOnlyInTheVirtualCockpit) {
+    EXPECT_EQ(Find(Frame(), "SPEEDBRAKE 10%"), nullptr);
+    sim::pressKey(OAPI_KEY_B);
+    auto texts = Frame();
+    const sim::DrawnText* t = Find(texts, "SPEEDBRAKE 10%");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 0);
+    EXPECT_EQ(t->y, 587);
+    sim::world().cockpitMode = COCKPIT_GENERIC;
+    EXPECT_EQ(Find(Frame(), "SPEEDBRAKE 10%"), nullptr);
+}
+
+TEST_F(DovraneHudTest, GearSymbolSteadyWhenDownBlinkingWhileMovingGoneWhenUp) {
+    Frame();
+    EXPECT_TRUE(GearSymbolShown());
+    sim::pressKey(OAPI_KEY_G);
+    sim::step(0.3);  // simulation time 0.3: lit
+    Frame();
+    EXPECT_TRUE(GearSymbolShown());
+    sim::step(0.4);  // 0.7: dark
+    Frame();
+    EXPECT_FALSE(GearSymbolShown());
+    Run(20.5, 0.5);
+    ASSERT_EQ(D(v)->gearStatus, 0);
+    Frame();
+    EXPECT_FALSE(GearSymbolShown());
+}
+
+}  // namespace

@@ -1,0 +1,104 @@
+// The bundled Dovrane scenarios run by the runner, as a user would run them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempFolder.h"
+#include "tools/runner.h"
+
+namespace {
+
+class DovraneRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* r = std::getenv("ORLAQ_ROOT");
+        ASSERT_NE(r, nullptr);
+        root = r;
+        ASSERT_FALSE(dir.path().empty());
+    }
+
+    // Runs a scenario (a file) with a script; returns the saved scenario.
+    std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
+                    const std::string& saveAs) {
+        std::string scriptFile = dir.write("script.txt", script);
+        std::string saved = dir.file(saveAs);
+        std::ostringstream out, err;
+        int rc = orlaq::runCommandLine({"run", scenario, "--script", scriptFile, "--until", until, "--save", saved,
+                                        "--out", dir.path()},
+                                       out, err);
+        EXPECT_EQ(rc, 0) << out.str() << err.str();
+        output = out.str();
+        std::ifstream in(saved);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The lines of one vessel's block in a saved scenario.
+    static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
+        std::vector<std::string> lines;
+        std::istringstream in(scn);
+        std::string line;
+        bool inside = false;
+        while (std::getline(in, line)) {
+            if (!inside && line.compare(0, vessel.size() + 1, vessel + ":") == 0) {
+                inside = true;
+            } else if (inside) {
+                if (line == "END") break;
+                lines.push_back(line.substr(line.find_first_not_of(' ')));
+            }
+        }
+        return lines;
+    }
+
+    static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (const std::string& l : lines)
+            if (l.compare(0, prefix.size(), prefix) == 0) return true;
+        return false;
+    }
+
+    std::string root, output;
+    TempFolder dir{"dovrane-runner"};
+};
+
+TEST_F(DovraneRunner, CarrierReleasesTheSkivraInFlightAndBothFlyOnFree) {
+    const std::string carrier = root + "/Scenarios/Orlaq/DovraneCarrierFlight.scn";
+    std::string held = Run(carrier, "", "0.5", "held.scn");
+    EXPECT_TRUE(Has(Block(held, "SK-01"), "ATTACHED 0:0,DV-01")) << held;
+
+    // J (36) at 1 s releases the Skivra and the view goes to it.
+    std::string released = Run(carrier, "1 key 36\n", "3", "released.scn");
+    EXPECT_NE(released.find("BEGIN_FOCUS\n  Ship SK-01\nEND_FOCUS"), std::string::npos) << released;
+    std::vector<std::string> dv = Block(released, "DV-01"), sk = Block(released, "SK-01");
+    ASSERT_FALSE(dv.empty() || sk.empty()) << released;
+    EXPECT_FALSE(Has(sk, "ATTACHED")) << released;
+    EXPECT_TRUE(Has(dv, "STATUS Orbiting Earth"));
+    EXPECT_TRUE(Has(sk, "STATUS Orbiting Earth"));
+    EXPECT_TRUE(Has(dv, "GEAR 0 0.0000"));
+    EXPECT_TRUE(Has(dv, "WING 1 1.0000"));
+    EXPECT_TRUE(Has(dv, "UMMUCREW Capt-Per_Solden-41-65-74"));
+    EXPECT_TRUE(Has(sk, "BAY 0 0.0000"));
+
+    // Reloaded, the two stay apart with their states.
+    std::string again = Run(dir.file("released.scn"), "", "1", "again.scn");
+    EXPECT_NE(again.find("BEGIN_FOCUS\n  Ship SK-01\nEND_FOCUS"), std::string::npos) << again;
+    EXPECT_FALSE(Has(Block(again, "SK-01"), "ATTACHED")) << again;
+    EXPECT_TRUE(Has(Block(again, "DV-01"), "GEAR 0 0.0000")) << again;
+    EXPECT_TRUE(Has(Block(again, "DV-01"), "UMMUCREW Eng-Lina_Harrow-27-67-55")) << again;
+    EXPECT_TRUE(Has(Block(again, "SK-01"), "ENGINE 1")) << again;
+}
+
+TEST_F(DovraneRunner, CarrierOnTheRunwayKeepsItsPayloadAndTheGearDown) {
+    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneCarrier.scn", "1 key 34\n2 key 36\n", "3", "runway.scn");
+    std::vector<std::string> dv = Block(scn, "DV-01");
+    EXPECT_TRUE(Has(dv, "STATUS Landed Earth")) << scn;
+    EXPECT_TRUE(Has(dv, "GEAR 1 1.0000")) << scn;  // G refused on the ground
+    // J releases on the ground too; the payload is then free beside it.
+    EXPECT_FALSE(Has(Block(scn, "SK-01"), "ATTACHED")) << scn;
+}
+
+}  // namespace
