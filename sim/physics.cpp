@@ -235,28 +235,56 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     VECTOR3 rhs = torque - crossp(w, Iw);
     VECTOR3 dw = _V(I.x > 0 ? rhs.x / I.x : 0, I.y > 0 ? rhs.y / I.y : 0, I.z > 0 ? rhs.z / I.z : 0);
     w += dw * dt;
+    // Rotational drag in the air: a moment -w q S_y r on each axis (S_y the
+    // cross section along y; without one, the square of the vessel's size),
+    // at most stopping the turn within the step.
+    double q = flightQty(v, FlightQty::DynPressure);
+    if (q > 0) {
+        double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
+        const double rd[3] = {v->rotDrag.x, v->rotDrag.y, v->rotDrag.z}, in[3] = {I.x, I.y, I.z};
+        double* wc[3] = {&w.x, &w.y, &w.z};
+        for (int i = 0; i < 3; i++)
+            if (rd[i] > 0 && in[i] > 0) *wc[i] *= 1 - std::min(1.0, q * sy * rd[i] * dt / in[i]);
+    }
     v->avel = finite(w) ? -w : VECTOR3{};
     if (length(w) > 0 && finite(w)) v->rot = orthonormal(mul(v->rot, axisRotation(w * dt)));
 
-    // The ground: the vessel does not sink below its touchdown points; in
-    // contact it stays level with the horizon, keeping its heading and yaw rate.
+    // The ground: the vessel does not sink below its touchdown points. In
+    // contact it stands level with the horizon, keeping its heading and yaw
+    // rate, unless it pitches its nose up about its main wheels (the
+    // rotation before lift-off); the nose comes down onto its wheel again.
     r = length(v->rpos);
     if (!(r > 0)) return;
     up = v->rpos / r;
+    MATRIX3 b = groundBasis(v);
+    VECTOR3 right = _V(b.m11, b.m21, b.m31), up3 = _V(b.m12, b.m22, b.m32), fwd3 = _V(b.m13, b.m23, b.m33);
+    double pitch = std::asin(std::max(-1.0, std::min(1.0, dotp(mul(v->rot, fwd3), up))));
+    // Nose up only while it rises or is clearly up: moving over the curved
+    // ground tilts a level vessel by a trace against the new horizon.
+    double pitchRate = dotp(v->avel, right);
+    double theta = pitchRate > 0 || pitch > 1e-4 ? std::max(0.0, pitch) : 0.0;
+    // Height of the vessel origin above the ground with the main wheels on
+    // it at that pitch.
+    double mainsZ = dotp((v->touchdown[1] + v->touchdown[2]) * 0.5, fwd3);
     double elev = cogElevation(v);
-    if (r - kEarthRadius > elev) return;
+    double height = elev * std::cos(theta) - mainsZ * std::sin(theta);
+    if (r - kEarthRadius > height) return;
     // A micrometre into the ground, so that the contact holds against rounding.
-    v->rpos = up * (kEarthRadius + elev - 1e-6);
+    v->rpos = up * (kEarthRadius + height - 1e-6);
     double vr = dotp(v->rvel, up);
     if (vr < 0) v->rvel -= up * vr;
     double lng = std::atan2(v->rpos.z, v->rpos.x);
     double lat = std::asin(std::max(-1.0, std::min(1.0, up.y)));
     double hdg = groundHeading(v);
-    v->rot = landedRotation(v, lng, lat, hdg);
-    // Only the turn about the local vertical is kept.
-    MATRIX3 b = groundBasis(v);
-    VECTOR3 up3 = _V(b.m12, b.m22, b.m32);
-    v->avel = up3 * dotp(v->avel, up3);
+    double c = std::cos(theta), s = std::sin(theta);
+    MATRIX3 nose = _M(1, 0, 0, 0, c, s, 0, -s, c);  // nose up by theta, in the ground frame
+    MATRIX3 bt = _M(b.m11, b.m21, b.m31, b.m12, b.m22, b.m32, b.m13, b.m23, b.m33);
+    v->rot = mul(landedRotation(lng, lat, hdg), mul(nose, bt));
+    // The turn about the vessel's vertical is kept, and the pitch rate while
+    // the nose is up or rising (positive: nose up).
+    if (theta <= 0 && pitchRate < 0) pitchRate = 0;
+    v->avel = up3 * dotp(v->avel, up3) + right * pitchRate;
+    if (theta > 0) return;
     // At rest with nothing pushing it: landed again.
     VECTOR3 along = a - up * dotp(a, up);
     if (length(v->rvel) < 0.01 && length(along) < 1e-6 && dotp(a, up) + dotp(g, up) <= 0) {

@@ -5,14 +5,17 @@
 
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <string>
@@ -26,6 +29,23 @@
 
 namespace orlaq {
 namespace {
+
+std::map<std::string, OptionHandler>& options() {
+    static std::map<std::string, OptionHandler> o;
+    return o;
+}
+
+std::vector<RunHook>& runHooks(RunPhase phase) {
+    static std::vector<RunHook> h[3];
+    return h[(int)phase];
+}
+
+bool runHooksOf(RunPhase phase, std::ostream& out, std::ostream& err) {
+    bool ok = true;
+    for (const RunHook& h : runHooks(phase))
+        if (!h(out, err)) ok = false;
+    return ok;
+}
 
 std::map<std::string, CommandHandler>& commands() {
     static std::map<std::string, CommandHandler> c;
@@ -44,7 +64,7 @@ RunContext& context() {
 
 const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
-    "[--out DIR] [--call-log N]\n";
+    "[--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] [--plot FILE.png]\n";
 
 // The most calls --call-log keeps for each vessel.
 const unsigned long long kMaxCallLog = 10000000;
@@ -79,19 +99,7 @@ bool keyCommand(const ScriptEvent& e, bool check, std::string& error) {
         return false;
     }
     sim::KeyMods mods;
-    for (size_t i = 1; i < e.args.size(); i++) {
-        const char* m = e.args[i].c_str();
-        if (!strcasecmp(m, "shift"))
-            mods.shift = true;
-        else if (!strcasecmp(m, "ctrl"))
-            mods.ctrl = true;
-        else if (!strcasecmp(m, "alt"))
-            mods.alt = true;
-        else {
-            error = "unknown key modifier " + e.args[i] + " (shift, ctrl, alt)";
-            return false;
-        }
-    }
+    if (!toKeyMods(e.args, 1, mods.shift, mods.ctrl, mods.alt, error)) return false;
     if (check) return true;
     if (!sim::world().focus) {
         error = "no vessel has the focus";
@@ -198,6 +206,78 @@ void printReports(size_t& shown, std::ostream& err) {
     for (; shown < r.size(); shown++) err << where(r[shown].file, r[shown].line) << ": " << r[shown].text << "\n";
 }
 
+// Passes what is written on to a stream, counting its lines.
+class LineCounter : public std::streambuf {
+public:
+    explicit LineCounter(std::streambuf* to) : to_(to) {}
+    long lines = 0;
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        if (c == '\n') lines++;
+        return to_ ? to_->sputc((char)c) : c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        lines += std::count(s, s + n, '\n');
+        return to_ ? to_->sputn(s, n) : n;
+    }
+    int sync() override { return to_ ? to_->pubsync() : 0; }
+
+private:
+    std::streambuf* to_;
+};
+
+// The progress line of a long run, shown on standard error while it is a
+// terminal: the simulated time and how much faster than real time it runs.
+class Progress {
+public:
+    Progress(std::ostream& err, std::chrono::steady_clock::time_point start, double until)
+        : err_(err), start_(start), until_(until), on_(&err == &std::cerr && isatty(2)) {}
+    void show(double simt) {
+        if (!on_) return;
+        auto now = std::chrono::steady_clock::now();
+        double wall = std::chrono::duration<double>(now - start_).count();
+        if (wall < 1.0 || std::chrono::duration<double>(now - last_).count() < 0.25) return;
+        last_ = now;
+        char line[128];
+        snprintf(line, sizeof line, "\rorlaq-sim: %.1f of %.1f s simulated, %.1f times real time ", simt, until_,
+                 simt / wall);
+        err_ << line << std::flush;
+        shown_ = true;
+    }
+    void clear() {
+        if (shown_) err_ << "\r" << std::string(72, ' ') << "\r" << std::flush;
+        shown_ = false;
+    }
+
+private:
+    std::ostream& err_;
+    std::chrono::steady_clock::time_point start_, last_{};
+    double until_;
+    bool on_, shown_ = false;
+};
+
+// The closing summary on standard output.
+void printSummary(std::ostream& out, long long steps, double dt, double simt, double wall, long problems) {
+    const sim::World& w = sim::world();
+    std::string names;
+    size_t n = 0;
+    for (const auto& v : w.vessels) {
+        if (v->deleted) continue;
+        if (n < 8) names += (n ? ", " : "") + v->name;
+        n++;
+    }
+    if (n > 8) names += ", ...";
+    char line[256];
+    out << "summary: " << n << (n == 1 ? " vessel" : " vessels") << (n ? " (" + names + ")" : std::string()) << "\n";
+    snprintf(line, sizeof line, "summary: %lld steps of %g s, %.3f s simulated in %.2f s (%.1f times real time)\n",
+             steps, dt, simt, wall, wall > 0 ? simt / wall : 0.0);
+    out << line;
+    for (const auto& o : context().outputs) out << "summary: " << o.first << " saved in " << o.second << "\n";
+    out << "summary: " << problems << (problems == 1 ? " problem" : " problems") << " reported\n";
+}
+
 struct Options {
     std::string scenario, root = ORLAQ_DEFAULT_ROOT, script, save, outDir = ".";
     double dt = 0.02, until = 10;
@@ -243,7 +323,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
             good = o.seeded = toULong(v, ~0ull, o.seed);
         else if (a == "--call-log")
             good = toULong(v, kMaxCallLog, o.callLog);
-        else {
+        else if (options().count(a)) {
+            std::string error;
+            if (!options()[a](v, error)) {
+                err << "orlaq-sim: bad value for " << a << ": " << v << (error.empty() ? "" : " (" + error + ")")
+                    << "\n" << kUsage;
+                return false;
+            }
+        } else {
             err << "orlaq-sim: unknown option " << a << "\n" << kUsage;
             return false;
         }
@@ -268,6 +355,30 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
 void registerCommand(const std::string& name, CommandHandler handler) { commands()[name] = std::move(handler); }
 
 void registerFrameHook(FrameHook hook) { frameHooks().push_back(std::move(hook)); }
+
+void registerOption(const std::string& name, OptionHandler handler) { options()[name] = std::move(handler); }
+
+void registerRunHook(RunPhase phase, RunHook hook) { runHooks(phase).push_back(std::move(hook)); }
+
+void noteOutput(const std::string& what, const std::string& path) { context().outputs.push_back({what, path}); }
+
+bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, bool& ctrl, bool& alt,
+               std::string& error) {
+    for (size_t i = from; i < words.size(); i++) {
+        const char* m = words[i].c_str();
+        if (!strcasecmp(m, "shift"))
+            shift = true;
+        else if (!strcasecmp(m, "ctrl"))
+            ctrl = true;
+        else if (!strcasecmp(m, "alt"))
+            alt = true;
+        else {
+            error = "unknown key modifier " + words[i] + " (shift, ctrl, alt)";
+            return false;
+        }
+    }
+    return true;
+}
 
 bool hasCommand(const std::string& name) { return commands().count(name) != 0; }
 
@@ -328,9 +439,15 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
 }
 
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& errStream) {
+    context().outputs.clear();
+    runHooksOf(RunPhase::Reset, out, errStream);
     Options o;
-    if (!parseOptions(args, o, err)) return 2;
+    if (!parseOptions(args, o, errStream)) return 2;
+    // Every line on standard error from here on is a problem reported.
+    LineCounter counter(errStream.rdbuf());
+    std::ostream err(&counter);
+    const auto wallStart = std::chrono::steady_clock::now();
     struct stat st;
     if (stat(o.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         err << "orlaq-sim: the installation root " << o.root << " is not a directory\n";
@@ -398,24 +515,38 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         for (const FrameHook& h : frameHooks()) h(out);
         printReports(shown, err);
     };
+    if (!runHooksOf(RunPhase::Start, out, err)) ok = false;
     frame();
     long long steps = (long long)std::ceil(o.until / o.dt - 1e-9);
+    Progress progress(errStream, wallStart, o.until);
     for (long long k = 0; k < steps; k++) {
         play(w.simt);
         showDebug();
         sim::step(o.dt);
         showDebug();
         frame();
+        if ((k & 31) == 0) progress.show(w.simt);
     }
+    progress.clear();
     play(w.simt);
     showDebug();
     for (; next < events.size(); next++)
         err << where(events[next].file, events[next].line) << ": after the end of the run, not played\n";
 
-    if (!o.save.empty() && !sim::saveScenario(o.save)) ok = false;
+    if (!o.save.empty()) {
+        if (sim::saveScenario(o.save))
+            noteOutput("scenario", o.save);
+        else
+            ok = false;
+    }
     if (o.callLog && !writeCallLog(o.outDir, err)) ok = false;
     printReports(shown, err);
+    if (!runHooksOf(RunPhase::End, out, err)) ok = false;
+    printReports(shown, err);
     if (!w.reports.empty()) ok = false;
+    err.flush();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    printSummary(out, steps, o.dt, w.simt, wall, counter.lines);
     out.flush();
     return ok ? 0 : 1;
 }

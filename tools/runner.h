@@ -37,6 +37,10 @@ typedef std::function<bool(const ScriptEvent& event, bool check, std::string& er
 // A whole number in an int's range, for script arguments; else false and
 // the value is left alone.
 bool toInt(const std::string& s, int& i);
+// Key modifiers among words[from...] ("shift", "ctrl", "alt", any case);
+// false with error set for another word.
+bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, bool& ctrl, bool& alt,
+               std::string& error);
 
 void registerCommand(const std::string& name, CommandHandler handler);
 bool hasCommand(const std::string& name);
@@ -54,6 +58,31 @@ struct FrameHookRegistrar {
     explicit FrameHookRegistrar(FrameHook hook) { registerFrameHook(std::move(hook)); }
 };
 
+// Options a runner file adds to "run": "--name VALUE". The handler keeps
+// the value, or returns false with error set when it is bad. Registered
+// options start from their defaults in every run (a Reset hook).
+typedef std::function<bool(const std::string& value, std::string& error)> OptionHandler;
+void registerOption(const std::string& name, OptionHandler handler);
+
+struct OptionRegistrar {
+    OptionRegistrar(const char* name, OptionHandler handler) { registerOption(name, std::move(handler)); }
+};
+
+// Hooks at the phases of a run: Reset before the command line is read,
+// Start once the scenario is loaded (before the first step), End after the
+// final save. A hook returns false when it reported a problem on err (the
+// run then exits with 1).
+enum class RunPhase { Reset, Start, End };
+typedef std::function<bool(std::ostream& out, std::ostream& err)> RunHook;
+void registerRunHook(RunPhase phase, RunHook hook);
+
+struct RunHookRegistrar {
+    RunHookRegistrar(RunPhase phase, RunHook hook) { registerRunHook(phase, std::move(hook)); }
+};
+
+// A file the run wrote, for its closing summary ("scenario", path).
+void noteOutput(const std::string& what, const std::string& path);
+
 // Settings of the run in progress, for commands that need them.
 struct RunContext {
     std::string root;     // installation root
@@ -61,6 +90,7 @@ struct RunContext {
     double dt = 0.02;
     double until = 10;
     std::ostream* out = nullptr;  // the run's standard output
+    std::vector<std::pair<std::string, std::string>> outputs;  // what was written where (noteOutput)
 };
 const RunContext& runContext();
 

@@ -2,6 +2,9 @@
 // saving, and commands registered from outside the dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +50,11 @@ protected:
         err.str("");
         return orlaq::runCommandLine(args, out, err);
     }
+    // What the run printed before its closing summary.
+    std::string events() const {
+        std::string o = out.str();
+        return o.substr(0, o.find("summary: "));
+    }
     std::ostringstream out, err;
 };
 
@@ -63,8 +71,12 @@ TEST_F(Runner, PlaysTheScriptPrintsStatusChangesAndSaves) {
     ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "4", "--script", script,
                       "--save", saved}))
         << err.str();
-    EXPECT_EQ("1.000: hello\n3.000: bye\n", out.str());
+    EXPECT_EQ("1.000: hello\n3.000: bye\n", events());
     EXPECT_EQ("", err.str());
+    const std::string summary = out.str().substr(events().size());
+    for (std::string want : std::vector<std::string>{"summary: 2 vessels (A, B)\n", "summary: 8 steps of 0.5 s, 4.000 s simulated in ",
+                             "summary: scenario saved in " + saved + "\n", "summary: 0 problems reported\n"})
+        EXPECT_NE(std::string::npos, summary.find(want)) << want << "\n" << summary;
     sim::World& w = sim::world();
     EXPECT_DOUBLE_EQ(4.0, w.simt);
     sim::Vessel* a = w.find("A");
@@ -96,7 +108,9 @@ TEST_F(Runner, BadScriptLinesAreReportedByLineAndTheRunGoesOn) {
                              "bad.txt:6: no command", "bad.txt:7:", "bad.txt:8: no vessel named Nobody",
                              "bad.txt:9: after the end"})
         EXPECT_NE(std::string::npos, e.find(want)) << want << "\n" << e;
-    EXPECT_EQ("1.000: fine\n", out.str());  // the good lines still play
+    EXPECT_EQ("1.000: fine\n", events());  // the good lines still play
+    std::string count = "summary: " + std::to_string(std::count(e.begin(), e.end(), '\n')) + " problems reported\n";
+    EXPECT_NE(std::string::npos, out.str().find(count)) << out.str();
     EXPECT_DOUBLE_EQ(8.0, sim::world().simt);
 }
 
@@ -136,6 +150,23 @@ TEST_F(Runner, ScenarioNamesResolveUnderTheRootAndOutDirIsMade) {
 
 // Every bundled scenario runs cleanly; what the run saves loads back to the
 // same lines for every vessel.
+// Saved lines alike word by word, numbers within the last written digit: a
+// vessel attached to a parent is placed from the parent's rounded state when
+// it is read back.
+void expectSameLines(const std::vector<std::string>& a, const std::vector<std::string>& b, const std::string& what) {
+    ASSERT_EQ(a.size(), b.size()) << what;
+    for (size_t i = 0; i < a.size(); i++) {
+        std::vector<std::string> wa = sim::splitWords(a[i]), wb = sim::splitWords(b[i]);
+        bool same = wa.size() == wb.size();
+        for (size_t k = 0; same && k < wa.size(); k++) {
+            double x, y;
+            same = wa[k] == wb[k] ||
+                   (sim::parseNumber(wa[k], x) && sim::parseNumber(wb[k], y) && std::fabs(x - y) <= 1.5e-3);
+        }
+        EXPECT_TRUE(same) << what << ": " << a[i] << " | " << b[i];
+    }
+}
+
 TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
     const char* root = getenv("ORLAQ_ROOT");
     ASSERT_TRUE(root);
@@ -157,7 +188,7 @@ TEST(RunnerBundled, EveryScenarioRunsAndItsSaveReloadsTheSame) {
         for (const auto& a : after) {
             sim::Vessel* v = sim::world().find(a.first);
             ASSERT_NE(nullptr, v) << f << " " << a.first;
-            EXPECT_EQ(a.second, sim::savedLines(v)) << f << " " << a.first;
+            expectSameLines(a.second, sim::savedLines(v), f + " " + a.first);
         }
     }
 }
@@ -199,6 +230,149 @@ TEST_F(Runner, EveryVesselGetsItsVisualOnceAndTheCallLogIsWritten) {
     std::getline(log, first);
     EXPECT_EQ("A: clbkSetClassCaps", first);
     sim::setCallLog(0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> readCsv(const std::string& file) {
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> row(1);
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); i++) {
+            char c = line[i];
+            if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                row.back() += '"';
+                i++;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                row.emplace_back();
+            } else {
+                row.back() += c;
+            }
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(Runner, FlightCommandsAreCheckedLineByLine) {
+    std::string script = write("fly.txt",
+                               "1 throttle warp 1\n"
+                               "1 throttle main 1.5\n"
+                               "1 stick 0 0\n"
+                               "1 stick 0 0 2\n"
+                               "1 navmode fly on\n"
+                               "1 navmode killrot maybe\n"
+                               "1 hold 78\n"
+                               "1 hold 300 1\n"
+                               "1 hold 78 0\n"
+                               "1 hold 78 1 meta\n"
+                               "1 save\n"
+                               "2 throttle main 0.5\n"  // A has no engines
+                               "2 navmode prograde on\n"
+                               "2 stick 0.5 -0.5 1\n"
+                               "2 hold 181 0.5\n"  // keypad /: attitude mode
+                               "3 save " + dir + "/mid.scn\n");
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.5", "--until", "4", "--script", script}));
+    const std::string e = err.str();
+    for (int line = 1; line <= 11; line++)
+        EXPECT_NE(std::string::npos, e.find("fly.txt:" + std::to_string(line) + ": ")) << line << "\n" << e;
+    EXPECT_NE(std::string::npos, e.find("fly.txt:12: A has no main thruster group")) << e;
+    EXPECT_EQ(std::string::npos, e.find("fly.txt:13")) << e;
+    sim::World& w = sim::world();
+    EXPECT_EQ(w.stick[0], 0.5);
+    EXPECT_EQ(w.stick[1], -0.5);
+    // The held keypad / reached the host; prograde dropped out: A has no thrusters.
+    EXPECT_EQ(w.find("A")->attitudeMode, RCS_LIN);
+    EXPECT_FALSE(w.find("A")->navmode[NAVMODE_PROGRADE]);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/mid.scn"));
+    EXPECT_NE(std::string::npos, out.str().find("summary: scenario saved in " + dir + "/mid.scn\n")) << out.str();
+}
+
+TEST_F(Runner, TraceRowsPerIntervalAndVessel) {
+    std::string script = write("t.txt", "1.2 say a,\"b\"\n");
+    std::string csv = dir + "/t.csv";
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.1", "--until", "2.05", "--script", script,
+                      "--trace", csv, "--trace-every", "0.5"}))
+        << err.str();
+    auto rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), 1u + 2 * 6);  // header; t = 0, 0.5, 1, 1.5, 2 and the end, 2.1, for A and B
+    const std::vector<std::string> header = {
+        "time_s",     "vessel",     "altitude_m",   "latitude_deg",     "longitude_deg",      "airspeed_mps", "mach",
+        "dynamic_pressure_pa",      "aoa_deg",      "sideslip_deg",     "pitch_deg",          "bank_deg",
+        "heading_deg", "vertical_speed_mps", "mass_kg", "main", "retro", "hover", "status"};
+    EXPECT_EQ(rows[0], header);
+    const char* times[] = {"0.000", "0.500", "1.000", "1.500", "2.000", "2.100"};
+    for (size_t i = 1; i < rows.size(); i++) {
+        ASSERT_EQ(rows[i].size(), header.size()) << i;
+        EXPECT_EQ(rows[i][0], times[(i - 1) / 2]);
+        EXPECT_EQ(rows[i][1], i % 2 ? "A" : "B");
+        EXPECT_NEAR(std::stod(rows[i][2]), 400e3, 1e3);        // altitude
+        EXPECT_NEAR(std::stod(rows[i][5]), 7672.6, 1.0);       // airspeed
+        EXPECT_EQ(rows[i][18], i >= 7 && i % 2 ? "a,\"b\"" : "");  // status line of the focus vessel A
+    }
+    EXPECT_NE(std::string::npos, out.str().find("summary: trace saved in " + csv + "\n")) << out.str();
+
+    // One vessel only; a vessel that is not there is an error.
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--until", "1", "--trace", csv, "--trace-vessel", "B"}));
+    rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][1], "B");
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--until", "1", "--trace", csv, "--trace-vessel", "C"}));
+    EXPECT_NE(std::string::npos, err.str().find("no vessel named C")) << err.str();
+    EXPECT_EQ(2, run({"run", dir + "/two.scn", "--root", dir, "--trace", csv, "--trace-every", "0"}));
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--trace", dir + "/no/such/dir/t.csv"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The README's main job: the Skivra takes off on its main engines, rotates,
+// raises its gear and climbs; the trace and its plot are written.
+TEST(RunnerProgram, MainJobTakesTheSkivraOffAndPlotsTheClimb) {
+    const char* root = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(root);
+    TempFolder tmp("orlaq-runner");
+    std::string saved = tmp.file("saved.scn"), csv = tmp.file("trace.csv"), png = tmp.file("trace.png");
+    std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\SkivraTakeoff --root \"" + root +
+                      "\" --until 45 --script \"" ORLAQ_SOURCE_DIR "/tools/examples/skivra_takeoff.txt\" --save \"" +
+                      saved + "\" --trace \"" + csv + "\" --plot \"" + png + "\" > \"" + tmp.file("out.txt") + "\"";
+    ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
+    auto rows = readCsv(csv);
+    ASSERT_GT(rows.size(), 40u);
+    double rotated = 0, liftoff = -1, top = 0;
+    for (size_t i = 1; i < rows.size(); i++) {
+        double t = std::stod(rows[i][0]), alt = std::stod(rows[i][2]), pitch = std::stod(rows[i][10]);
+        if (alt < 3 && pitch > rotated) rotated = pitch;  // the nose up, the main wheels still rolling
+        if (liftoff < 0 && alt > 10) liftoff = t;
+        top = alt;
+    }
+    EXPECT_GT(rotated, 3.0);
+    EXPECT_GT(liftoff, 15);
+    EXPECT_LT(liftoff, 30);
+    EXPECT_GT(top, 1500);
+    EXPECT_GT(std::stod(rows.back()[13]), 100);  // still climbing fast
+    // The gear is up (or on its way) in the saved scenario.
+    std::ifstream in(saved);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(std::string::npos, text.str().find("  GEAR 1 ")) << text.str();
+    std::ifstream o(tmp.file("out.txt"));
+    std::stringstream shown;
+    shown << o.rdbuf();
+    EXPECT_NE(std::string::npos, shown.str().find("summary: plot saved in " + png + "\n")) << shown.str();
+    SURFHANDLE plot = sim::readPNG(png);
+    int w = 0, h = 0;
+    ASSERT_TRUE(sim::surfaceSize(plot, w, h));
+    EXPECT_GE(w, 600);
+    EXPECT_GE(h, 600);
 }
 
 }  // namespace

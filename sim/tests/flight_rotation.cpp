@@ -1,0 +1,71 @@
+// Rotation in the flight model: rotational drag in the air, and the nose
+// rising about the main wheels on the ground.
+#include <cmath>
+
+#include "sim/core.h"
+#include "sim/tests/flight_fixture.h"
+
+using namespace flighttest;
+
+namespace {
+
+class Rotation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sim::resetWorld(std::string());
+        v = addVessel("Turner");
+        v->iface = v->plain.get();
+        v->iface->SetEmptyMass(1000);
+        v->iface->SetPMI(_V(1, 1, 1));
+        v->iface->SetSize(10);
+    }
+    void TearDown() override { sim::resetWorld(std::string()); }
+    sim::Vessel* v = nullptr;
+};
+
+TEST_F(Rotation, RotationalDragDampsTurnsInTheAirOnly) {
+    v->iface->SetRotDrag(_V(1, 2, 0));
+    v->rpos = _V(sim::kEarthRadius + 300e3, 0, 0);
+    v->iface->SetAngularVel(_V(0.1, 0.1, 0.1));
+    sim::step(0.02);
+    VECTOR3 w;
+    v->iface->GetAngularVel(w);
+    EXPECT_NEAR(length(w - _V(0.1, 0.1, 0.1)), 0, 1e-9);  // no air
+    // q 10 Pa on the size squared (100 m2): -w q S r / I per second.
+    sim::pin(v, sim::FlightQty::DynPressure, 10);
+    for (int i = 0; i < 50; i++) sim::step(0.02);
+    v->iface->GetAngularVel(w);
+    EXPECT_NEAR(w.x, 0.1 * std::pow(1 - 10 * 100 * 1 * 0.02 / 1000, 50), 1e-6);
+    EXPECT_NEAR(w.y, 0.1 * std::pow(1 - 10 * 100 * 2 * 0.02 / 1000, 50), 1e-6);
+    EXPECT_NEAR(w.z, 0.1, 1e-6);
+    // Strong drag stops a turn, but never reverses it.
+    sim::pin(v, sim::FlightQty::DynPressure, 1e6);
+    sim::step(0.02);
+    v->iface->GetAngularVel(w);
+    EXPECT_EQ(w.x, 0);
+    EXPECT_EQ(w.y, 0);
+}
+
+TEST_F(Rotation, TheNoseRisesAboutTheMainWheelsAndComesDownAgain) {
+    v->iface->SetTouchdownPoints(_V(0, -2, 5), _V(-2, -2, -3), _V(2, -2, -3));
+    v->rot = sim::landedRotation(v, 0, 0, 0);
+    v->rpos = sim::surfacePoint(0, 0, sim::kEarthRadius + 2);
+    v->iface->SetAngularVel(_V(0.1, 0, 0));  // nose up
+    for (int i = 0; i < 50; i++) sim::step(0.02);
+    double pitch = v->iface->GetPitch();
+    EXPECT_NEAR(pitch, 0.1, 1e-3);
+    VECTOR3 mains = v->rpos + mul(v->rot, _V(0, -2, -3));
+    EXPECT_NEAR(length(mains) - sim::kEarthRadius, 0, 1e-3);  // the main wheels stay on the ground
+    EXPECT_NEAR(v->iface->GetAltitude(), 2 * std::cos(pitch) + 3 * std::sin(pitch), 1e-3);
+    EXPECT_NEAR(v->iface->GetBank(), 0, 1e-9);
+    // Nose down: it comes to rest on its nose wheel, level.
+    v->iface->SetAngularVel(_V(-0.2, 0, 0));
+    for (int i = 0; i < 50; i++) sim::step(0.02);
+    EXPECT_NEAR(v->iface->GetPitch(), 0, 1e-9);
+    EXPECT_NEAR(v->iface->GetAltitude(), 2, 1e-3);
+    VECTOR3 w;
+    v->iface->GetAngularVel(w);
+    EXPECT_EQ(w.x, 0);
+}
+
+}  // namespace
