@@ -181,9 +181,8 @@ struct Vessel {
     std::string className;
     Module* module = nullptr;
     VESSEL* iface = nullptr;        // the module's object (VESSEL2)
-    // A vessel without a module. VESSEL2 has no virtual destructor (as the
-    // simulator declares it), so the pointer keeps the deleter of the type it
-    // was made with.
+    // The vessel object when no module made it. Shared, so that it is
+    // deleted as the type it was made as (VESSEL has no virtual destructor).
     std::shared_ptr<VESSEL2> plain;
     int flightModel = 1;
     bool inPostCreation = false;
