@@ -41,6 +41,12 @@ function(orlaq_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orlaq_testsupport ${T_LIBS})
+  # Tests read a module object's fields through its header, but the class's
+  # type information lives in the module: the sanitizer's dynamic type check
+  # of those casts would need it linked into the test.
+  if(ORLAQ_SANITIZE MATCHES "undefined")
+    target_compile_options(${name} PRIVATE -fno-sanitize=vptr)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}")
   add_dependencies(${name} orlaq_install_tree)
