@@ -254,7 +254,7 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
         }
     }
     if (!v->iface) {
-        v->plain = std::make_shared<VESSEL2>(v, 1);
+        v->plain = std::make_unique<VESSEL2>(v, 1);
         v->iface = v->plain.get();
     }
     VESSEL2* cb = vesselCallbacks(v);

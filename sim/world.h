@@ -181,8 +181,8 @@ struct Vessel {
     std::string className;
     Module* module = nullptr;
     VESSEL* iface = nullptr;        // the module's object (VESSEL2)
-    // vessel without a module; VESSEL2 has no virtual destructor, so the
-    // pointer deletes the object as the type it was made with
+    // The vessel object when no module made it. Shared, so that it is
+    // deleted as the type it was made as (VESSEL has no virtual destructor).
     std::shared_ptr<VESSEL2> plain;
     int flightModel = 1;
     bool inPostCreation = false;
@@ -334,6 +334,10 @@ struct Mesh {
     std::vector<std::vector<NTVERTEX>> vtx;
     std::vector<std::vector<WORD>> idx;
     std::vector<std::string> materials;
+    struct Colour {
+        float r = 0.7f, g = 0.7f, b = 0.7f, a = 1;
+    };
+    std::vector<Colour> diffuse;  // each material's diffuse colour
     std::vector<std::string> textures;
     std::vector<SURFHANDLE> textureSurfaces;
     bool global = false;
