@@ -5,6 +5,7 @@
 #include "Orbitersdk.h"
 #include "cargo/UcgoCargo.h"
 #include "crew/UmmuCrew.h"
+#include "skivra/SkivraCockpitAreas.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
 #include "spaceplane/Lights.h"

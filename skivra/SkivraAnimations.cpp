@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "skivra/Skivra.h"
+#include "skivra/SkivraMeshGroups.h"
 
 namespace {
 
 constexpr UINT kExterior = 0;  // exterior mesh
 constexpr UINT kCockpit = 1;   // virtual-cockpit mesh
+namespace E = SkivraGroups;
+namespace C = SkivraVCGroups;
 
 struct ComponentDesc {
     double state0, state1;
@@ -53,43 +56,47 @@ const VECTOR3 kSelectorAxis = {0, 0.3162, -0.9486};
 // Every component, in the order the animations take them.
 const ComponentDesc kComponents[] = {
     // Control surfaces and speed brake
-    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
-    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, -40),
-    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
-    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, -40),
-    Rotate(kExterior, 11, kRightElevonRef, kRightElevonAxis, 40),
-    Rotate(kExterior, 12, kLeftElevonRef, kLeftElevonAxis, 40),
-    Rotate(kExterior, 9, kLeftFinRef, kLeftFinAxis, -40),
-    Rotate(kExterior, 10, kRightFinRef, kRightFinAxis, -40),
-    Rotate(kExterior, 9, kLeftFinRef, kLeftFinAxis, -40),
-    Rotate(kExterior, 10, kRightFinRef, kRightFinAxis, -40),
+    Rotate(kExterior, E::kElevonRight, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, E::kElevonLeft, kLeftElevonRef, kLeftElevonAxis, -40),
+    Rotate(kExterior, E::kElevonRight, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, E::kElevonLeft, kLeftElevonRef, kLeftElevonAxis, -40),
+    Rotate(kExterior, E::kElevonRight, kRightElevonRef, kRightElevonAxis, 40),
+    Rotate(kExterior, E::kElevonLeft, kLeftElevonRef, kLeftElevonAxis, 40),
+    Rotate(kExterior, E::kFinLeft, kLeftFinRef, kLeftFinAxis, -40),
+    Rotate(kExterior, E::kFinRight, kRightFinRef, kRightFinAxis, -40),
+    Rotate(kExterior, E::kFinLeft, kLeftFinRef, kLeftFinAxis, -40),
+    Rotate(kExterior, E::kFinRight, kRightFinRef, kRightFinAxis, -40),
     // Gear: the doors open in the first quarter, the legs swing after
-    Rotate(kExterior, 6, _V(0, -0.513, 6.126), kXAxis, 90, 0.25, 1),
-    Rotate(kExterior, 7, _V(-0.305, -1.115, 7.095), _V(0, 0.0408, 0.9992), -90, 0, 0.25),
-    Rotate(kExterior, 16, _V(0.295, -1.115, 7.095), _V(0, 0.0408, 0.9992), 90, 0, 0.25),
-    Rotate2(kExterior, 4, 5, _V(0, -0.813, -3.499), kXAxis, 95, 0.25, 1),
-    Rotate(kExterior, 14, _V(-2.77127, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
-    Rotate(kExterior, 15, _V(-1.74623, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
-    Rotate(kExterior, 13, _V(2.77127, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
-    Rotate(kExterior, 8, _V(1.74623, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
+    Rotate(kExterior, E::kNoseGearLeg, _V(0, -0.513, 6.126), kXAxis, 90, 0.25, 1),
+    Rotate(kExterior, E::kNoseGearDoorLeft, _V(-0.305, -1.115, 7.095), _V(0, 0.0408, 0.9992), -90, 0, 0.25),
+    Rotate(kExterior, E::kNoseGearDoorRight, _V(0.295, -1.115, 7.095), _V(0, 0.0408, 0.9992), 90, 0, 0.25),
+    Rotate2(kExterior, E::kMainGearLegLeft, E::kMainGearLegRight, _V(0, -0.813, -3.499), kXAxis, 95, 0.25, 1),
+    Rotate(kExterior, E::kMainGearDoorLeftOuter, _V(-2.77127, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
+    Rotate(kExterior, E::kMainGearDoorLeftInner, _V(-1.74623, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
+    Rotate(kExterior, E::kMainGearDoorRightOuter, _V(2.77127, -1.1877, -2.63), _V(0, 0, 1), 90, 0, 0.25),
+    Rotate(kExterior, E::kMainGearDoorRightInner, _V(1.74623, -1.1877, -2.63), _V(0, 0, 1), -90, 0, 0.25),
     // Nose wheel and bay doors (the doors overlap in their travel)
-    Rotate(kExterior, 6, _V(0, -0.513, 6.126), _V(0, 1, 0), 45),
-    Rotate(kExterior, 3, _V(-1.694, 0.352, 0.833), _V(0.1477, 0, 0.989), 175, 0, 0.95),
-    Rotate(kExterior, 2, _V(1.694, 0.352, 0.833), _V(-0.1477, 0, 0.989), -175, 0.05, 1),
+    Rotate(kExterior, E::kNoseGearLeg, _V(0, -0.513, 6.126), _V(0, 1, 0), 45),
+    Rotate(kExterior, E::kBayDoorLeft, _V(-1.694, 0.352, 0.833), _V(0.1477, 0, 0.989), 175, 0, 0.95),
+    Rotate(kExterior, E::kBayDoorRight, _V(1.694, 0.352, 0.833), _V(-0.1477, 0, 0.989), -175, 0.05, 1),
     // Cockpit levers, selectors and switches
-    Rotate(kCockpit, 7, _V(-0.308, 0.452, 6.38), kXAxis, 100),
-    Rotate(kCockpit, 19, kLeverRef, kXAxis, 60),
-    Rotate(kCockpit, 4, kLeverRef, kXAxis, 60),
-    Rotate(kCockpit, 20, _V(-0.492, 0.667, 6.607), kSelectorAxis, 90),
-    Rotate(kCockpit, 21, _V(-0.448, 0.667, 6.607), kSelectorAxis, 90),
-    Rotate(kCockpit, 18, _V(-0.492, 0.697, 6.624), kSelectorAxis, 90),
-    Rotate(kCockpit, 54, _V(0.366, 0.5, 6.458), kXAxis, 60),
-    Rotate(kCockpit, 53, _V(0.366, 0.5, 6.489), kXAxis, 60),
-    Rotate(kCockpit, 55, _V(0.409, 0.5, 6.489), kXAxis, 60),
-    Rotate(kCockpit, 28, _V(0.409, 0.5, 6.489), kXAxis, 60),
+    Rotate(kCockpit, C::kThrottleLever, _V(-0.308, 0.452, 6.38), kXAxis, 100),
+    Rotate(kCockpit, C::kBayLever, kLeverRef, kXAxis, 60),
+    Rotate(kCockpit, C::kGearLever, kLeverRef, kXAxis, 60),
+    Rotate(kCockpit, C::kRcsSelector, _V(-0.492, 0.667, 6.607), kSelectorAxis, 90),
+    Rotate(kCockpit, C::kAeroSelector, _V(-0.448, 0.667, 6.607), kSelectorAxis, 90),
+    Rotate(kCockpit, C::kEngineSelector, _V(-0.492, 0.697, 6.624), kSelectorAxis, 90),
+    Rotate(kCockpit, C::kNavLightSwitch, _V(0.366, 0.5, 6.458), kXAxis, 60),
+    Rotate(kCockpit, C::kBeaconSwitch, _V(0.366, 0.5, 6.489), kXAxis, 60),
+    Rotate(kCockpit, C::kStrobeSwitch, _V(0.409, 0.5, 6.489), kXAxis, 60),
+    Rotate(kCockpit, C::kSpareSwitch, _V(0.409, 0.5, 6.489), kXAxis, 60),
     // Push-buttons and indicators
-    Press(37), Press(36), Press(35), Press(34), Press(33), Press(14), Press(38), Press(39), Press(40), Press(41),
-    Press(67), Press(70), Press(68), Press(69), Press(73), Press(74), Press(72), Press(66), Press(71), Press(76),
+    Press(C::kBtnKillRot), Press(C::kBtnHLevel), Press(C::kBtnPrograde), Press(C::kBtnRetrograde), Press(C::kBtnNormal),
+    Press(C::kBtnAntiNormal), Press(C::kBtnHudOff), Press(C::kBtnHudOrbit), Press(C::kBtnHudSurface),
+    Press(C::kBtnHudDocking),
+    Press(C::kLightMasterAlarm), Press(C::kLightHullBreach), Press(C::kLightRightElevon), Press(C::kLightLeftElevon),
+    Press(C::kLightRightWing), Press(C::kLightLeftWing), Press(C::kLightDynPressure), Press(C::kLightLiftLoad),
+    Press(C::kLightGearSpeed), Press(C::kLightOverheat),
 };
 constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
 

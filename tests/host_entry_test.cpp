@@ -62,12 +62,15 @@ TEST_F(HostEntryTest, Date2IntTurnsTheInterfaceDateIntoYymmdd) {
 }
 
 // Each module names a different exit function (or none); unloading calls
-// the one it has, ExitModule before opcDLLExit.
+// the one it has, and of a module with both only ExitModule.
 TEST_F(HostEntryTest, UnloadCallsTheExitFunctionTheModuleExports) {
     const struct {
         const char* cls;
         const char* exitLine;  // null: no exit function
-    } cases[] = {{"Test\\EntryExit", "ExitModule"}, {"Test\\EntryDllExit", "opcDLLExit"}, {"Test\\EntryNoExit", nullptr}};
+    } cases[] = {{"Test\\EntryExit", "ExitModule"},
+                 {"Test\\EntryDllExit", "opcDLLExit"},
+                 {"Test\\EntryBothExits", "ExitModule"},  // and only that one
+                 {"Test\\EntryNoExit", nullptr}};
     for (const auto& c : cases) {
         sim::resetWorld(sim::world().root);
         ASSERT_NE(Make("A", c.cls), nullptr) << c.cls << "\n" << Reports();

@@ -44,3 +44,30 @@ def write_mesh(path, groups, materials, textures=()):
     lines += [name + (" D" if dynamic else "") for name, dynamic in textures]
     with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def groups_header(owner, generator, meshes):
+    """The text of a C++ header naming the groups of generated meshes for the
+    module that uses them. owner: "the Skivra's"; generator: the script's path
+    in the repository; meshes: (title, mesh name, namespace, [(index, label)],
+    [(comment or "", constant, value)]), each a namespace of constants kLabel."""
+    lines = [
+        "// Group indices of %s meshes. Written by %s" % (owner, generator),
+        "// with the meshes; change the generator, not this file.",
+        "#pragma once",
+    ]
+    for title, mesh, namespace, groups, extras in meshes:
+        lines += ["", "// %s (%s)" % (title, mesh), "namespace %s {" % namespace]
+        lines += ["constexpr unsigned k%s = %d;" % (label, i) for i, label in groups]
+        for comment, name, value in extras:
+            if comment:
+                lines.append("// %s" % comment)
+            lines.append("constexpr unsigned %s = %d;" % (name, value))
+        lines.append("}  // namespace %s" % namespace)
+    return "\n".join(lines) + "\n"
+
+
+def write_groups_header(path, owner, generator, meshes):
+    """Writes groups_header(owner, generator, meshes) to path."""
+    with open(path, "w") as f:
+        f.write(groups_header(owner, generator, meshes))

@@ -8,7 +8,7 @@
 // Each crew request writes "<request> <result> <name>" to the status line.
 // A state line "EXIT x y z [rx ry rz]" moves the EVA exit point (vessel
 // frame, m) and sets the figure's turn (radians). The
-// exported CrewTestCommand reaches what has no key:
+// exported CrewTestVesselTestCommand reaches what has no key:
 //   "add"  "name|age|pulse|weight|code"  AddMember's result
 //   "eva"  "name"                        SendMemberOut's result
 //   "codeok" "code"                      1 when the code is stored as typed
@@ -119,7 +119,7 @@ private:
 
 }  // namespace
 
-DLLCLBK int CrewTestCommand(VESSEL* v, const char* command, const char* args) {
+DLLCLBK int CrewTestVesselTestCommand(VESSEL* v, const char* command, const char* args) {
     if (!v || !command) return -100;
     return static_cast<CrewTestVessel*>(v)->Command(command, args ? args : "");
 }

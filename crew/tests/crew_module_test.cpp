@@ -24,7 +24,7 @@ protected:
     // The test vessel's exported entry for what has no key.
     static int Command(sim::Vessel* v, const char* command, const std::string& args) {
         typedef int (*CommandFunc)(VESSEL*, const char*, const char*);
-        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestCommand");
+        void* f = sim::moduleSymbol("CrewTestVessel", "CrewTestVesselTestCommand");
         EXPECT_NE(f, nullptr);
         return f && v ? reinterpret_cast<CommandFunc>(f)(v->iface, command, args.c_str()) : -1000;
     }

@@ -17,7 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(REPO, "tools"))
-from msh import write_mesh  # noqa: E402
+from msh import write_groups_header, write_mesh  # noqa: E402
 
 # Exterior mesh, in group order: (name, centre, size). Hinge lines of the
 # animations run along the edges of the moving parts.
@@ -105,25 +105,6 @@ def cockpit_groups():
     return groups
 
 
-def header(exterior, cockpit):
-    lines = [
-        "// Group indices of the Dovrane's meshes. Written by dovrane/tools/gen_meshes.py",
-        "// with the meshes; change the generator, not this file.",
-        "#pragma once",
-        "",
-        "// Exterior mesh (Orlaq\\dovrane)",
-        "namespace DovraneGroups {",
-    ]
-    lines += ["constexpr unsigned k%s = %d;" % (name, i) for i, name in enumerate(exterior)]
-    lines += ["}  // namespace DovraneGroups", "", "// Virtual-cockpit mesh (Orlaq\\dovraneVC)",
-              "namespace DovraneVCGroups {"]
-    lines += ["constexpr unsigned k%s = %d;" % (name, i) for i, name in cockpit]
-    lines += ["// Texture of the painted instruments, as oapiGetTextureHandle counts (from 1)",
-              "constexpr unsigned kInstrumentTexture = %d;" % INSTRUMENT_TEXTURE,
-              "}  // namespace DovraneVCGroups", ""]
-    return "\n".join(lines)
-
-
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "data", "Meshes", "Orlaq")
     hdr = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "dovrane", "DovraneMeshGroups.h")
@@ -144,9 +125,13 @@ def main():
     write_mesh(os.path.join(out, "dovraneVC.msh"), cockpit,
                [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1))], textures)
 
-    with open(hdr, "w") as f:
-        f.write(header([name for name, _, _ in EXTERIOR],
-                       [(i, g[0]) for i, g in enumerate(cockpit) if not g[0].startswith("Panel")]))
+    write_groups_header(hdr, "the Dovrane's", "dovrane/tools/gen_meshes.py", [
+        ("Exterior mesh", "Orlaq\\dovrane", "DovraneGroups", list(enumerate(name for name, _, _ in EXTERIOR)), []),
+        ("Virtual-cockpit mesh", "Orlaq\\dovraneVC", "DovraneVCGroups",
+         [(i, g[0]) for i, g in enumerate(cockpit) if not g[0].startswith("Panel")],
+         [("Texture of the painted instruments, as oapiGetTextureHandle counts (from 1)", "kInstrumentTexture",
+           INSTRUMENT_TEXTURE)]),
+    ])
 
 
 if __name__ == "__main__":

@@ -29,6 +29,18 @@ protected:
         return v;
     }
 
+    // A Skivra in free flight at 300 km along +z (the default crew aboard
+    // unless the lines bring their own).
+    sim::Vessel* InOrbit(const std::string& name, const std::vector<std::string>& lines = {}) {
+        sim::Vessel* v = MakeSkivra(name, lines);
+        if (!v) return nullptr;
+        v->landed = false;
+        v->rpos = _V(6671010, 0, 0);
+        v->rvel = _V(0, 0, 7729.89);
+        OnGround(v, false);
+        return v;
+    }
+
     // The module's object behind a host vessel.
     static Skivra* S(sim::Vessel* v) { return static_cast<Skivra*>(v->iface); }
     static VESSEL2* V2(sim::Vessel* v) { return static_cast<VESSEL2*>(v->iface); }

@@ -8,21 +8,8 @@
 
 namespace {
 
-constexpr double kOrbitRadius = 6671010;
-constexpr double kOrbitSpeed = 7729.89;
-
 class SkivraCrewTest : public SkivraTest {
 protected:
-    // A Skivra in free flight at 300 km (default crew unless lines say).
-    sim::Vessel* InOrbit(const std::string& name, const std::vector<std::string>& lines = {}) {
-        sim::Vessel* v = MakeSkivra(name, lines);
-        if (!v) return nullptr;
-        v->landed = false;
-        v->rpos = _V(kOrbitRadius, 0, 0);
-        v->rvel = _V(0, 0, kOrbitSpeed);
-        OnGround(v, false);
-        return v;
-    }
     static std::string BoxTitle() {
         const sim::InputBox* box = sim::openInputBox();
         return box ? box->title : "<closed>";

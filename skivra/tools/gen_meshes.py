@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
-"""Writes the Skivra's exterior and virtual-cockpit meshes.
+"""Writes the Skivra's exterior and virtual-cockpit meshes, and the header
+that names their groups for the module (skivra/SkivraMeshGroups.h).
 
 The shapes are plain boxes placed where each part sits on the vessel, so that
 every mesh group the animations, the HUD, the MFDs and the painted cockpit
 areas name exists and has geometry. Run from anywhere:
 
-    python3 skivra/tools/gen_meshes.py [OUTPUT_DIR]
+    python3 skivra/tools/gen_meshes.py [OUTPUT_DIR] [HEADER]
 
-OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository.
+OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository, HEADER to
+skivra/SkivraMeshGroups.h.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from msh import write_mesh  # noqa: E402
+from msh import write_groups_header, write_mesh  # noqa: E402
 
 
 # Exterior mesh: group index -> (label, centre, size). The hinge lines of the
@@ -112,6 +114,7 @@ def cockpit_groups():
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "data", "Meshes", "Orlaq")
+    hdr = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "SkivraMeshGroups.h")
     os.makedirs(out, exist_ok=True)
 
     exterior = [(label, 1 if i != 1 else 2, 1 if i in (0, 1) else 2, centre, size)
@@ -130,6 +133,13 @@ def main():
             textures.append(("Orlaq\\SkivraVC_%02d.dds" % t, False))
     write_mesh(os.path.join(out, "SkivraVC.msh"), cockpit_groups(),
                [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1))], textures)
+
+    write_groups_header(hdr, "the Skivra's", "skivra/tools/gen_meshes.py", [
+        ("Exterior mesh", "Orlaq\\Skivra", "SkivraGroups", list(enumerate(label for label, _, _ in EXTERIOR)), []),
+        ("Virtual-cockpit mesh", "Orlaq\\SkivraVC", "SkivraVCGroups", sorted((i, g[0]) for i, g in COCKPIT_NAMED.items()),
+         [("Textures painted at run time, as oapiGetTextureHandle counts (from 1)", "kInstrumentTexture",
+           INSTRUMENT_TEXTURE), ("", "kCrewCargoTexture", CREW_CARGO_TEXTURE)]),
+    ])
 
 
 if __name__ == "__main__":

@@ -2,17 +2,18 @@
 // animations. The transform descriptions are made once for the module and
 // shared by every vessel.
 #include "stack/pelmora/Pelmora.h"
+#include "stack/pelmora/PelmoraMeshGroups.h"
 
 #include <new>
 
 namespace {
 
-UINT groupShellFore[] = {7};
-UINT groupShellAft[] = {0};
-UINT groupSlide1[] = {3};
-UINT groupSlide2[] = {4};
-UINT groupSlide3[] = {5};
-UINT groupSlide4[] = {6};
+UINT groupShellFore[] = {PelmoraGroups::kForeShell};
+UINT groupShellAft[] = {PelmoraGroups::kAftShell};
+UINT groupSlide1[] = {PelmoraGroups::kSlide1};
+UINT groupSlide2[] = {PelmoraGroups::kSlide2};
+UINT groupSlide3[] = {PelmoraGroups::kSlide3};
+UINT groupSlide4[] = {PelmoraGroups::kSlide4};
 
 // The shells part along the axis over the first three quarters of the
 // motion, then four groups slide sideways in 0.15 m steps.

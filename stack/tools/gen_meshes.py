@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """Writes the launch stack's meshes: Tarsel, Pelmora, Quorvane_main and
-Quorvane_int.
+Quorvane_int, and the header that names the Pelmora's groups for its module
+(stack/pelmora/PelmoraMeshGroups.h); the other modules name no group.
 
 Every part is a plain box placed where it sits on the vessel, so that each
 group the animations name exists and has geometry (the Pelmora's shell
 animations move groups 0 and 3-7). Run from anywhere:
 
-    python3 stack/tools/gen_meshes.py [OUTPUT_DIR]
+    python3 stack/tools/gen_meshes.py [OUTPUT_DIR] [HEADER]
 
-OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository.
+OUTPUT_DIR defaults to data/Meshes/Orlaq of the repository, HEADER to
+stack/pelmora/PelmoraMeshGroups.h.
 """
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from msh import write_mesh as write_msh  # noqa: E402
+from msh import write_groups_header, write_mesh as write_msh  # noqa: E402
 
 
 def write_mesh(path, groups, materials):
@@ -63,11 +65,15 @@ QUORVANE_INT = [
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "data", "Meshes", "Orlaq")
+    hdr = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "pelmora", "PelmoraMeshGroups.h")
     os.makedirs(out, exist_ok=True)
     write_mesh(os.path.join(out, "Tarsel.msh"), TARSEL, [HULL, DARK])
     write_mesh(os.path.join(out, "Pelmora.msh"), PELMORA, [HULL, DARK])
     write_mesh(os.path.join(out, "Quorvane_main.msh"), QUORVANE_MAIN, [HULL, DARK, GOLD, PANEL])
     write_mesh(os.path.join(out, "Quorvane_int.msh"), QUORVANE_INT, [HULL, DARK])
+    write_groups_header(hdr, "the Pelmora's", "stack/tools/gen_meshes.py", [
+        ("Shell mesh", "Orlaq\\Pelmora", "PelmoraGroups", list(enumerate(label for label, _, _, _ in PELMORA)), []),
+    ])
 
 
 if __name__ == "__main__":

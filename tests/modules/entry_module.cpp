@@ -1,6 +1,6 @@
 // A minimal vessel module for the tests of the module entry: it logs what
 // the host calls through oapiWriteLog. ENTRY_EXIT_KIND picks the exit
-// function it exports: 1 ExitModule, 2 opcDLLExit, 0 none.
+// function it exports: 1 ExitModule, 2 opcDLLExit, 3 both, 0 none.
 #include <cstdio>
 
 #include "Orbitersdk.h"
@@ -47,9 +47,10 @@ public:
 
 DLLCLBK void InitModule(HINSTANCE) { note("InitModule"); }
 
-#if ENTRY_EXIT_KIND == 1
+#if ENTRY_EXIT_KIND == 1 || ENTRY_EXIT_KIND == 3
 DLLCLBK void ExitModule(HINSTANCE) { note("ExitModule"); }
-#elif ENTRY_EXIT_KIND == 2
+#endif
+#if ENTRY_EXIT_KIND == 2 || ENTRY_EXIT_KIND == 3
 DLLCLBK void opcDLLExit(HINSTANCE) { note("opcDLLExit"); }
 #endif
 

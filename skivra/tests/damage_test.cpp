@@ -1,0 +1,338 @@
+// The Skivra's thermal and damage model: temperatures, heat and load
+// failures, the gear, the warning latches, cabin air and the crash rule.
+// oapiRand is pinned with queued values and rand with srand, so that every
+// draw is known.
+#include <cmath>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+#include "SkivraTest.h"
+
+namespace {
+
+constexpr double kDt = 0.02;
+constexpr double kLiftDivisor = 190;
+
+class SkivraDamageTest : public SkivraTest {
+protected:
+    static void QueueRand(double value, int count) {
+        for (int i = 0; i < count; i++) sim::queueRand(value);
+    }
+    static int Calls(sim::Vessel* v, const std::string& op) {
+        int n = 0;
+        for (const sim::Call& c : v->calls) n += c.op == op;
+        return n;
+    }
+    // A seed whose first draws of rand() % m are the given values.
+    static unsigned SeedFor(std::vector<int> draws, int m) {
+        for (unsigned seed = 1;; seed++) {
+            srand(seed);
+            bool ok = true;
+            for (int d : draws) ok = ok && rand() % m == d;
+            if (ok) return seed;
+        }
+    }
+    static void StepAt(double dt = kDt) { sim::step(dt); }
+};
+
+TEST_F(SkivraDamageTest, TemperaturesFollowTheHeatAndRadiationLaw) {
+    sim::Vessel* v = InOrbit("SK", {"TEMP 1000", "BTEMP 900", "TTEMP 800", "WTEMP 700"});
+    ASSERT_NE(v, nullptr);
+    sim::pin(v, sim::FlightQty::Altitude, 60000);
+    sim::pin(v, sim::FlightQty::Mach, 5);
+    sim::pin(v, sim::FlightQty::AtmTemperature, 250);
+    sim::pin(v, sim::FlightQty::AOA, 0.3);
+    Skivra* s = S(v);
+    StepAt();
+    // The step's own airfoils gave the Reynolds number the model used.
+    double re = s->lastReynolds;
+    double t0 = 250 * (1 + 0.2 * 25), h0 = std::pow(re, 0.8) * 0.023 * 0.9;
+    struct Expect {
+        double before, c, emissivity, after;
+    } e[4] = {
+        {1000, h0 * 0.0161 / 5 / 1.3, 0.9, s->fuselageTemp},
+        {900, h0 * 0.03 / 10 * 1.3, 0.9, s->heatShieldTemp},
+        {800, h0 * 0.0161 / 5 / 1.3, 0.9, s->topTemp},
+        {700, h0 * 0.0175 / 5 / 1.3, 0.5, s->wingTemp},
+    };
+    for (const Expect& x : e) {
+        double t = x.before + ((t0 - x.before) * x.c * kDt -
+                               x.emissivity * 5.6704e-8 * kDt * (std::pow(x.before, 4) - std::pow(250.0, 4))) / 2349;
+        EXPECT_NEAR(x.after, t, 1e-9) << x.before;
+    }
+    // Above 157 km the air counts as 240 K.
+    sim::pin(v, sim::FlightQty::Altitude, 200000);
+    sim::pin(v, sim::FlightQty::Mach, 0);
+    s->fuselageTemp = 240;
+    StepAt();
+    EXPECT_NEAR(s->fuselageTemp, 240, 1e-9);
+}
+
+TEST_F(SkivraDamageTest, HeatBreachIsCertainAfterFifteenSecondsAboveTheLimit) {
+    sim::Vessel* v = InOrbit("SK", {"TEMP 1600"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    QueueRand(0.9999, 5000);
+    // Radiation cools the hull by some kelvin a step: it is held at 1600 K.
+    auto hotStep = [&] {
+        s->fuselageTemp = 1600;
+        StepAt();
+    };
+    while (sim::world().simt < 14.9) hotStep();
+    EXPECT_FALSE(s->hullBreached);
+    EXPECT_NEAR(s->fuselageHeatTime, 14.9, 0.021);
+    EXPECT_TRUE(s->overheatWarning);
+    EXPECT_TRUE(s->masterAlarm);
+    EXPECT_EQ(Anim(v, s->animLightOverheat), 1);
+    while (sim::world().simt < 15.05) hotStep();
+    EXPECT_TRUE(s->hullBreached);
+    EXPECT_STREQ(s->statusLine, "Fuselage Breach Due to Excessive Heat");
+    // Every later step repeats it.
+    s->statusLine[0] = '\0';
+    hotStep();
+    EXPECT_STREQ(s->statusLine, "Fuselage Breach Due to Excessive Heat");
+    EXPECT_EQ(Anim(v, s->animLightHullBreach), 1);
+}
+
+TEST_F(SkivraDamageTest, HeatTimeStartsAgainAtOrBelowTheLimit) {
+    struct Case {
+        double temp, heatTimeAfter;
+    } cases[] = {{1500, 0}, {1499, 0}, {1500.5, 10 + kDt}};
+    int n = 0;
+    for (const Case& c : cases) {
+        sim::Vessel* v = InOrbit("SK-" + std::to_string(n++));
+        ASSERT_NE(v, nullptr);
+        S(v)->heatShieldTemp = c.temp;
+        S(v)->heatShieldHeatTime = 10;
+        QueueRand(0.9999, 4);
+        StepAt();
+        EXPECT_NEAR(S(v)->heatShieldHeatTime, c.heatTimeAfter, 1e-12) << c.temp;
+        EXPECT_FALSE(S(v)->hullBreached);
+    }
+}
+
+TEST_F(SkivraDamageTest, HotWingsFailAgainEachStepWithNothingDeletedTwice) {
+    sim::Vessel* v = InOrbit("SK", {"WTEMP 1600"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    s->wingHeatTime = 20;  // failure certain
+    sim::setCallLog(1000);
+    size_t airfoils = v->airfoils.size(), surfaces = v->ctrlSurfaces.size();
+    unsigned seed = SeedFor({1, 1, 0, 1, 0}, 2);  // right, right, left, right, left
+    srand(seed);
+    const char* expected[5] = {"Right Wing Broken Due to Excessive Heat", "Right Wing Broken Due to Excessive Heat",
+                               "Left Wing Broken Due to Excessive Heat", "Right Wing Broken Due to Excessive Heat",
+                               "Left Wing Broken Due to Excessive Heat"};
+    for (int k = 0; k < 5; k++) {
+        StepAt();
+        EXPECT_STREQ(s->statusLine, expected[k]) << k;
+        if (k == 0) {
+            EXPECT_TRUE(s->rightWingBroken && s->rightElevonBroken);
+            EXPECT_FALSE(s->leftWingBroken || s->leftElevonBroken);
+            EXPECT_EQ(s->rightWingAirfoil, nullptr);
+            EXPECT_EQ(s->leftAileron, nullptr);
+            EXPECT_EQ(s->leftElevator, nullptr);
+            EXPECT_NE(s->rightAileron, nullptr);
+        }
+    }
+    EXPECT_TRUE(s->leftWingBroken && s->rightWingBroken);
+    EXPECT_EQ(v->airfoils.size(), airfoils - 2);
+    EXPECT_EQ(v->ctrlSurfaces.size(), surfaces - 4);
+    EXPECT_EQ(Calls(v, "DelAnimation"), 4);
+    EXPECT_EQ(Anim(v, s->animLightLeftWing), 1);
+    EXPECT_EQ(Anim(v, s->animLightRightElevon), 1);
+}
+
+TEST_F(SkivraDamageTest, LoadFailureRatesAtTheirEdges) {
+    // Lift load 22000 with q 50000 gives 0.1 per second; q 80000 with the
+    // lift load within its limits gives 0.05 per second.
+    struct Case {
+        double liftLoad, q, rate;
+    } cases[] = {{22000, 50000, 0.1}, {0, 80000, 0.05}, {-17000, 0, 0.1}};
+    const char* kinds[5] = {"Left Elevon Broken", "Right Elevon Broken", "Left Elevon Broken", "Right Elevon Broken",
+                            "lifting Body Broken"};
+    int n = 0;
+    for (const Case& c : cases) {
+        double chance = 1 - std::exp(-c.rate * kDt);
+        for (bool fails : {false, true}) {
+            sim::Vessel* v = InOrbit("SK-" + std::to_string(n++));
+            ASSERT_NE(v, nullptr);
+            sim::pin(v, sim::FlightQty::Lift, c.liftLoad * kLiftDivisor);
+            sim::pin(v, sim::FlightQty::DynPressure, c.q);
+            QueueRand(0.5, 3);  // cabin air, one draw a member
+            sim::queueRand(fails ? chance * 0.999 : chance * 1.001);
+            unsigned seed = 1000 + n;
+            srand(seed);
+            int kind = rand() % 5;
+            srand(seed);
+            StepAt();
+            if (!fails) {
+                EXPECT_STREQ(S(v)->statusLine, "") << c.liftLoad << " " << c.q;
+                sim::destroyVessel(v);
+                continue;
+            }
+            EXPECT_STREQ(S(v)->statusLine, kinds[kind]) << c.liftLoad << " " << c.q << " kind " << kind;
+            EXPECT_TRUE(S(v)->masterAlarm);
+            EXPECT_EQ(S(v)->leftWingBroken, kind == 0);
+            EXPECT_EQ(S(v)->rightWingBroken, kind == 1);
+            sim::destroyVessel(v);  // the next case draws alone
+        }
+    }
+}
+
+TEST_F(SkivraDamageTest, LeftWingAfterItsElevonDeletesTheAirfoilOnlyAndHidesTheElevon) {
+    sim::Vessel* v = InOrbit("SK");
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    sim::setCallLog(1000);
+    sim::createVisual(v);
+    sim::pin(v, sim::FlightQty::DynPressure, 200000);
+    QueueRand(0, 20);  // a failure every step
+    srand(SeedFor({2, 0}, 5));                           // left elevon, then left wing
+    StepAt();
+    EXPECT_STREQ(s->statusLine, "Left Elevon Broken");
+    EXPECT_EQ(s->rightAileron, nullptr);
+    size_t surfaces = v->ctrlSurfaces.size();
+    StepAt();
+    EXPECT_STREQ(s->statusLine, "Left wing Broken");
+    EXPECT_EQ(s->leftWingAirfoil, nullptr);
+    EXPECT_EQ(v->ctrlSurfaces.size(), surfaces);
+    EXPECT_EQ(Calls(v, "DelAnimation"), 2);
+    // The elevon's mesh group is hidden: not among the groups drawn.
+    EXPECT_TRUE(oapiMeshGroup(s->mainMesh, 11)->UsrFlag & 0x2);
+    EXPECT_FALSE(oapiMeshGroup(s->mainMesh, 12)->UsrFlag & 0x2);
+    std::vector<UINT> drawn = sim::drawnGroups(v, 0);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 11u), 0);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), 12u), 1);
+}
+
+TEST_F(SkivraDamageTest, BreachDisturbanceStaysWithinTheVesselsSize) {
+    sim::Vessel* v = InOrbit("SK", {"COG 1.5"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    s->hullBreached = true;
+    sim::pin(v, sim::FlightQty::DynPressure, 200000);
+    // Seeds whose first draw picks the lifting body (kind 4); the second is
+    // the disturbance's.
+    int checked = 0;
+    for (unsigned seed = 1; checked < 4; seed++) {
+        srand(seed);
+        if (rand() % 5 != 4) continue;
+        int k = rand() % 32768;
+        srand(seed);
+        QueueRand(0, 4);
+        StepAt();
+        const sim::Airfoil* body = v->airfoils[0].get();
+        EXPECT_NEAR(body->ref.x, 18.5 * k / 32767.0, 1e-9) << seed;
+        EXPECT_LE(body->ref.x, 18.5);
+        EXPECT_EQ(body->ref.z, 1.5);
+        EXPECT_EQ(body->S, 1);
+        EXPECT_STREQ(s->statusLine, "lifting Body Broken");
+        checked++;
+    }
+}
+
+TEST_F(SkivraDamageTest, GearDownAtHighDynamicPressureIsLostWithoutAMessage) {
+    sim::Vessel* v = InOrbit("SK", {"GEAR 1 1.0"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    sim::pin(v, sim::FlightQty::DynPressure, 61000);
+    StepAt();
+    EXPECT_TRUE(s->gearCollapsed);
+    EXPECT_TRUE(s->gearSpeedWarning);
+    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_EQ(v->touchdown[0].y, -1.185);
+    EXPECT_FALSE(v->nosewheelSteering);
+    EXPECT_STREQ(s->statusLine, "");
+    EXPECT_EQ(Anim(v, s->animLightGearSpeed), 1);
+    // The gear stays lost, and commands are refused.
+    sim::unpin(v, sim::FlightQty::DynPressure);
+    sim::setFocus(v);
+    sim::pressKey(OAPI_KEY_G);
+    StepAt();
+    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_EQ(v->touchdown[0].y, -1.185);
+}
+
+TEST_F(SkivraDamageTest, HardTouchdownsCollapseTheGearAndTooHardOnesKillTheCrew) {
+    struct Case {
+        double sinkRate;
+        const char* status;
+        bool crewDead;
+    } cases[] = {{-3, "", false}, {-5, "Gear Collapsed", false}, {-7, "Oooh no ! Crash - All crew aboard killed", true}};
+    int n = 0;
+    for (const Case& c : cases) {
+        sim::Vessel* v = InOrbit("SK-" + std::to_string(n++));  // gear up
+        ASSERT_NE(v, nullptr);
+        Skivra* s = S(v);
+        v->rpos = _V(6371010 + 1000, 0, 0);
+        v->rvel = _V(c.sinkRate + 9.81 * kDt / 2, 0, 0);  // the step's gravity brings it to the rate
+        StepAt();  // still in the air: the sink rate is recorded
+        sim::Vessel* same = v;
+        OnGround(same, true);
+        v->rvel = _V(c.sinkRate, 0, 0);
+        StepAt();
+        EXPECT_STREQ(s->statusLine, c.status) << c.sinkRate;
+        EXPECT_EQ(s->gearCollapsed, c.sinkRate < -4);
+        for (int slot = 0; slot < 3; slot++) EXPECT_EQ(s->crew.members[slot].pulse == 0, c.crewDead) << c.sinkRate;
+        if (c.sinkRate < -4) {
+            EXPECT_EQ(s->gearProc, 0);
+            EXPECT_EQ(v->touchdown[1].y, -1.185);
+        }
+    }
+}
+
+TEST_F(SkivraDamageTest, MasterAlarmResetClearsWarningsButNotDamage) {
+    sim::Vessel* v = InOrbit("SK");
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    // With the alarm clear nothing changes, even with a warning latched.
+    s->dynPressureWarning = true;
+    v->iface->SetAnimation(s->animLightDynPressure, 1);
+    TestCommand(v, "reset-master-alarm");
+    EXPECT_TRUE(s->dynPressureWarning);
+    EXPECT_EQ(Anim(v, s->animLightDynPressure), 1);
+
+    sim::pin(v, sim::FlightQty::DynPressure, 61000);
+    s->leftWingBroken = true;
+    StepAt();
+    sim::unpin(v, sim::FlightQty::DynPressure);
+    StepAt();
+    EXPECT_TRUE(s->masterAlarm);
+    EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 1);
+    TestCommand(v, "reset-master-alarm");
+    EXPECT_FALSE(s->masterAlarm);
+    EXPECT_FALSE(s->dynPressureWarning);
+    EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 0);
+    EXPECT_EQ(Anim(v, s->animLightDynPressure), 0);
+    EXPECT_EQ(Anim(v, s->animLightLeftWing), 1);
+    // A condition that still holds latches again.
+    sim::pin(v, sim::FlightQty::DynPressure, 61000);
+    StepAt();
+    EXPECT_TRUE(s->dynPressureWarning);
+}
+
+TEST_F(SkivraDamageTest, MembersDieOfAsphyxiationOnlyOnceTheAirIsGone) {
+    sim::Vessel* v = InOrbit("SK", {"AIR -0.001", "UMMUCREW Capt-Oren_Vale-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-67-55"});
+    ASSERT_NE(v, nullptr);
+    Skivra* s = S(v);
+    ASSERT_EQ(s->crew.count, 2);
+    // Each dies in a step with the chance 1 - exp(-1) = 0.632: a draw above
+    // exp(-1) = 0.368 kills.
+    for (double r : {0.37, 0.36}) sim::queueRand(r);
+    StepAt();
+    EXPECT_EQ(s->crew.members[0].pulse, 0);
+    EXPECT_EQ(s->crew.members[1].pulse, 67);
+    EXPECT_STREQ(s->crewMessage, "Oren Vale \" has died due to asphyxiation");
+    for (double r : {0.99, 0.9}) sim::queueRand(r);
+    StepAt();
+    EXPECT_EQ(s->crew.members[1].pulse, 0);
+    EXPECT_STREQ(s->crewMessage, "Mira Calloway \" has died due to asphyxiation");
+    // Only the living use up air.
+    double air = s->cabinAir;
+    StepAt();
+    EXPECT_EQ(s->cabinAir, air);
+}
+
+}  // namespace
