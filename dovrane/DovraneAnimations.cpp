@@ -3,11 +3,9 @@
 // transform descriptions are built once for the module and shared by every
 // vessel, except those of the gear parts that hang on a moving parent,
 // which each vessel makes for itself.
-#include <array>
-#include <vector>
-
 #include "dovrane/Dovrane.h"
 #include "dovrane/DovraneMeshGroups.h"
+#include "spaceplane/AnimationTable.h"
 
 namespace {
 
@@ -17,20 +15,8 @@ namespace VC = DovraneVCGroups;
 constexpr UINT kExterior = 0;  // exterior mesh
 constexpr UINT kCockpit = 1;   // virtual-cockpit mesh
 constexpr int kNoParent = -1;
-constexpr int kMaxComponents = 12;
 
-struct ComponentDesc {
-    double state0, state1;
-    UINT mesh;
-    UINT ngroups;
-    UINT groups[2];
-    bool translate;
-    VECTOR3 ref;    // rotation reference point
-    VECTOR3 axis;   // rotation axis, or the shift of a translation
-    double angle;   // degrees
-    int parent;     // component of the same animation it moves with
-    int subGroup;   // index in the vessel's gearSubGroups, or -1 when shared
-};
+using ComponentDesc = spaceplane::AnimComponentDesc;
 
 ComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0, double s1 = 1,
                      int parent = kNoParent, int subGroup = -1) {
@@ -94,11 +80,7 @@ const ComponentDesc kComponents[] = {
 };
 constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
 
-struct AnimationDesc {
-    UINT Dovrane::*id;
-    double initial;
-    int ncomponents;  // taken in order from kComponents
-};
+using AnimationDesc = spaceplane::AnimationDesc<Dovrane>;
 
 // The animations in creation order, with their initial states.
 constexpr AnimationDesc kAnimations[] = {
@@ -134,74 +116,11 @@ constexpr AnimationDesc kAnimations[] = {
 };
 static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 29, "the Dovrane has 29 animations");
 
-constexpr int CountComponents() {
-    int n = 0;
-    for (const AnimationDesc& a : kAnimations) n += a.ncomponents;
-    return n;
-}
-
-constexpr bool ComponentsFit() {
-    for (const AnimationDesc& a : kAnimations)
-        if (a.ncomponents > kMaxComponents) return false;
-    return true;
-}
-static_assert(ComponentsFit(), "no animation has more components than DefineAnimations keeps");
-
-float Angle(const ComponentDesc& c) { return static_cast<float>(c.angle * RAD); }
-
-// The group lists of every component, and the shared transforms. They stay
-// for the life of the module: the host keeps pointers to them. The
-// transforms have no virtual destructor, so each kind is kept as its own type.
-struct Transforms {
-    std::array<std::array<UINT, 2>, kComponentCount> groups{};
-    std::vector<MGROUP_ROTATE> rotations;
-    std::vector<MGROUP_TRANSLATE> translations;
-    std::array<MGROUP_TRANSFORM*, kComponentCount> shared{};
-
-    Transforms() {
-        // Reserved in full, so that the pointers to the elements stay valid.
-        rotations.reserve(kComponentCount);
-        translations.reserve(kComponentCount);
-        for (int k = 0; k < kComponentCount; k++) {
-            const ComponentDesc& c = kComponents[k];
-            groups[k] = {c.groups[0], c.groups[1]};
-            if (c.subGroup >= 0) continue;
-            if (c.translate) {
-                translations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.axis);
-                shared[k] = &translations.back();
-            } else {
-                rotations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis, Angle(c));
-                shared[k] = &rotations.back();
-            }
-        }
-    }
-};
-
-Transforms& ModuleTransforms() {
-    static Transforms transforms;
-    return transforms;
-}
-
 }  // namespace
 
 void Dovrane::DefineAnimations() {
-    static_assert(CountComponents() == kComponentCount, "every component belongs to one animation");
-    Transforms& t = ModuleTransforms();
-    int k = 0;
-    for (const AnimationDesc& a : kAnimations) {
-        UINT anim = CreateAnimation(a.initial);
-        this->*a.id = anim;
-        ANIMATIONCOMPONENT_HANDLE made[kMaxComponents] = {};
-        for (int c = 0; c < a.ncomponents; c++, k++) {
-            const ComponentDesc& d = kComponents[k];
-            MGROUP_TRANSFORM* trans = t.shared[k];
-            if (d.subGroup >= 0) {
-                // A gear part on a moving parent: a rotation of this vessel's own.
-                trans = &gearSubGroups[d.subGroup].emplace(d.mesh, t.groups[k].data(), d.ngroups, d.ref, d.axis,
-                                                           Angle(d));
-            }
-            ANIMATIONCOMPONENT_HANDLE parent = d.parent >= 0 ? made[d.parent] : nullptr;
-            made[c] = AddAnimationComponent(anim, d.state0, d.state1, trans, parent);
-        }
-    }
+    static_assert(spaceplane::CountComponents(kAnimations) == kComponentCount,
+                  "every component belongs to one animation");
+    static spaceplane::AnimTransforms<kComponentCount> transforms(kComponents);
+    transforms.Create(*this, kAnimations, gearSubGroups);
 }

@@ -6,6 +6,7 @@
 
 #include "dovrane/Dovrane.h"
 #include "spaceplane/Text.h"
+#include "spaceplane/Warnings.h"
 
 namespace {
 
@@ -167,26 +168,4 @@ void Dovrane::UpdateWarningLights() {
     }
 }
 
-// The warnings go dark; the damage lights, and the gear-speed light of a
-// lost gear, stay.
-void Dovrane::ResetMasterAlarm() {
-    if (!masterAlarm) return;
-    SetAnimation(animLightMasterAlarm, 0);
-    masterAlarm = false;
-    struct Warning {
-        bool Dovrane::*flag;
-        UINT Dovrane::*light;
-    };
-    static const Warning kWarnings[] = {
-        {&Dovrane::dynPressureWarning, &Dovrane::animLightDynPressure},
-        {&Dovrane::liftLoadWarning, &Dovrane::animLightLiftLoad},
-        {&Dovrane::overheatWarning, &Dovrane::animLightOverheat},
-    };
-    for (const Warning& w : kWarnings) {
-        if (!(this->*w.flag)) continue;
-        SetAnimation(this->*w.light, 0);
-        this->*w.flag = false;
-    }
-    if (gearSpeedWarning && !gearCollapsed) SetAnimation(animLightGearSpeed, 0);
-    gearSpeedWarning = false;
-}
+void Dovrane::ResetMasterAlarm() { spaceplane::ResetMasterAlarm(*this); }

@@ -37,6 +37,18 @@ MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg);
 double groundHeading(const Vessel* v);
 VECTOR3 surfacePoint(double lng, double lat, double r);
 
+// The frames of a vessel's position now: its reference body's
+// rotation (body frame to global frame), the vessel's position in the body's
+// frame, the local horizon frame at the vessel in the global frame (columns
+// east, up, north), and its velocity relative to the body's turning surface
+// and air (global frame).
+MATRIX3 bodyFrame(const Vessel* v);
+VECTOR3 bodyFixedPos(const Vessel* v);
+MATRIX3 horizonAt(const Vessel* v);
+VECTOR3 airVelocity(const Vessel* v);
+// Puts the vessel at rest on its body's surface (angles in the body's frame).
+void placeLanded(Vessel* v, double lng, double lat, double hdg);
+
 // The mass of a vessel and everything attached below it.
 double stackMass(Vessel* v);
 // moveVessel for the leading vessel of a docked group: the other members'

@@ -1,5 +1,6 @@
-// The stand-in's one celestial body: a spherical Earth that does not rotate,
-// with a layered standard atmosphere. Its constants, in one place.
+// Earth's constants, in one place: a sphere of the simulator's mean radius
+// that turns in the simulator's ecliptic frame, with the 1976 standard
+// atmosphere. The other bodies are in bodies.cpp.
 #pragma once
 
 namespace sim {
@@ -9,11 +10,15 @@ constexpr double kGravitationalConstant = 6.67259e-11;  // m^3 / (kg s^2)
 constexpr double kEarthRadius = 6371010.0;                         // m
 constexpr double kEarthGM = 3.986004e14;                           // m^3 / s^2
 constexpr double kEarthMass = kEarthGM / kGravitationalConstant;  // kg
-constexpr double kEarthSiderealDay = 86164.09;                     // s, what the host reports as its period
 constexpr double kEarthStandardGravity = 9.80665;                  // m / s^2
 
+// Rotation
+constexpr double kEarthSiderealDay = 86164.10132;     // s
+constexpr double kEarthObliquity = 0.4090928023;      // rad, tilt of the axis from the ecliptic pole
+constexpr double kEarthRotationAtJ2000 = 4.88948754;  // rad, rotation angle at MJD 51544.5
+
 // Atmosphere
-constexpr double kEarthAtmosphereTop = 200e3;               // m; no air above this altitude
+constexpr double kEarthAtmosphereTop = 1000e3;             // m; no air above this altitude
 constexpr double kEarthSeaLevelPressure = 101325.0;        // Pa
 constexpr double kEarthSeaLevelDensity = 1.225;            // kg / m^3
 constexpr double kEarthOxygenFraction = 0.21;              // of the pressure

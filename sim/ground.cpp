@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/core.h"
 #include "sim/flightmodel.h"
 #include "sim/host.h"
 
@@ -52,15 +53,8 @@ VECTOR3 horizonAirspeed(Vessel* v) {
     if (!vs) return VECTOR3{};
     VECTOR3 ship{};
     vs->GetShipAirspeedVector(ship);
-    VECTOR3 g = mul(v->rot, ship);
-    double r = length(v->rpos);
-    if (!(r > 0)) return g;
-    double lng = std::atan2(v->rpos.z, v->rpos.x);
-    double lat = std::asin(std::max(-1.0, std::min(1.0, v->rpos.y / r)));
-    VECTOR3 up = v->rpos / r;
-    VECTOR3 east = _V(-std::sin(lng), 0, std::cos(lng));
-    VECTOR3 north = _V(-std::sin(lat) * std::cos(lng), std::cos(lat), -std::sin(lat) * std::sin(lng));
-    return _V(dotp(g, east), dotp(g, up), dotp(g, north));
+    if (!(length(v->rpos) > 0)) return mul(v->rot, ship);
+    return tmul(horizonAt(v), mul(v->rot, ship));
 }
 
 VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3& applied) {
@@ -68,10 +62,11 @@ VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3
     if (!vs || !(dt > 0)) return VECTOR3{};
     double mass = vs->GetMass();
     if (!(mass > 0)) return VECTOR3{};
-    double r = std::max(length(v->rpos), kEarthRadius);
+    const Body* body = bodyOf(v);
+    double r = std::max(length(v->rpos), body->radius);
     // The ground carries the weight less what the other forces lift.
     VECTOR3 upShip = length(v->rpos) > 0 ? tmul(v->rot, v->rpos / length(v->rpos)) : _V(0, 1, 0);
-    double normal = std::max(0.0, mass * kEarthGM / (r * r) - dotp(applied, upShip));
+    double normal = std::max(0.0, mass * body->gm / (r * r) - dotp(applied, upShip));
     const VECTOR3* p = v->touchdown;
     VECTOR3 axes[2] = {unit(p[0] - (p[1] + p[2]) * 0.5), unit(p[2] - p[1])};
     double mu[2] = {v->frictionLng, v->frictionLat};

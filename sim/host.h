@@ -90,8 +90,12 @@ std::string libraryFileName(const std::string& hostName);
 // given), then clbkSetStateEx with the status the lines produced (or the
 // given one). clbkPostCreation is left to the caller (postCreate). Errors are
 // reported against file:line. Returns null when the vessel cannot be made.
+// A vessel whose module does not load is a passive body (Vessel::passive);
+// so is one whose class has no file when keepMissingClass is set (the
+// scenario reader's vessels), else that vessel is not made.
 Vessel* createVessel(const std::string& name, const std::string& cls, const std::vector<std::string>* stateLines,
-                     const VESSELSTATUS2* status, const std::string& file = std::string(), int line = 0);
+                     const VESSELSTATUS2* status, const std::string& file = std::string(), int line = 0,
+                     bool keepMissingClass = false);
 void postCreate(Vessel* v);
 // Removes a vessel at once: detaches and undocks it, calls ovcExit.
 void destroyVessel(Vessel* v);
@@ -110,6 +114,41 @@ struct CallbackScope {
 };
 // The handle of the one body, Earth (oapiGetGbodyByName("Earth")).
 OBJHANDLE earthHandle();
+
+// --- Celestial bodies and frames (bodies.cpp) -----------------------------------
+const Body* earthBody();
+// A vessel's reference body.
+inline const Body* bodyOf(const Vessel* v) { return v && v->body ? v->body : earthBody(); }
+// A body by name (any letter case), or null.
+const Body* bodyByName(const std::string& name);
+// The body behind a handle, or null when it is none.
+const Body* bodyFromHandle(OBJHANDLE h);
+OBJHANDLE bodyHandle(const Body* b);  // null: Earth's
+size_t bodyCount();
+const Body* bodyAt(size_t i);
+double bodyMass(const Body* b);
+// The body's rotation angle (0..2 pi) and rotation matrix (body frame to
+// global frame) at a date.
+double rotationAngle(const Body* b, double mjd);
+MATRIX3 bodyRotation(const Body* b, double mjd);
+// Angular rate (rad/s), and its vector in the global frame.
+double spinRate(const Body* b);
+VECTOR3 spinVector(const Body* b, double mjd);
+// Velocity of the body's surface (and of its air) at a point relative to its
+// centre, global frame.
+VECTOR3 surfaceVelocity(const Body* b, double mjd, const VECTOR3& rpos);
+// Position and velocity of a body in the global frame (centred on Earth).
+VECTOR3 bodyPosition(const Body* b, double mjd);
+VECTOR3 bodyVelocity(const Body* b, double mjd);
+// A surface base the host knows: its longitude and latitude (rad).
+bool findBase(const Body* body, const std::string& name, double& lng, double& lat);
+// Where pad `pad` of a base stands.
+void padPosition(const Body* body, double baseLng, double baseLat, int pad, double& lng, double& lat);
+// Orbital elements (a in m, angles in rad, epoch MJD) about a body of
+// gravitational parameter gm, as position and velocity at mjd in the
+// global frame. False for elements that give no closed orbit.
+bool elementsToState(double gm, double a, double e, double i, double node, double peri, double L0, double epoch,
+                     double mjd, VECTOR3& pos, VECTOR3& vel);
 
 // --- Scenario files (scenario.cpp) -------------------------------------------
 // Loads a scenario file: environment, focus, HUD mode and every vessel, then
@@ -177,8 +216,13 @@ void unpin(Vessel* v, FlightQty q);
 struct AtmState {
     double T = 0, p = 0, rho = 0;
 };
-// Standard atmosphere at an altitude (zeros above the atmosphere's limit).
+// Earth's standard atmosphere at an altitude (zeros above 1000 km)
+// (atmosphere.cpp).
 AtmState atmosphere(double alt);
+// The air of a body at an altitude (zeros for a body without air).
+AtmState atmosphereOf(const Body* b, double alt);
+// The body's atmosphere constants, or null for a body without air.
+const ATMCONST* atmosphereConstants(const Body* b);
 // A flight quantity of the vessel from its state (or its pinned value).
 double flightQty(Vessel* v, FlightQty q);
 // The host's motion of one free vessel over a step: gravity and the

@@ -32,21 +32,72 @@ struct MeshLine {
     int no;
 };
 
-bool toULong(const std::string& s, unsigned long max, unsigned long& v, int base = 10) {
-    if (s.empty() || s[0] == '-' || s[0] == '+') return false;
-    char* end = nullptr;
-    errno = 0;
-    v = strtoul(s.c_str(), &end, base);
-    return !*end && errno != ERANGE && v <= max;
+// The loader's way with keywords: a case-insensitive prefix of the line,
+// its numbers read right after it. Returns the text after the keyword, or
+// null when the line does not start with it.
+const char* after(const std::string& line, const char* kw) {
+    size_t n = strlen(kw);
+    return strncasecmp(line.c_str(), kw, n) == 0 ? line.c_str() + n : nullptr;
 }
 
-bool keyword(const std::vector<std::string>& t, const char* kw) { return !t.empty() && !strcasecmp(t[0].c_str(), kw); }
+// Whole numbers at the start of a text, one after another as sscanf reads
+// them; stops at the first text that is not one. Returns how many were read.
+size_t leadingInts(const char* s, long* out, size_t max, int base = 10) {
+    size_t n = 0;
+    while (s && n < max) {
+        char* end = nullptr;
+        errno = 0;
+        long v = base == 16 ? (long)strtoul(s, &end, 16) : strtol(s, &end, base);
+        if (end == s || errno == ERANGE) break;
+        out[n++] = v;
+        s = end;
+    }
+    return n;
+}
+
+// The same for real numbers; a number that is not finite ends the reading
+// and is flagged, since no mesh value may be one.
+size_t leadingReals(const char* s, double* out, size_t max, bool& notFinite) {
+    size_t n = 0;
+    notFinite = false;
+    while (s && n < max) {
+        char* end = nullptr;
+        double v = strtod(s, &end);
+        if (end == s) break;
+        if (!std::isfinite(v)) {
+            notFinite = true;
+            break;
+        }
+        out[n++] = v;
+        s = end;
+    }
+    return n;
+}
+
+// Normals of the vertices that had none, from the triangles around them.
+void computeNormals(std::vector<NTVERTEX>& vtx, const std::vector<WORD>& idx, const std::vector<bool>& missing) {
+    std::vector<VECTOR3> sum(vtx.size(), VECTOR3{});
+    for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const NTVERTEX &a = vtx[idx[t]], &b = vtx[idx[t + 1]], &c = vtx[idx[t + 2]];
+        VECTOR3 n = crossp(_V(b.x - a.x, b.y - a.y, b.z - a.z), _V(c.x - a.x, c.y - a.y, c.z - a.z));
+        for (int k = 0; k < 3; k++) sum[idx[t + k]] += n;
+    }
+    for (size_t i = 0; i < vtx.size(); i++) {
+        if (!missing[i]) continue;
+        double l = length(sum[i]);
+        if (!(l > 0)) continue;
+        vtx[i].nx = (float)(sum[i].x / l);
+        vtx[i].ny = (float)(sum[i].y / l);
+        vtx[i].nz = (float)(sum[i].z / l);
+    }
+}
 
 class Parser {
 public:
     Parser(const std::vector<std::string>& raw, Mesh& m, std::string& err) : mesh(m), error(err) {
         for (size_t i = 0; i < raw.size(); i++) {
             std::string l = raw[i];
+            if (l.size() > kMaxLine) l.resize(kMaxLine);  // the loader reads lines of up to 255 characters
             if (i > 0) {
                 size_t c = l.find(';');
                 if (c != std::string::npos) l.resize(c);
@@ -59,24 +110,35 @@ public:
     bool run() {
         if (raw0() != "MSHX1") return fail(1, "the first line is not MSHX1");
         pos = 1;
-        std::vector<std::string> t;
-        if (!next(t) || !keyword(t, "GROUPS") || t.size() != 2) return fail(lastNo, "GROUPS n expected");
-        unsigned long ngroups;
-        if (!toULong(t[1], remaining(), ngroups)) return fail(lastNo, "bad or impossible group count " + t[1]);
+        // Before GROUPS a STATICMESH line may make every group static.
+        if (pos < lines.size() && strcasecmp(lines[pos].text.c_str(), "STATICMESH") == 0) {
+            mesh.staticMesh = true;
+            pos++;
+        }
+        const char* rest = pos < lines.size() ? after(lines[pos].text, "GROUPS") : nullptr;
+        lastNo = pos < lines.size() ? lines[pos].no : (lines.empty() ? 0 : lines.back().no);
+        long ngroups = 0;
+        if (!rest || leadingInts(rest, &ngroups, 1) != 1) return fail(lastNo, "GROUPS n expected");
+        pos++;
+        if (ngroups < 0 || (unsigned long)ngroups > remaining())
+            return fail(lastNo, "bad or impossible group count " + std::to_string(ngroups));
         DWORD mtrl = kNone, tex = kNone;  // inherited from the group before
         std::vector<int> mtrlLine, texLine;
-        for (unsigned long g = 0; g < ngroups; g++) {
+        for (long g = 0; g < ngroups; g++) {
             MESHGROUP grp;
             memset(&grp, 0, sizeof grp);
+            Mesh::GroupInfo info;
+            info.isStatic = mesh.staticMesh;
             std::vector<NTVERTEX> vtx;
             std::vector<WORD> idx;
             int mtrlAt = 0, texAt = 0;
-            if (!readGroup(g, grp, vtx, idx, mtrl, tex, mtrlAt, texAt)) return false;
+            if (!readGroup((unsigned long)g, grp, info, vtx, idx, mtrl, tex, mtrlAt, texAt)) return false;
             grp.MtrlIdx = mtrl;
             grp.TexIdx = tex;
             // Groups without geometry are dropped, as the simulator does.
             if (vtx.empty() || idx.empty()) continue;
             mesh.groups.push_back(grp);
+            mesh.info.push_back(info);
             mesh.vtx.push_back(std::move(vtx));
             mesh.idx.push_back(std::move(idx));
             mtrlLine.push_back(mtrlAt);
@@ -100,6 +162,7 @@ public:
     }
 
 private:
+    static const size_t kMaxLine = 255;
     Mesh& mesh;
     std::string& error;
     std::vector<MeshLine> lines;
@@ -124,106 +187,144 @@ private:
         return true;
     }
 
-    bool readGroup(unsigned long g, MESHGROUP& grp, std::vector<NTVERTEX>& vtx, std::vector<WORD>& idx, DWORD& mtrl,
-                   DWORD& tex, int& mtrlAt, int& texAt) {
-        std::vector<std::string> t;
+    // The next line's text, or null at the end of the file.
+    const std::string* nextLine() {
+        if (pos >= lines.size()) {
+            lastNo = lines.empty() ? 0 : lines.back().no;
+            return nullptr;
+        }
+        lastNo = lines[pos].no;
+        return &lines[pos++].text;
+    }
+
+    bool readGroup(unsigned long g, MESHGROUP& grp, Mesh::GroupInfo& info, std::vector<NTVERTEX>& vtx,
+                   std::vector<WORD>& idx, DWORD& mtrl, DWORD& tex, int& mtrlAt, int& texAt) {
         const std::string which = " in group " + std::to_string(g);
+        bool noNormal = false;
+        const char* rest = nullptr;
         for (;;) {
-            if (!next(t)) return fail(lastNo, "GEOM expected" + which);
-            unsigned long v;
-            if (keyword(t, "GEOM")) break;
-            // Labels, texture wrapping and normal flags do not matter here.
-            if (keyword(t, "LABEL") || keyword(t, "TEXWRAP") || keyword(t, "NONORMAL")) continue;
-            if (keyword(t, "MATERIAL") || keyword(t, "TEXTURE")) {
-                bool isMtrl = keyword(t, "MATERIAL");
-                if (t.size() != 2 || !toULong(t[1], 0xFFFFFF, v)) return fail(lastNo, "bad " + t[0] + " line" + which);
-                (isMtrl ? mtrl : tex) = v == 0 ? kNone : (DWORD)(v - 1);
+            const std::string* l = nextLine();
+            if (!l) return fail(lastNo, "GEOM expected" + which);
+            long n[2];
+            if ((rest = after(*l, "GEOM"))) break;
+            if ((rest = after(*l, "LABEL"))) {
+                info.label = trimText(rest);
+            } else if (after(*l, "TEXWRAP")) {
+                // Texture wrapping does not matter here.
+            } else if (after(*l, "NONORMAL")) {
+                noNormal = true;
+            } else if (after(*l, "FLIP")) {
+                info.flip = true;
+            } else if (after(*l, "STATIC")) {
+                info.isStatic = true;
+                info.dynamic = false;
+            } else if (after(*l, "DYNAMIC")) {
+                info.dynamic = true;
+                info.isStatic = false;
+            } else if ((rest = after(*l, "MATERIAL")) || (rest = after(*l, "TEXTURE"))) {
+                bool isMtrl = after(*l, "MATERIAL") != nullptr;
+                if (leadingInts(rest, n, 1) != 1 || n[0] < 0 || n[0] > 0xFFFFFF)
+                    return fail(lastNo, std::string("bad ") + (isMtrl ? "MATERIAL" : "TEXTURE") + " line" + which);
+                (isMtrl ? mtrl : tex) = n[0] == 0 ? kNone : (DWORD)(n[0] - 1);
                 (isMtrl ? mtrlAt : texAt) = lastNo;
-            } else if (keyword(t, "FLAG")) {
-                std::string h = t.size() == 2 ? t[1] : std::string();
-                if (h.size() > 2 && h[0] == '0' && (h[1] == 'x' || h[1] == 'X')) h = h.substr(2);
-                if (t.size() != 2 || !toULong(h, 0xFFFFFFFFul, v, 16)) return fail(lastNo, "bad FLAG line" + which);
-                grp.UsrFlag = (DWORD)v;
-            } else if (keyword(t, "ZBIAS")) {
-                if (t.size() != 2 || !toULong(t[1], 0xFFFF, v)) return fail(lastNo, "bad ZBIAS line" + which);
-                grp.zBias = (WORD)v;
+            } else if ((rest = after(*l, "FLAG"))) {
+                if (leadingInts(rest, n, 1, 16) != 1 || n[0] < 0 || n[0] > 0xFFFFFFFFl)
+                    return fail(lastNo, "bad FLAG line" + which);
+                grp.UsrFlag = (DWORD)n[0];
+            } else if ((rest = after(*l, "ZBIAS"))) {
+                if (leadingInts(rest, n, 1) != 1 || n[0] < 0 || n[0] > 0xFFFF) return fail(lastNo, "bad ZBIAS line" + which);
+                grp.zBias = (WORD)n[0];
             } else {
-                return fail(lastNo, "unknown line" + which + ": " + t[0].substr(0, 40));
+                return fail(lastNo, "unknown line" + which + ": " + l->substr(0, 40));
             }
         }
-        unsigned long nv, nt;
-        if (t.size() != 3 || !toULong(t[1], 65536, nv) || !toULong(t[2], 0xFFFFFFFFul, nt))
+        long geom[2];
+        if (leadingInts(rest, geom, 2) != 2 || geom[0] < 0 || geom[0] > 65536 || geom[1] < 0)
             return fail(lastNo, "bad GEOM line" + which + " (at most 65536 vertices)");
+        unsigned long nv = (unsigned long)geom[0], nt = (unsigned long)geom[1];
         if (nv + nt > remaining()) return fail(lastNo, "the file ends inside group " + std::to_string(g));
         vtx.resize(nv);
+        // x y z nx ny nz u v, or x y z u v in a NONORMAL group; numbers the
+        // line leaves out are 0, and normals it leaves out are computed.
+        std::vector<bool> missingNormal(nv, noNormal);
+        bool anyMissing = noNormal;
         for (unsigned long i = 0; i < nv; i++) {
-            next(t);
+            const std::string* l = nextLine();
             double d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-            size_t n = t.size();
-            if (n != 3 && n != 5 && n != 6 && n != 8) return fail(lastNo, "vertex line needs 3, 5, 6 or 8 values" + which);
-            for (size_t k = 0; k < n; k++)
-                if (!parseNumber(t[k], d[k])) return fail(lastNo, "bad number " + t[k].substr(0, 20) + which);
+            bool notFinite = false;
+            size_t n = leadingReals(l->c_str(), d, noNormal ? 5 : 8, notFinite);
+            if (notFinite) return fail(lastNo, "a vertex value is not a finite number" + which);
+            if (n < 3) return fail(lastNo, "vertex line needs at least x y z" + which);
             NTVERTEX& p = vtx[i];
             p.x = (float)d[0];
             p.y = (float)d[1];
             p.z = (float)d[2];
-            // x y z [nx ny nz] [u v]
-            if (n >= 6) {
-                p.nx = (float)d[3];
-                p.ny = (float)d[4];
-                p.nz = (float)d[5];
+            if (noNormal) {
+                p.tu = (float)d[3];
+                p.tv = (float)d[4];
+                continue;
             }
-            if (n == 5 || n == 8) {
-                p.tu = (float)d[n - 2];
-                p.tv = (float)d[n - 1];
+            p.nx = (float)d[3];
+            p.ny = (float)d[4];
+            p.nz = (float)d[5];
+            p.tu = (float)d[6];
+            p.tv = (float)d[7];
+            if (n < 6) {
+                missingNormal[i] = true;
+                anyMissing = true;
             }
         }
         idx.resize(nt * 3);
         for (unsigned long i = 0; i < nt; i++) {
-            next(t);
-            if (t.size() != 3) return fail(lastNo, "triangle line needs 3 indices" + which);
+            const std::string* l = nextLine();
+            long x[3];
+            if (leadingInts(l->c_str(), x, 3) != 3) return fail(lastNo, "triangle line needs 3 indices" + which);
             for (int k = 0; k < 3; k++) {
-                unsigned long x;
-                if (!toULong(t[k], 0xFFFFFFFFul, x) || x >= nv)
-                    return fail(lastNo, "vertex index " + t[k].substr(0, 20) + " out of range" + which);
-                idx[i * 3 + k] = (WORD)x;
+                if (x[k] < 0 || (unsigned long)x[k] >= nv)
+                    return fail(lastNo, "vertex index " + std::to_string(x[k]) + " out of range" + which);
+                idx[i * 3 + k] = (WORD)x[k];
             }
+            if (info.flip) std::swap(idx[i * 3 + 1], idx[i * 3 + 2]);
         }
+        if (anyMissing) computeNormals(vtx, idx, missingNormal);
         grp.nVtx = (DWORD)nv;
         grp.nIdx = (DWORD)(nt * 3);
         return true;
     }
 
     bool readMaterials() {
-        std::vector<std::string> t;
-        if (pos >= lines.size() || !keyword(splitWords(lines[pos].text), "MATERIALS")) return true;
-        next(t);
-        unsigned long n;
-        if (t.size() != 2 || !toULong(t[1], remaining() / 6, n)) return fail(lastNo, "bad or impossible MATERIALS count");
-        for (unsigned long i = 0; i < n; i++) mesh.materials.push_back(lines[pos++].text);
-        for (unsigned long i = 0; i < n; i++) {
-            if (!next(t) || !keyword(t, "MATERIAL")) return fail(lastNo, "MATERIAL name expected");
+        const char* rest = pos < lines.size() ? after(lines[pos].text, "MATERIALS") : nullptr;
+        if (!rest) return true;
+        nextLine();
+        long n;
+        if (leadingInts(rest, &n, 1) != 1 || n < 0 || (unsigned long)n > remaining() / 6)
+            return fail(lastNo, "bad or impossible MATERIALS count");
+        for (long i = 0; i < n; i++) mesh.materials.push_back(lines[pos++].text);
+        for (long i = 0; i < n; i++) {
+            const std::string* l = nextLine();
+            if (!l || !after(*l, "MATERIAL")) return fail(lastNo, "MATERIAL name expected");
+            // diffuse, ambient, specular (with its power), emissive
             for (int k = 0; k < 4; k++) {
-                if (!next(t)) return fail(lastNo, "the file ends inside material " + mesh.materials[i].substr(0, 40));
-                size_t most = k == 2 ? 5 : 4;  // specular may give its power
-                if (t.size() < 3 || t.size() > most) return fail(lastNo, "bad colour line in a material");
-                for (const std::string& s : t) {
-                    double d;
-                    if (!parseNumber(s, d)) return fail(lastNo, "bad number " + s.substr(0, 20) + " in a material");
-                }
+                l = nextLine();
+                if (!l) return fail(lastNo, "the file ends inside material " + mesh.materials[i].substr(0, 40));
+                double d[5];
+                bool notFinite = false;
+                if (leadingReals(l->c_str(), d, k == 2 ? 5 : 4, notFinite) < 3 || notFinite)
+                    return fail(lastNo, "bad colour line in a material");
             }
         }
         return true;
     }
 
     bool readTextures() {
+        const char* rest = pos < lines.size() ? after(lines[pos].text, "TEXTURES") : nullptr;
+        if (!rest) return true;
+        nextLine();
+        long n;
+        if (leadingInts(rest, &n, 1) != 1 || n < 0 || (unsigned long)n > remaining())
+            return fail(lastNo, "bad or impossible TEXTURES count");
         std::vector<std::string> t;
-        if (pos >= lines.size()) return true;
-        if (!keyword(splitWords(lines[pos].text), "TEXTURES")) return true;
-        next(t);
-        unsigned long n;
-        if (t.size() != 2 || !toULong(t[1], remaining(), n)) return fail(lastNo, "bad or impossible TEXTURES count");
-        for (unsigned long i = 0; i < n; i++) {
+        for (long i = 0; i < n; i++) {
             next(t);
             // "name" or "name D" (a dynamic texture)
             if (t.empty() || t.size() > 2 || (t.size() == 2 && strcasecmp(t[1].c_str(), "D")))

@@ -168,8 +168,8 @@ bool holdAltitude(Vessel* v) {
     if (!(lift > 0)) return false;
     double vert = dotp(v->rvel, up);
     VECTOR3 horiz = v->rvel - up * vert;
-    double gravity = kEarthGM / (r * r) - dotp(horiz, horiz) / r;
-    double wantVert = std::max(-10.0, std::min(10.0, 0.5 * (v->holdAltitude - (r - kEarthRadius))));
+    double gravity = bodyOf(v)->gm / (r * r) - dotp(horiz, horiz) / r;
+    double wantVert = std::max(-10.0, std::min(10.0, 0.5 * (v->holdAltitude - (r - bodyOf(v)->radius))));
     double accel = (wantVert - vert) / 1.0;
     double level = stackMass(v) * (gravity + accel) / lift;
     vs->SetThrusterGroupLevel(THGROUP_HOVER, std::max(0.0, std::min(1.0, level)));

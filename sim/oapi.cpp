@@ -13,14 +13,6 @@
 namespace sim {
 namespace {
 
-// The one celestial body. Its handle is the address of this record.
-struct Body {
-    const char* name;
-    double radius, mass;
-} earth = {"Earth", kEarthRadius, kEarthMass};
-
-bool isEarth(OBJHANDLE h) { return h && h == static_cast<OBJHANDLE>(&earth); }
-
 uint64_t nextRandom() {
     // xorshift64*: small, fast and the same on every platform.
     uint64_t& x = world().randState;
@@ -53,7 +45,7 @@ OBJHANDLE createFrom(const char* name, const char* classname, const VESSELSTATUS
 
 }  // namespace
 
-OBJHANDLE earthHandle() { return &earth; }
+OBJHANDLE earthHandle() { return bodyHandle(earthBody()); }
 
 void seedRandom(uint64_t seed) {
     // Mixed so that small seeds give unrelated sequences; never zero.
@@ -129,7 +121,8 @@ char* oapiDebugString() { return world().debugString; }
 OBJHANDLE oapiGetVesselByName(char* name) { return name ? world().find(name) : nullptr; }
 
 OBJHANDLE oapiGetGbodyByName(char* name) {
-    return name && strcasecmp(name, sim::earth.name) == 0 ? sim::earthHandle() : nullptr;
+    const sim::Body* b = name ? sim::bodyByName(name) : nullptr;
+    return b ? sim::bodyHandle(b) : nullptr;
 }
 
 OBJHANDLE oapiGetObjectByName(char* name) {
@@ -168,21 +161,29 @@ void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
     const char* s = "";
     if (sim::Vessel* v = world().fromHandle(hObj))
         s = v->name.c_str();
-    else if (sim::isEarth(hObj))
-        s = sim::earth.name;
+    else if (const sim::Body* b = sim::bodyFromHandle(hObj))
+        s = b->name;
     snprintf(name, (size_t)n, "%s", s);
 }
 
 void oapiGetGlobalPos(OBJHANDLE hObj, VECTOR3* pos) {
     if (!pos) return;
-    sim::Vessel* v = world().fromHandle(hObj);
-    *pos = v ? v->rpos : VECTOR3{};
+    if (sim::Vessel* v = world().fromHandle(hObj))
+        *pos = sim::bodyPosition(sim::bodyOf(v), world().mjd) + v->rpos;
+    else if (const sim::Body* b = sim::bodyFromHandle(hObj))
+        *pos = sim::bodyPosition(b, world().mjd);
+    else
+        *pos = VECTOR3{};
 }
 
 void oapiGetGlobalVel(OBJHANDLE hObj, VECTOR3* vel) {
     if (!vel) return;
-    sim::Vessel* v = world().fromHandle(hObj);
-    *vel = v ? v->rvel : VECTOR3{};
+    if (sim::Vessel* v = world().fromHandle(hObj))
+        *vel = sim::bodyVelocity(sim::bodyOf(v), world().mjd) + v->rvel;
+    else if (const sim::Body* b = sim::bodyFromHandle(hObj))
+        *vel = sim::bodyVelocity(b, world().mjd);
+    else
+        *vel = VECTOR3{};
 }
 
 void oapiGetRelativePos(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* pos) {
@@ -204,17 +205,19 @@ void oapiGetRelativeVel(OBJHANDLE hObj, OBJHANDLE hRef, VECTOR3* vel) {
 void oapiGetRotationMatrix(OBJHANDLE hObj, MATRIX3* mat) {
     if (!mat) return;
     sim::Vessel* v = world().fromHandle(hObj);
-    *mat = v ? v->rot : identity();  // Earth does not rotate
+    const sim::Body* b = sim::bodyFromHandle(hObj);
+    *mat = v ? v->rot : (b ? sim::bodyRotation(b, world().mjd) : identity());
 }
 
 double oapiGetSize(OBJHANDLE hObj) {
     if (sim::Vessel* v = world().fromHandle(hObj)) return v->size;
-    return sim::isEarth(hObj) ? sim::earth.radius : 0;
+    const sim::Body* b = sim::bodyFromHandle(hObj);
+    return b ? b->radius : 0;
 }
 
 double oapiGetMass(OBJHANDLE hObj) {
     if (sim::Vessel* v = world().fromHandle(hObj)) return v->iface ? v->iface->GetMass() : v->emptyMass;
-    return sim::isEarth(hObj) ? sim::earth.mass : 0;
+    return sim::bodyMass(sim::bodyFromHandle(hObj));
 }
 
 double oapiGetEmptyMass(OBJHANDLE hVessel) {
@@ -230,7 +233,7 @@ void oapiSetEmptyMass(OBJHANDLE hVessel, double mass) {
 OBJHANDLE oapiCreateVessel(const char* name, const char* classname, const VESSELSTATUS& status) {
     VESSELSTATUS2 st{};
     st.version = 2;
-    st.rbody = sim::earthHandle();
+    st.rbody = sim::bodyFromHandle(status.rbody) ? status.rbody : sim::earthHandle();
     st.port = -1;
     st.status = status.status == 1 ? 1 : 0;
     st.rpos = status.rpos;
@@ -270,21 +273,14 @@ bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
 }
 
 const ATMCONST* oapiGetPlanetAtmConstants(OBJHANDLE hPlanet) {
-    static const ATMCONST earthAtm = {sim::kEarthSeaLevelPressure,
-                                      sim::kEarthSeaLevelDensity,
-                                      sim::kEarthAirGasConstantReported,
-                                      sim::kEarthAirGamma,
-                                      0.0,
-                                      sim::kEarthOxygenFraction * sim::kEarthSeaLevelPressure,
-                                      sim::kEarthAtmosphereTop,
-                                      sim::kEarthRadius + sim::kEarthAtmosphereTop,
-                                      sim::kEarthHorizonAltitude,
-                                      {0.5, 0.6, 0.8}};
-    return sim::isEarth(hPlanet) ? &earthAtm : nullptr;
+    const sim::Body* b = sim::bodyFromHandle(hPlanet);
+    return b ? sim::atmosphereConstants(b) : nullptr;
 }
 
-// The nominal sidereal day; the stand-in's Earth itself stands still.
-double oapiGetPlanetPeriod(OBJHANDLE hPlanet) { return sim::isEarth(hPlanet) ? sim::kEarthSiderealDay : 0; }
+double oapiGetPlanetPeriod(OBJHANDLE hPlanet) {
+    const sim::Body* b = sim::bodyFromHandle(hPlanet);
+    return b ? b->rotPeriod : 0;
+}
 
 // --- HUD and cockpit modes ----------------------------------------------------------------
 

@@ -1,9 +1,10 @@
-// The host's physics: a layered standard atmosphere, flight quantities from
-// a vessel's state (or the values a test pinned), and the motion of free
-// vessels under gravity and the forces of the flight model.
+// The host's physics: flight quantities from a vessel's state (or the
+// values a test pinned), and the motion of free vessels under their
+// reference body's gravity and the forces of the flight model.
 //
-// Earth is a sphere that does not rotate, so the air is at rest in the
-// global frame and the airspeed is the velocity relative to Earth.
+// Motion is integrated in the global (non-rotating) frame. The bodies turn,
+// and their air turns with them: the airspeed is the velocity relative to
+// the turning surface. A landed vessel is carried by its body's surface.
 #include <algorithm>
 #include <cmath>
 
@@ -12,47 +13,6 @@
 namespace sim {
 namespace {
 
-const double kAtmLimit = kEarthAtmosphereTop;
-const double kR0 = kEarthGeopotentialRadius;
-const double kGasR = kEarthAirGasConstant;
-const double kAtmR = kEarthAirGasConstantReported;
-const double kGamma = kEarthAirGamma;
-const double kG0 = kEarthStandardGravity;
-
-// Layers of the 1976 standard atmosphere: base geopotential altitude (m),
-// base temperature (K), lapse rate (K/m).
-const struct {
-    double h, T, lapse;
-} kLayers[] = {
-    {0, 288.15, -0.0065}, {11000, 216.65, 0.0},    {20000, 216.65, 0.001}, {32000, 228.65, 0.0028},
-    {47000, 270.65, 0.0}, {51000, 270.65, -0.0028}, {71000, 214.65, -0.002},
-};
-const double kTopH = 84852.0;  // geopotential top of the layers (86 km geometric)
-
-// Pressure at the base of each layer, computed once.
-struct LayerPressures {
-    double p[sizeof kLayers / sizeof kLayers[0] + 1];
-    LayerPressures() {
-        const size_t n = sizeof kLayers / sizeof kLayers[0];
-        p[0] = kEarthSeaLevelPressure;
-        for (size_t i = 0; i < n; i++) {
-            double top = i + 1 < n ? kLayers[i + 1].h : kTopH;
-            p[i + 1] = layerPressure(i, p[i], top);
-        }
-    }
-    static double layerPressure(size_t i, double pb, double h) {
-        double dh = h - kLayers[i].h;
-        double L = kLayers[i].lapse, Tb = kLayers[i].T;
-        if (L == 0) return pb * std::exp(-kG0 * dh / (kGasR * Tb));
-        return pb * std::pow(Tb / (Tb + L * dh), kG0 / (kGasR * L));
-    }
-};
-
-const LayerPressures& pressures() {
-    static const LayerPressures p;
-    return p;
-}
-
 bool pinnedValue(const Vessel* v, FlightQty q, double& out) {
     auto it = v->pinned.find(q);
     if (it == v->pinned.end()) return false;
@@ -60,9 +20,11 @@ bool pinnedValue(const Vessel* v, FlightQty q, double& out) {
     return true;
 }
 
-double altitudeOf(const Vessel* v) { return length(v->rpos) - kEarthRadius; }
+double altitudeOf(const Vessel* v) { return length(v->rpos) - bodyOf(v)->radius; }
 
-VECTOR3 shipAirspeed(const Vessel* v) { return v->landed ? VECTOR3{} : tmul(v->rot, v->rvel); }
+VECTOR3 shipAirspeed(const Vessel* v) { return v->landed ? VECTOR3{} : tmul(v->rot, airVelocity(v)); }
+
+AtmState airAt(const Vessel* v, double alt) { return atmosphereOf(bodyOf(v), alt); }
 
 // Rotation by the angle |w| about the axis w (Rodrigues).
 MATRIX3 axisRotation(const VECTOR3& w) {
@@ -99,29 +61,6 @@ double stackMassOf(Vessel* v, int depth) {
 
 double stackMass(Vessel* v) { return v ? stackMassOf(v, 0) : 0; }
 
-AtmState atmosphere(double alt) {
-    AtmState s;
-    if (!(alt < kAtmLimit)) return s;  // also for NaN
-    if (alt < 0) alt = 0;              // below the surface: sea-level air
-    double h = kR0 * alt / (kR0 + alt);
-    const LayerPressures& lp = pressures();
-    const size_t n = sizeof kLayers / sizeof kLayers[0];
-    if (h < kTopH) {
-        size_t i = 0;
-        while (i + 1 < n && h >= kLayers[i + 1].h) i++;
-        s.T = kLayers[i].T + kLayers[i].lapse * (h - kLayers[i].h);
-        s.p = LayerPressures::layerPressure(i, lp.p[i], h);
-    } else {
-        // Above the layers: constant temperature, pressure falling off with
-        // the scale height of that temperature.
-        s.T = kLayers[n - 1].T + kLayers[n - 1].lapse * (kTopH - kLayers[n - 1].h);
-        double scale = kGasR * s.T / kG0;
-        s.p = lp.p[n] * std::exp(-(h - kTopH) / scale);
-    }
-    s.rho = s.p / (kGasR * s.T);
-    return s;
-}
-
 double flightQty(Vessel* v, FlightQty q) {
     if (!v) return 0;
     double pinned;
@@ -136,11 +75,11 @@ double flightQty(Vessel* v, FlightQty q) {
     case FlightQty::Airspeed:
         return length(shipAirspeed(v));
     case FlightQty::AtmTemperature:
-        return atmosphere(flightQty(v, FlightQty::Altitude)).T;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).T;
     case FlightQty::AtmPressure:
-        return atmosphere(flightQty(v, FlightQty::Altitude)).p;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).p;
     case FlightQty::AtmDensity:
-        return atmosphere(flightQty(v, FlightQty::Altitude)).rho;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).rho;
     case FlightQty::DynPressure: {
         double rho = flightQty(v, FlightQty::AtmDensity);
         double vel = flightQty(v, FlightQty::Airspeed);
@@ -148,12 +87,13 @@ double flightQty(Vessel* v, FlightQty q) {
     }
     case FlightQty::Mach: {
         double T = flightQty(v, FlightQty::AtmTemperature);
-        if (!(T > 0) || !(flightQty(v, FlightQty::AtmDensity) > 0)) return 0;
-        return flightQty(v, FlightQty::Airspeed) / std::sqrt(kGamma * kAtmR * T);
+        const ATMCONST* atm = atmosphereConstants(bodyOf(v));
+        if (!atm || !(T > 0) || !(flightQty(v, FlightQty::AtmDensity) > 0)) return 0;
+        return flightQty(v, FlightQty::Airspeed) / std::sqrt(atm->gamma * atm->R * T);
     }
     case FlightQty::AOA:
     case FlightQty::SlipAngle: {
-        if (!(pinnedOr(FlightQty::AtmDensity, atmosphere(altitudeOf(v)).rho) > 0)) return 0;
+        if (!(pinnedOr(FlightQty::AtmDensity, airAt(v, altitudeOf(v)).rho) > 0)) return 0;
         VECTOR3 a = shipAirspeed(v);
         if (length(a) == 0) return 0;
         return q == FlightQty::AOA ? std::atan2(-a.y, a.z) : std::atan2(-a.x, a.z);
@@ -181,6 +121,9 @@ void moveVessel(Vessel* v, double dt) { moveBody(v, dt, VECTOR3{}, 0); }
 
 void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass) {
     if (!v || !(dt > 0)) return;
+    const Body* body = bodyOf(v);
+    const double gm = body->gm, R0 = body->radius, mjd = world().mjd;
+    const MATRIX3 frame = bodyRotation(body, mjd);
     VECTOR3 torque{};
     VECTOR3 F = externalForce(v, dt, &torque);
     torque += v->torqueAccum;
@@ -192,14 +135,25 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     VECTOR3 Fg = mul(v->rot, F) + (finite(extraForce) ? extraForce : VECTOR3{});
     VECTOR3 a = mass > 0 ? Fg / mass : VECTOR3{};
     double r = length(v->rpos);
-    VECTOR3 g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
+    VECTOR3 g = r > 0 ? v->rpos * (-gm / (r * r * r)) : VECTOR3{};
     VECTOR3 up = r > 0 ? v->rpos / r : _V(0, 1, 0);
+    // What standing still on the turning surface takes: the centrifugal pull
+    // counts against gravity and the friction that holds the vessel.
+    VECTOR3 centrifugal{};
+    {
+        VECTOR3 pole = spinVector(body, mjd);
+        double w = length(pole);
+        if (w > 0) {
+            pole = pole / w;
+            centrifugal = (v->rpos - pole * dotp(v->rpos, pole)) * (w * w);
+        }
+    }
 
     if (v->landed) {
         // The ground carries the weight; the vessel stays unless a force
         // lifts it off or pushes it along the surface harder than the
         // friction of its wheels holds it (longitudinal and lateral).
-        VECTOR3 net = a + g;
+        VECTOR3 net = a + g + centrifugal;
         double vert = dotp(net, up);
         VECTOR3 along = net - up * vert;
         MATRIX3 b = groundBasis(v);
@@ -208,10 +162,9 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
         bool held = std::fabs(dotp(along, fwd)) <= std::max(0.0, v->frictionLng) * hold + 1e-6 &&
                     std::fabs(dotp(along, right)) <= std::max(0.0, v->frictionLat) * hold + 1e-6;
         if (vert <= 0 && held) {
-            // Standing on its touchdown points, which the vessel may have moved.
-            v->rpos = surfacePoint(v->lng, v->lat, kEarthRadius + cogElevation(v));
-            v->rvel = VECTOR3{};
-            v->avel = VECTOR3{};
+            // Standing on its touchdown points, which the vessel may have
+            // moved, carried round by the surface.
+            placeLanded(v, v->lng, v->lat, v->heading);
             return;
         }
         v->landed = false;
@@ -221,7 +174,7 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     v->rvel += (a + g) * (0.5 * dt);
     v->rpos += v->rvel * dt;
     r = length(v->rpos);
-    g = r > 0 ? v->rpos * (-kEarthGM / (r * r * r)) : VECTOR3{};
+    g = r > 0 ? v->rpos * (-gm / (r * r * r)) : VECTOR3{};
     v->rvel += (a + g) * (0.5 * dt);
 
     // Rotation: Euler's equations about the principal axes. Moments are
@@ -268,31 +221,33 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     double mainsZ = dotp((v->touchdown[1] + v->touchdown[2]) * 0.5, fwd3);
     double elev = cogElevation(v);
     double height = elev * std::cos(theta) - mainsZ * std::sin(theta);
-    if (r - kEarthRadius > height) return;
+    if (r - R0 > height) return;
     // A micrometre into the ground, so that the contact holds against rounding.
-    v->rpos = up * (kEarthRadius + height - 1e-6);
-    double vr = dotp(v->rvel, up);
+    v->rpos = up * (R0 + height - 1e-6);
+    VECTOR3 ground = surfaceVelocity(body, mjd, v->rpos);
+    double vr = dotp(v->rvel - ground, up);
     if (vr < 0) v->rvel -= up * vr;
-    double lng = std::atan2(v->rpos.z, v->rpos.x);
-    double lat = std::asin(std::max(-1.0, std::min(1.0, up.y)));
+    VECTOR3 p = tmul(frame, v->rpos);
+    double lng = std::atan2(p.z, p.x);
+    double lat = std::asin(std::max(-1.0, std::min(1.0, p.y / length(p))));
     double hdg = groundHeading(v);
     double c = std::cos(theta), s = std::sin(theta);
     MATRIX3 nose = _M(1, 0, 0, 0, c, s, 0, -s, c);  // nose up by theta, in the ground frame
     MATRIX3 bt = _M(b.m11, b.m21, b.m31, b.m12, b.m22, b.m32, b.m13, b.m23, b.m33);
-    v->rot = mul(landedRotation(lng, lat, hdg), mul(nose, bt));
+    v->rot = mul(frame, mul(landedRotation(lng, lat, hdg), mul(nose, bt)));
     // The turn about the vessel's vertical is kept, and the pitch rate while
     // the nose is up or rising (positive: nose up).
     if (theta <= 0 && pitchRate < 0) pitchRate = 0;
     v->avel = up3 * dotp(v->avel, up3) + right * pitchRate;
     if (theta > 0) return;
-    // At rest with nothing pushing it: landed again.
-    VECTOR3 along = a - up * dotp(a, up);
-    if (length(v->rvel) < 0.01 && length(along) < 1e-6 && dotp(a, up) + dotp(g, up) <= 0) {
+    // At rest on the ground with nothing pushing it: landed again.
+    VECTOR3 along = a + centrifugal - up * dotp(a + centrifugal, up);
+    if (length(v->rvel - ground) < 0.01 && length(along) < 1e-3 && dotp(a, up) + dotp(g, up) <= 0) {
         v->landed = true;
         v->lng = lng;
         v->lat = lat;
         v->heading = hdg;
-        v->rvel = VECTOR3{};
+        v->rvel = ground;
         v->avel = VECTOR3{};
     }
 }
@@ -319,8 +274,7 @@ bool VESSEL::GetShipAirspeedVector(VECTOR3& v) const {
     return s != nullptr;
 }
 
-// Frames: 0 global, 1 vessel, 2 the body's rotating frame (the global frame
-// here), 3 local horizon.
+// Frames: 0 global, 1 vessel, 2 the body's rotating frame, 3 local horizon.
 bool VESSEL::GetAirspeedVector(REFFRAME frame, VECTOR3& v) const {
     sim::Vessel* s = sim::selfOf(this);
     if (!s) {
@@ -330,14 +284,16 @@ bool VESSEL::GetAirspeedVector(REFFRAME frame, VECTOR3& v) const {
     VECTOR3 ship = sim::shipAirspeed(s);
     switch (frame) {
     case 0:
-    case 2:
         v = mul(s->rot, ship);
         return true;
     case 1:
         v = ship;
         return true;
+    case 2:
+        v = tmul(sim::bodyFrame(s), mul(s->rot, ship));
+        return true;
     case 3:
-        v = tmul(sim::horizonFrame(s->rpos), mul(s->rot, ship));
+        v = tmul(sim::horizonAt(s), mul(s->rot, ship));
         return true;
     default:
         v = VECTOR3{};

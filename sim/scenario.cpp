@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/Orbitersdk.h"
-#include "sim/host.h"
+#include "sim/core.h"
 
 namespace sim {
 namespace {
@@ -67,6 +67,9 @@ struct LoadRecord {
     std::vector<DWORD> nav;
     std::vector<int> navLines;
     ScnStream* reading = nullptr;  // the block being read, for reports
+    bool positioned = false;       // RPOS, POS, BASE or ELEMENTS gave a place
+    std::string statusLine;        // the STATUS line as read
+    std::string linkPeer;          // the vessel a DOCKINFO or ATTACHED line names
 };
 
 std::map<const Vessel*, LoadRecord>& records() {
@@ -109,6 +112,13 @@ std::vector<std::string>& description() {
     return d;
 }
 
+// Blocks the host does not use (camera, MFD, VC, HYPERDESC, ...), as read,
+// written back on save after the host's own blocks.
+std::vector<std::vector<std::string>>& keptBlocks() {
+    static std::vector<std::vector<std::string>> k;
+    return k;
+}
+
 std::string stripComment(const std::string& s) {
     size_t c = s.find(';');
     return c == std::string::npos ? s : s.substr(0, c);
@@ -138,6 +148,16 @@ std::string fixed(double v, int decimals) {
 
 std::string fixed3(const VECTOR3& v, int decimals) {
     return fixed(v.x, decimals) + " " + fixed(v.y, decimals) + " " + fixed(v.z, decimals);
+}
+
+// Euler angles in degrees: -180 and 180 are one angle, written as 180, so
+// that rounding noise in the attitude does not flip the saved line.
+std::string angles3(const VECTOR3& deg) {
+    auto one = [](double a) {
+        std::string t = fixed(a, 3);
+        return t == "-180.000" ? std::string("180.000") : t;
+    };
+    return one(deg.x) + " " + one(deg.y) + " " + one(deg.z);
 }
 
 void writeRaw(ScnStream* s, std::string line) {
@@ -258,6 +278,105 @@ const struct {
     {"ATTACHED", Kw::Attached}, {"FLIGHTDATA", Kw::Flightdata},
 };
 
+// The reference body a block's STATUS line named so far (Earth by default).
+const Body* statusBody(const VESSELSTATUS2* st) {
+    const Body* b = st ? bodyFromHandle(st->rbody) : nullptr;
+    return b ? b : earthBody();
+}
+
+// BASE name:pad: landed on that pad of a base the host knows. An unknown
+// base is reported; the vessel then stands at longitude 0, latitude 0 and
+// keeps its placement lines for the save while it has not moved.
+void placeOnBase(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const char* rest, const char* line) {
+    std::string spec = trimText(rest);
+    size_t colon = spec.rfind(':');
+    std::string name = trimText(spec.substr(0, colon));
+    long pad = 0;
+    if (name.empty() ||
+        (colon != std::string::npos && !parseLong(trimText(spec.substr(colon + 1)), 0, 9999, pad))) {
+        reportLine(v, std::string("malformed line ignored: ") + std::string(line).substr(0, 47));
+        return;
+    }
+    const Body* body = statusBody(st);
+    double lng = 0, lat = 0;
+    if (findBase(body, name, lng, lat))
+        padPosition(body, lng, lat, (int)pad, lng, lat);
+    else
+        reportLine(v, "unknown base " + name + " on " + body->name +
+                          ": placed at longitude 0, latitude 0 (its lines are saved as read)");
+    if (st) {
+        st->status = 1;
+        st->surf_lng = lng;
+        st->surf_lat = lat;
+    }
+    if (rec) rec->positioned = true;
+    if (v) {
+        Vessel::BasePlacement p;
+        p.status = rec && !rec->statusLine.empty() ? rec->statusLine : std::string("STATUS Landed ") + body->name;
+        p.base = line;
+        p.lng = lng;
+        p.lat = lat;
+        v->basePlacement = p;
+    }
+}
+
+// ELEMENTS a e i node peri L epoch: the simulator's osculating elements in
+// the ecliptic frame of the reference body (a in m, angles in degrees, epoch
+// MJD), as a state vector at the scenario's date.
+void placeByElements(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const std::vector<std::string>& t,
+                     const std::string& bad) {
+    double el[7];
+    bool ok = t.size() == 7;
+    for (size_t k = 0; ok && k < 7; k++) ok = parseNumber(t[k], el[k]);
+    VECTOR3 pos, vel;
+    ok = ok && elementsToState(statusBody(st)->gm, el[0], el[1], el[2] * RAD, el[3] * RAD, el[4] * RAD, el[5] * RAD,
+                               el[6], world().mjd, pos, vel);
+    if (!ok) {
+        reportLine(v, bad);
+        return;
+    }
+    if (st) {
+        st->status = 0;
+        st->rpos = pos;
+        st->rvel = vel;
+    }
+    if (rec) rec->positioned = true;
+    if (v) v->basePlacement.reset();
+}
+
+// A passive vessel (no class file or module) keeps, as read, every line but
+// those that place it; DOCKINFO and ATTACHED also name the vessel it is
+// placed with when it has no place of its own. True when the line is kept.
+bool keepForPassive(Vessel* v, LoadRecord* rec, Kw kw, const char* rest, const char* line) {
+    if (rest) {
+        switch (kw) {
+        case Kw::Status:
+        case Kw::Base:
+        case Kw::Pos:
+        case Kw::Heading:
+        case Kw::Alt:
+        case Kw::Rpos:
+        case Kw::Rvel:
+        case Kw::Arot:
+        case Kw::Vrot:
+        case Kw::Elements:
+            return false;
+        case Kw::Dockinfo:
+        case Kw::Attached: {
+            std::vector<std::string> t = splitWords(rest);
+            unsigned idx, pidx;
+            std::string peer;
+            if (rec && !t.empty() && parseLinkEntry(t[0], idx, pidx, peer)) rec->linkPeer = peer;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    v->keptLines.push_back(line);
+    return true;
+}
+
 void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     if (!self || !line) return;
     Vessel* v = world().fromHandle(self->GetHandle());
@@ -281,13 +400,14 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
     char shown[48];
     snprintf(shown, sizeof shown, "%s", line);
+    LoadRecord* rec = v ? &records()[v] : nullptr;
+    if (v && v->passive && keepForPassive(v, rec, rest ? kw : Kw::Flightdata, rest, line)) return;
     if (!rest) {
         reportLine(v, std::string("unknown line ignored: ") + shown);
         return;
     }
     std::vector<std::string> t = splitWords(rest);
     const std::string bad = std::string("malformed line ignored: ") + shown;
-    LoadRecord* rec = v ? &records()[v] : nullptr;
     switch (kw) {
     case Kw::Status: {
         if (t.empty() || (!iequals(t[0], "Landed") && !iequals(t[0], "Orbiting"))) {
@@ -304,6 +424,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
             st->status = iequals(t[0], "Landed") ? 1 : 0;
             st->rbody = hb;
         }
+        if (rec) rec->statusLine = line;
         return;
     }
     case Kw::Pos: {
@@ -316,6 +437,8 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
             st->surf_lng = lng * RAD;
             st->surf_lat = lat * RAD;
         }
+        if (v) v->basePlacement.reset();
+        if (rec) rec->positioned = true;
         return;
     }
     case Kw::Heading: {
@@ -343,6 +466,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
             reportLine(v, bad);
             return;
         }
+        if (kw == Kw::Rpos && rec) rec->positioned = true;
         if (!st) return;
         if (kw == Kw::Rpos) st->rpos = x;
         if (kw == Kw::Rvel) st->rvel = x;
@@ -468,13 +592,17 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         return;
     }
     case Kw::Base:
+        placeOnBase(v, rec, st, rest, line);
+        return;
+    case Kw::Elements:
+        placeByElements(v, rec, st, t, bad);
+        return;
     case Kw::EngineMain:
     case Kw::EngineHovr:
-    case Kw::Elements:
     case Kw::Ids:
     case Kw::Flightdata:
-        // Surface bases, orbital elements, old engine levels, radio ids and
-        // flight recorder settings have no counterpart here.
+        // Old engine levels, radio ids and flight recorder settings have no
+        // counterpart here.
         return;
     }
 }
@@ -527,21 +655,34 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
     Vessel* v = world().fromHandle(self->GetHandle());
     if (!v) return;
     auto put = [&](const char* key, const std::string& value) { writeRaw(s, std::string("  ") + key + " " + value); };
+    const Body* body = bodyOf(v);
     if (v->landed) {
-        put("STATUS", "Landed Earth");
-        put("POS", fixed(v->lng * DEG, 7) + " " + fixed(v->lat * DEG, 7));
         double hdg = fmod(v->heading * DEG, 360.0);
         if (hdg < 0) hdg += 360.0;
-        put("HEADING", fixed(hdg, 2));
-        put("ALT", fixed(length(v->rpos) - kEarthRadius, 3));
-        put("AROT", fixed3(eulerAngles(v->rot) * DEG, 3));
+        if (v->basePlacement && v->basePlacement->lng == v->lng && v->basePlacement->lat == v->lat) {
+            // Still where its BASE line put it: placed the same way again.
+            writeRaw(s, "  " + v->basePlacement->status);
+            writeRaw(s, "  " + v->basePlacement->base);
+            put("HEADING", fixed(hdg, 2));
+        } else {
+            put("STATUS", std::string("Landed ") + body->name);
+            put("POS", fixed(v->lng * DEG, 7) + " " + fixed(v->lat * DEG, 7));
+            put("HEADING", fixed(hdg, 2));
+            put("ALT", fixed(length(v->rpos) - body->radius, 3));
+            put("AROT", angles3(eulerAngles(v->rot) * DEG));
+        }
     } else {
-        put("STATUS", "Orbiting Earth");
+        put("STATUS", std::string("Orbiting ") + body->name);
         put("RPOS", fixed3(v->rpos, 3));
         put("RVEL", fixed3(v->rvel, 4));
-        put("AROT", fixed3(eulerAngles(v->rot) * DEG, 3));
+        put("AROT", angles3(eulerAngles(v->rot) * DEG));
         VECTOR3 vrot = v->avel * DEG;
         if (fixed3(vrot, 4) != fixed3(_V(0, 0, 0), 4)) put("VROT", fixed3(vrot, 4));
+    }
+    if (v->passive) {
+        // The rest as it was read: the host could not apply it.
+        for (const std::string& l : v->keptLines) writeRaw(s, "  " + l);
+        return;
     }
     for (const auto& a : v->attachments) {
         if (!a->toParent || !a->peer || !a->peerPoint) continue;
@@ -602,6 +743,65 @@ bool startsWith(const std::string& s, const char* p) { return s.compare(0, strle
 // A line ending a block: "END" or "END_<x>", in any case.
 bool isBlockEnd(const std::string& s) {
     return strcasecmp(s.c_str(), "END") == 0 || strncasecmp(s.c_str(), "END_", 4) == 0;
+}
+
+// The blocks that stand at the top level of a scenario file: the BEGIN line
+// of one of them ends a block left open before it.
+bool isTopLevelBlock(const std::string& head) {
+    static const char* const kTop[] = {"BEGIN_DESC",  "BEGIN_HYPERDESC", "BEGIN_ENVIRONMENT", "BEGIN_FOCUS",
+                                       "BEGIN_CAMERA", "BEGIN_HUD",       "BEGIN_MFD",         "BEGIN_PANEL",
+                                       "BEGIN_VC",     "BEGIN_SHIPS"};
+    for (const char* t : kTop)
+        if (strcasecmp(head.c_str(), t) == 0) return true;
+    return false;
+}
+
+// One past the last line of the block whose BEGIN_<x> line is at `start`:
+// the line after its own END_<x>. Blocks inside it nest, each ending at its
+// own END_<y>; a plain END or an END_ that names no open block closes the
+// innermost one. Without its end the block stops before the next top-level
+// block or at the end of the file, and closed is false.
+template <class Clean>
+size_t blockEnd(const std::vector<std::string>& lines, size_t start, bool& closed, Clean clean) {
+    std::vector<std::string> open = {splitWords(clean(start))[0].substr(6)};
+    closed = false;
+    for (size_t k = start + 1; k < lines.size(); k++) {
+        std::string b = clean(k);
+        if (b.empty()) continue;
+        std::string word = splitWords(b)[0];
+        if (strncasecmp(word.c_str(), "BEGIN_", 6) == 0) {
+            if (isTopLevelBlock(word)) return k;
+            open.push_back(word.substr(6));
+            continue;
+        }
+        if (!isBlockEnd(word)) continue;
+        std::string name = word.size() > 4 ? word.substr(4) : std::string();
+        size_t depth = open.size();
+        for (size_t d = open.size(); d-- > 0;)
+            if (strcasecmp(open[d].c_str(), name.c_str()) == 0) {
+                depth = d;
+                break;
+            }
+        if (depth == open.size()) depth = open.size() - 1;  // the innermost
+        open.resize(depth);
+        if (open.empty()) {
+            closed = true;
+            return k + 1;
+        }
+    }
+    return lines.size();
+}
+
+// The date with ten decimals, or as many more as it takes to read back as
+// the same number: the turning Earth carries landed vessels 2 mm in the
+// 5 microseconds ten decimals may lose.
+std::string dateText(double mjd) {
+    char buf[64];
+    for (int d = 10; d <= 17; d++) {
+        snprintf(buf, sizeof buf, "%.*f", d, mjd);
+        if (strtod(buf, nullptr) == mjd) break;
+    }
+    return buf;
 }
 
 std::string hudName(int mode) {
@@ -714,22 +914,56 @@ void resolveScenarioLinks() {
             }
             OBJHANDLE mate = v->iface->GetDockStatus(v->iface->GetDockHandle(l.idx));
             if (mate == peer->iface->GetHandle()) continue;  // the other side's line made it
-            // The named vessel moves to this one's port.
-            if (v->iface->Dock(peer->iface->GetHandle(), l.idx, l.peerIdx, 1) != 0)
+            // The named vessel moves to this one's port, unless this one has
+            // no place of its own: then it goes to the other's.
+            auto rv = records().find(v), rp = records().find(peer);
+            bool here = rv != records().end() && rv->second.positioned;
+            bool there = rp != records().end() && rp->second.positioned;
+            int res = !here && there ? peer->iface->Dock(v->iface->GetHandle(), l.peerIdx, l.idx, 1)
+                                     : v->iface->Dock(peer->iface->GetHandle(), l.idx, l.peerIdx, 1);
+            if (res != 0)
                 world().report(l.file, l.line, v->name + ": could not dock with " + peer->name);
         }
     }
 }
 
+namespace {
+
+// Passive vessels whose blocks gave no place but name a vessel they are
+// docked or attached to: they take that vessel's place and motion (they
+// have no ports to line up).
+void placeWithPeers(const std::vector<Vessel*>& created) {
+    for (Vessel* v : created) {
+        if (!vesselAlive(v) || !v->passive) continue;
+        auto it = records().find(v);
+        if (it == records().end() || it->second.positioned || it->second.linkPeer.empty()) continue;
+        Vessel* peer = world().find(it->second.linkPeer);
+        if (!peer || peer == v) continue;
+        v->body = peer->body;
+        v->landed = peer->landed;
+        v->lng = peer->lng;
+        v->lat = peer->lat;
+        v->heading = peer->heading;
+        v->rpos = peer->rpos;
+        v->rvel = peer->rvel;
+        v->rot = peer->rot;
+        v->avel = peer->avel;
+        it->second.positioned = true;
+    }
+}
+
+}  // namespace
+
 bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
     World& w = world();
     size_t reportsBefore = w.reports.size();
     std::vector<std::string> lines;
+    std::vector<bool> cut(rawLines.size(), false);
     lines.reserve(rawLines.size());
     for (size_t i = 0; i < rawLines.size(); i++) {
         std::string l = rawLines[i];
         if (l.size() > kMaxLine) {
-            w.report(file, (int)i + 1, "line longer than 255 characters cut");
+            cut[i] = true;
             l.resize(kMaxLine);
         }
         lines.push_back(l);
@@ -739,7 +973,18 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     for (std::string& l : lines)
         for (char& c : l)
             if (c == '\0') c = ' ';
-    auto clean = [&](size_t i) { return trimText(stripComment(lines[i])); };
+    auto clean = [&](size_t i) {
+        // A line the host reads and had to cut is reported; the lines of a
+        // block it skips are not.
+        if (cut[i]) {
+            w.report(file, at(i), "line longer than 255 characters cut");
+            cut[i] = false;
+        }
+        return trimText(stripComment(lines[i]));
+    };
+    auto quiet = [&](size_t i) { return trimText(stripComment(lines[i])); };
+    description().clear();
+    keptBlocks().clear();
 
     std::string focusName;
     bool haveFocus = false, haveShips = false;
@@ -759,6 +1004,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
             description().clear();
             bool closed = false;
             for (; i < lines.size(); i++) {
+                if (cut[i]) clean(i);  // reported: the description is kept
                 std::string d = trimText(lines[i]);
                 if (d == "END_DESC") {
                     closed = true;
@@ -821,7 +1067,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 src.file = &file;
                 src.lineNos = &blockLines;
                 src.count = block.size();
-                Vessel* v = createVessel(name, cls, &block, nullptr, file, at(vstart));
+                Vessel* v = createVessel(name, cls, &block, nullptr, file, at(vstart), true);
                 blockSource() = BlockSource();
                 if (v) {
                     created.push_back(v);
@@ -832,20 +1078,19 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
             if (!closed) w.report(file, at(start), "BEGIN_SHIPS without END_SHIPS");
             continue;
         }
-        // The other blocks: their lines up to END_<x> (or END).
+        // The other blocks: their lines up to their own END_<x>; blocks
+        // inside them nest.
+        const bool used = head == "BEGIN_ENVIRONMENT" || head == "BEGIN_FOCUS" || head == "BEGIN_HUD";
         std::vector<std::pair<std::string, int>> body;
         bool closed = false;
-        for (; i < lines.size(); i++) {
-            std::string b = clean(i);
-            if (isBlockEnd(b)) {
-                closed = true;
-                i++;
-                break;
-            }
-            if (startsWith(b, "BEGIN_")) break;  // the next block: this one was not closed
-            if (!b.empty()) body.push_back({b, at(i)});
+        size_t end = blockEnd(lines, start, closed, quiet);
+        for (size_t k = start + 1; k < end; k++) {
+            std::string b = used ? clean(k) : quiet(k);
+            if (!b.empty() && (closed ? k + 1 < end : true)) body.push_back({b, at(k)});
         }
         if (!closed) w.report(file, at(start), head + " without its END line");
+        if (!used) keptBlocks().push_back(std::vector<std::string>(rawLines.begin() + (long)start, rawLines.begin() + (long)end));
+        i = end;
         if (head == "BEGIN_ENVIRONMENT") {
             for (const auto& b : body) {
                 std::vector<std::string> bt = splitWords(b.first.c_str());
@@ -901,6 +1146,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     if (!haveShips) w.report(file, 0, "no BEGIN_SHIPS block: the scenario has no vessels");
 
     resolveScenarioLinks();
+    placeWithPeers(created);
     for (Vessel* v : created)
         if (vesselAlive(v)) postCreate(v);
 
@@ -941,9 +1187,13 @@ bool saveScenario(const std::string& path) {
         for (const std::string& d : description()) fprintf(f, "%s\n", d.c_str());
         fprintf(f, "END_DESC\n\n");
     }
-    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %.10f\nEND_ENVIRONMENT\n\n", w.mjd);
+    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\nEND_ENVIRONMENT\n\n", dateText(w.mjd).c_str());
     if (w.focus && vesselAlive(w.focus)) fprintf(f, "BEGIN_FOCUS\n  Ship %s\nEND_FOCUS\n\n", w.focus->name.c_str());
     fprintf(f, "BEGIN_HUD\n  TYPE %s\nEND_HUD\n\n", hudName(w.hudMode).c_str());
+    for (const auto& block : keptBlocks()) {
+        for (const std::string& l : block) fprintf(f, "%s\n", l.c_str());
+        fprintf(f, "\n");
+    }
     fprintf(f, "BEGIN_SHIPS\n");
     for (const auto& p : w.vessels) {
         Vessel* v = p.get();

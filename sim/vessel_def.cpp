@@ -94,6 +94,7 @@ MATRIX3 pointFrame(const VECTOR3& dir, const VECTOR3& rot) {
 // fframe) of the fixed vessel `f`: the frames line up in the global frame.
 void placeAt(sim::Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, sim::Vessel* m, const VECTOR3& mpos,
              const MATRIX3& mframe) {
+    m->body = f->body;
     m->rot = mul(f->rot, mul(fframe, transposed(mframe)));
     m->rpos = f->rpos + mul(f->rot, fpos) - mul(m->rot, mpos);
     m->rvel = f->rvel;
@@ -1266,7 +1267,7 @@ void setNavmode(sim::Vessel* v, int mode, bool on) {
             if (m != mode) setNavmode(v, m, false);
     v->navmode[mode] = on;
     // Hold altitude keeps the altitude it was switched on at.
-    if (on && mode == NAVMODE_HOLDALT) v->holdAltitude = length(v->rpos) - sim::kEarthRadius;
+    if (on && mode == NAVMODE_HOLDALT) v->holdAltitude = length(v->rpos) - sim::bodyOf(v)->radius;
     v->log(on ? "NavmodeOn" : "NavmodeOff", [&] { return std::to_string(mode); });
     if (VESSEL2* cb = callbacks(v)) cb->clbkNavMode(mode, on);
 }

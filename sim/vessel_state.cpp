@@ -1,12 +1,13 @@
 // A vessel's state as the modules see it: identity, status structures,
 // frames, position, velocity, attitude and angular velocity, forces, mass.
 //
-// Frames: the global frame is Earth's, centred on it and not rotating (the
-// stand-in's Earth does not turn). Its y axis points to the north pole; a
-// point at longitude lng and latitude lat lies along (cos lat cos lng,
-// sin lat, cos lat sin lng). The local horizon frame has x east, y up and
-// z north. A vessel's rotation matrix takes vessel-frame vectors into the
-// global frame.
+// Frames (see bodies.cpp): the global frame is ecliptic and does not
+// rotate; a vessel's position and velocity are relative to its reference
+// body in that frame. Longitude, latitude and heading are in the body's
+// own frame, which turns with it; a point at longitude lng and latitude lat
+// lies along (cos lat cos lng, sin lat, cos lat sin lng) there. The local
+// horizon frame has x east, y up and z north. A vessel's rotation matrix
+// takes vessel-frame vectors into the global frame.
 #include <cmath>
 #include <cstring>
 
@@ -79,9 +80,37 @@ MATRIX3 landedRotation(const Vessel* v, double lng, double lat, double hdg) {
     return mul(landedRotation(lng, lat, hdg), bt);
 }
 
+MATRIX3 bodyFrame(const Vessel* v) { return bodyRotation(bodyOf(v), world().mjd); }
+
+VECTOR3 bodyFixedPos(const Vessel* v) { return v ? tmul(bodyFrame(v), v->rpos) : VECTOR3{}; }
+
+MATRIX3 horizonAt(const Vessel* v) {
+    if (!v) return identity();
+    MATRIX3 R = bodyFrame(v);
+    return mul(R, horizonFrame(tmul(R, v->rpos)));
+}
+
+VECTOR3 airVelocity(const Vessel* v) {
+    if (!v) return VECTOR3{};
+    return v->rvel - surfaceVelocity(bodyOf(v), world().mjd, v->rpos);
+}
+
+void placeLanded(Vessel* v, double lng, double lat, double hdg) {
+    const Body* b = bodyOf(v);
+    MATRIX3 R = bodyFrame(v);
+    v->landed = true;
+    v->lng = lng;
+    v->lat = lat;
+    v->heading = hdg;
+    v->rot = mul(R, landedRotation(v, lng, lat, hdg));
+    v->rpos = mul(R, surfacePoint(lng, lat, b->radius + cogElevation(v)));
+    v->rvel = surfaceVelocity(b, world().mjd, v->rpos);
+    v->avel = VECTOR3{};
+}
+
 double groundHeading(const Vessel* v) {
     MATRIX3 b = groundBasis(v);
-    VECTOR3 fwd = tmul(horizonFrame(v->rpos), mul(v->rot, _V(b.m13, b.m23, b.m33)));
+    VECTOR3 fwd = tmul(horizonAt(v), mul(v->rot, _V(b.m13, b.m23, b.m33)));
     double hdg = std::atan2(fwd.x, fwd.z);
     return hdg < 0 ? hdg + PI2 : hdg;
 }
@@ -103,18 +132,6 @@ int tankIndex(const sim::Vessel* v, const sim::Propellant* p) {
     for (size_t i = 0; i < v->tanks.size(); i++)
         if (v->tanks[i].get() == p) return (int)i;
     return -1;
-}
-
-// Puts the vessel at rest on the surface.
-void placeLanded(sim::Vessel* v, double lng, double lat, double hdg) {
-    v->landed = true;
-    v->lng = lng;
-    v->lat = lat;
-    v->heading = hdg;
-    v->rot = sim::landedRotation(v, lng, lat, hdg);
-    v->rpos = sim::surfacePoint(lng, lat, sim::kEarthRadius + sim::cogElevation(v));
-    v->rvel = VECTOR3{};
-    v->avel = VECTOR3{};
 }
 
 bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
@@ -148,7 +165,7 @@ void VESSEL::GetStatus(VESSELSTATUS& status) const {
     if (v->defaultTank && v->defaultTank->maxMass > 0) status.fuel = v->defaultTank->mass / v->defaultTank->maxMass;
     status.eng_main = mainGroupLevel(v, THGROUP_MAIN) - mainGroupLevel(v, THGROUP_RETRO);
     status.eng_hovr = mainGroupLevel(v, THGROUP_HOVER);
-    status.rbody = sim::earthHandle();
+    status.rbody = sim::bodyHandle(sim::bodyOf(v));
     status.port = -1;
     status.status = v->landed ? 1 : 0;
     if (v->landed) status.vdata[0] = _V(v->lng, v->lat, v->heading);
@@ -166,7 +183,7 @@ void VESSEL::GetStatusEx(void* status) const {
     st->flag = flag;
     sim::Vessel* v = sim::selfOf(this);
     if (!v) return;
-    st->rbody = sim::earthHandle();
+    st->rbody = sim::bodyHandle(sim::bodyOf(v));
     st->port = -1;
     st->status = v->landed ? 1 : 0;
     st->rpos = v->rpos;
@@ -222,9 +239,10 @@ void VESSEL::DefSetStateEx(const void* status) const {
         return;
     }
     const VESSELSTATUS2* st = static_cast<const VESSELSTATUS2*>(status);
+    if (const sim::Body* b = sim::bodyFromHandle(st->rbody)) v->body = b;
     if (st->status == 1) {
         if (std::isfinite(st->surf_lng) && std::isfinite(st->surf_lat) && std::isfinite(st->surf_hdg))
-            placeLanded(v, st->surf_lng, st->surf_lat, st->surf_hdg);
+            sim::placeLanded(v, st->surf_lng, st->surf_lat, st->surf_hdg);
         else
             sim::world().report(v->name, 0, "DefSetStateEx: landed position is not a number, left as it was");
     } else if (finite(st->rpos) && finite(st->rvel) && finite(st->arot) && finite(st->vrot)) {
@@ -289,17 +307,17 @@ void VESSEL::DefSetState(const VESSELSTATUS* status) const {
 
 // --- Reference bodies, positions and velocities --------------------------------------
 
-const OBJHANDLE VESSEL::GetSurfaceRef() const { return sim::earthHandle(); }
-const OBJHANDLE VESSEL::GetGravityRef() const { return sim::earthHandle(); }
+const OBJHANDLE VESSEL::GetSurfaceRef() const { return sim::bodyHandle(sim::bodyOf(sim::selfOf(this))); }
+const OBJHANDLE VESSEL::GetGravityRef() const { return sim::bodyHandle(sim::bodyOf(sim::selfOf(this))); }
 
 void VESSEL::GetGlobalPos(VECTOR3& pos) const {
     sim::Vessel* v = sim::selfOf(this);
-    pos = v ? v->rpos : VECTOR3{};
+    pos = v ? sim::bodyPosition(sim::bodyOf(v), sim::world().mjd) + v->rpos : VECTOR3{};
 }
 
 void VESSEL::GetGlobalVel(VECTOR3& vel) const {
     sim::Vessel* v = sim::selfOf(this);
-    vel = v ? v->rvel : VECTOR3{};
+    vel = v ? sim::bodyVelocity(sim::bodyOf(v), sim::world().mjd) + v->rvel : VECTOR3{};
 }
 
 void VESSEL::GetRelativePos(OBJHANDLE hRef, VECTOR3& pos) const {
@@ -345,21 +363,36 @@ void VESSEL::HorizonRot(const VECTOR3& rloc, VECTOR3& rhorizon) const {
         rhorizon = rloc;
         return;
     }
-    rhorizon = tmul(sim::horizonFrame(v->rpos), mul(v->rot, rloc));
+    rhorizon = tmul(sim::horizonAt(v), mul(v->rot, rloc));
 }
 
 void VESSEL::Local2Global(const VECTOR3& local, VECTOR3& global) const {
     sim::Vessel* v = sim::selfOf(this);
-    global = v ? v->rpos + mul(v->rot, local) : local;
+    if (!v) {
+        global = local;
+        return;
+    }
+    VECTOR3 pos;
+    GetGlobalPos(pos);
+    global = pos + mul(v->rot, local);
 }
 
 void VESSEL::Global2Local(const VECTOR3& global, VECTOR3& local) const {
     sim::Vessel* v = sim::selfOf(this);
-    local = v ? tmul(v->rot, global - v->rpos) : global;
+    if (!v) {
+        local = global;
+        return;
+    }
+    VECTOR3 pos;
+    GetGlobalPos(pos);
+    local = tmul(v->rot, global - pos);
 }
 
-// Relative to the gravity reference, which sits at the global origin.
-void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const { Local2Global(local, rel); }
+// Relative to the gravity reference.
+void VESSEL::Local2Rel(const VECTOR3& local, VECTOR3& rel) const {
+    sim::Vessel* v = sim::selfOf(this);
+    rel = v ? v->rpos + mul(v->rot, local) : local;
+}
 
 void VESSEL::GetAngularVel(VECTOR3& avel) const {
     sim::Vessel* v = sim::selfOf(this);
@@ -389,10 +422,11 @@ OBJHANDLE VESSEL::GetEquPos(double& longitude, double& latitude, double& radius)
         longitude = v->lng;
         latitude = v->lat;
     } else {
-        longitude = std::atan2(v->rpos.z, v->rpos.x);
-        latitude = radius > 0 ? std::asin(std::max(-1.0, std::min(1.0, v->rpos.y / radius))) : 0;
+        VECTOR3 p = sim::bodyFixedPos(v);
+        longitude = std::atan2(p.z, p.x);
+        latitude = radius > 0 ? std::asin(std::max(-1.0, std::min(1.0, p.y / radius))) : 0;
     }
-    return sim::earthHandle();
+    return sim::bodyHandle(sim::bodyOf(v));
 }
 
 // The vessel's own mass: empty mass and propellant (not what hangs on it).

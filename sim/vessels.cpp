@@ -127,6 +127,7 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
     for (const Pose& p : poses) {
         Vessel* m = p.v;
         if (!alive(m)) continue;
+        m->body = lead->body;
         m->rot = mul(lead->rot, p.rot);
         m->rpos = lead->rpos + mul(lead->rot, p.pos);
         m->rvel = lead->rvel + mul(lead->rot, crossp(p.pos, lead->avel));
@@ -173,7 +174,7 @@ bool requestDelete(Vessel* v, Vessel* next) {
 }
 
 Vessel* createVessel(const std::string& name, const std::string& cls, const std::vector<std::string>* stateLines,
-                     const VESSELSTATUS2* status, const std::string& file, int line) {
+                     const VESSELSTATUS2* status, const std::string& file, int line, bool keepMissingClass) {
     World& w = world();
     if (name.empty() || name.size() > 255) {
         w.report(file, line, "a vessel needs a name of 1 to 255 characters");
@@ -183,17 +184,28 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
         w.report(file, line, "a vessel named " + name + " exists already");
         return nullptr;
     }
+    // A vessel whose module does not load, or a scenario's vessel whose class
+    // has no file, stays as a passive body: reported, moved by gravity,
+    // saved with its lines.
     ClassConfig cfg;
+    bool passive = false;
     if (!readClassConfig(cls, cfg)) {
-        w.report(file, line, "vessel " + name + ": no class file for class " + cls);
-        return nullptr;
+        if (!keepMissingClass) {
+            w.report(file, line, "vessel " + name + ": no class file for class " + cls);
+            return nullptr;
+        }
+        w.report(file, line, "vessel " + name + ": no class file for class " + cls + " (kept as a passive body)");
+        passive = true;
     }
     Module* module = nullptr;
     if (const std::string* mod = cfg.get("Module")) {
         if (!mod->empty()) {
             std::string error;
             module = loadModule(*mod, error);
-            if (!module) w.report(file, line, error);
+            if (!module) {
+                w.report(file, line, error);
+                passive = true;
+            }
         }
     }
 
@@ -201,8 +213,8 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
     auto rec = std::make_unique<Vessel>();
     rec->name = name;
     rec->className = cls;
+    rec->passive = passive;
     Vessel* v = w.vessels.add(std::move(rec));
-    v->refBody = nullptr;
     v->inCreation = true;
     if (module) {
         v->log("ovcInit");
@@ -213,6 +225,7 @@ Vessel* createVessel(const std::string& name, const std::string& cls, const std:
             v->iface = vs;
         } else {
             w.report(file, line, "vessel " + name + ": its module made no vessel object");
+            v->passive = true;
         }
     }
     if (!v->iface) {
@@ -250,10 +263,7 @@ void postCreate(Vessel* v) {
         v->inPostCreation = false;
         // The vessel may have set its touchdown points only now: a landed
         // one is seated on them again.
-        if (v->landed && !attachedParent(v)) {
-            v->rot = landedRotation(v, v->lng, v->lat, v->heading);
-            v->rpos = surfacePoint(v->lng, v->lat, kEarthRadius + cogElevation(v));
-        }
+        if (v->landed && !attachedParent(v)) placeLanded(v, v->lng, v->lat, v->heading);
         checkAnimationGroups(v);
     }
 }

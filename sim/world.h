@@ -26,6 +26,24 @@ struct Module;
 size_t callLogLimit();
 struct Mesh;
 
+// --- Celestial bodies (bodies.cpp) -------------------------------------------
+
+enum class Atmosphere { None, Earth, Mars };
+
+// A body a vessel orbits or lands on. Its handle is the address of its record.
+struct Body {
+    const char* name;
+    int parent;             // index of the body it orbits, -1 for the Sun
+    double gm, radius;      // m^3/s^2; mean radius, m
+    double rotPeriod;       // sidereal rotation period, s (negative: retrograde; 0: none)
+    double obliquity;       // tilt of its pole from the ecliptic pole, rad
+    double rotAngle0;       // rotation angle at MJD 51544.5, rad
+    double orbitRadius;     // mean distance from its parent, m
+    double orbitPeriod;     // days
+    double meanLongitude0;  // at MJD 51544.5, degrees
+    Atmosphere atmosphere;
+};
+
 // The status line (oapiDebugString) is a buffer of this many characters.
 constexpr int kDebugStringSize = 256;
 
@@ -215,15 +233,28 @@ struct Vessel {
 
     // State
     bool landed = false;
-    Vessel* refBody = nullptr;   // unused: Earth is the only body
-    VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s
+    const Body* body = nullptr;  // reference body (null stands for Earth)
+    VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s, in the global (non-rotating) frame
     MATRIX3 rot = identity();    // vessel frame to global frame
     VECTOR3 avel{};              // angular velocity in the vessel frame, rad/s, in the simulator's sense
                                  // (positive x pitches up, y yaws left, z banks right)
-    double lng = 0, lat = 0, heading = 0;  // while landed, radians
+    double lng = 0, lat = 0, heading = 0;  // while landed, radians, in the body's frame
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
     VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
     VISHANDLE visual = nullptr;
+
+    // A vessel whose class has no file or whose module did not load: a
+    // passive body that moves under gravity. The lines of its block the host
+    // cannot apply are kept as read and written back when it is saved.
+    bool passive = false;
+    std::vector<std::string> keptLines;
+    // A vessel placed on a base (BASE line): the lines that placed it, written
+    // back while it has not moved from there.
+    struct BasePlacement {
+        std::string status, base;  // the STATUS and BASE lines as read
+        double lng = 0, lat = 0;
+    };
+    std::optional<BasePlacement> basePlacement;
 
     // Values a test pinned in place of computed ones
     std::map<FlightQty, double> pinned;
@@ -288,6 +319,15 @@ struct Module {
 
 struct Mesh {
     std::string name;
+    // What the file says of each group beyond its MESHGROUP record.
+    struct GroupInfo {
+        std::string label;
+        bool flip = false;      // FLIP: triangle winding reversed on reading
+        bool isStatic = false;  // STATIC, or every group under STATICMESH
+        bool dynamic = false;   // DYNAMIC
+    };
+    bool staticMesh = false;    // a STATICMESH line stood before GROUPS
+    std::vector<GroupInfo> info;  // by group, as groups
     std::vector<MESHGROUP> groups;
     std::vector<std::vector<NTVERTEX>> vtx;
     std::vector<std::vector<WORD>> idx;

@@ -1,11 +1,9 @@
 // The Skivra's animations: control surfaces, gear, bay doors and the
 // cockpit's levers, switches, buttons and indicators. The transform
 // descriptions are built once for the module and shared by every vessel.
-#include <array>
-#include <vector>
-
 #include "skivra/Skivra.h"
 #include "skivra/SkivraMeshGroups.h"
+#include "spaceplane/AnimationTable.h"
 
 namespace {
 
@@ -14,22 +12,8 @@ constexpr UINT kCockpit = 1;   // virtual-cockpit mesh
 namespace E = SkivraGroups;
 namespace C = SkivraVCGroups;
 
-struct ComponentDesc {
-    double state0, state1;
-    UINT mesh;
-    UINT ngroups;
-    UINT groups[2];
-    bool translate;
-    VECTOR3 ref;    // rotation reference point
-    VECTOR3 axis;   // rotation axis, or the shift of a translation
-    double angle;   // degrees
-};
-
-struct AnimationDesc {
-    UINT Skivra::*id;
-    double initial;
-    int ncomponents;  // taken in order from kComponents
-};
+using ComponentDesc = spaceplane::AnimComponentDesc;
+using AnimationDesc = spaceplane::AnimationDesc<Skivra>;
 
 ComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0, double s1 = 1) {
     return {s0, s1, mesh, 1, {group, 0}, false, ref, axis, angle};
@@ -148,56 +132,13 @@ constexpr AnimationDesc kAnimations[] = {
     {&Skivra::animLightOverheat, 0, 1},
 };
 
-constexpr int CountComponents() {
-    int n = 0;
-    for (const AnimationDesc& a : kAnimations) n += a.ncomponents;
-    return n;
-}
 static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 44, "the Skivra has 44 animations");
-
-// The host transforms made from kComponents; they stay for the life of the
-// module, and the host keeps pointers to them and to their group lists. The
-// transforms have no virtual destructor, so each kind is kept as its own type.
-struct Transforms {
-    std::array<std::array<UINT, 2>, kComponentCount> groups{};
-    std::vector<MGROUP_ROTATE> rotations;
-    std::vector<MGROUP_TRANSLATE> translations;
-    std::array<MGROUP_TRANSFORM*, kComponentCount> transforms{};
-
-    Transforms() {
-        // Reserved in full, so that the pointers to the elements stay valid.
-        rotations.reserve(kComponentCount);
-        translations.reserve(kComponentCount);
-        for (int k = 0; k < kComponentCount; k++) {
-            const ComponentDesc& c = kComponents[k];
-            groups[k] = {c.groups[0], c.groups[1]};
-            if (c.translate) {
-                translations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.axis);
-                transforms[k] = &translations.back();
-            } else {
-                rotations.emplace_back(c.mesh, groups[k].data(), c.ngroups, c.ref, c.axis,
-                                       static_cast<float>(c.angle * RAD));
-                transforms[k] = &rotations.back();
-            }
-        }
-    }
-};
-
-Transforms& ModuleTransforms() {
-    static Transforms transforms;
-    return transforms;
-}
 
 }  // namespace
 
 void Skivra::DefineAnimations() {
-    static_assert(CountComponents() == kComponentCount, "every component belongs to one animation");
-    Transforms& t = ModuleTransforms();
-    int k = 0;
-    for (const AnimationDesc& a : kAnimations) {
-        UINT anim = CreateAnimation(a.initial);
-        this->*a.id = anim;
-        for (int c = 0; c < a.ncomponents; c++, k++)
-            AddAnimationComponent(anim, kComponents[k].state0, kComponents[k].state1, t.transforms[k]);
-    }
+    static_assert(spaceplane::CountComponents(kAnimations) == kComponentCount,
+                  "every component belongs to one animation");
+    static spaceplane::AnimTransforms<kComponentCount> transforms(kComponents);
+    transforms.Create(*this, kAnimations);
 }

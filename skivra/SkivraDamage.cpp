@@ -8,6 +8,7 @@
 #include "skivra/Skivra.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/TwoPosition.h"
+#include "spaceplane/Warnings.h"
 
 namespace {
 
@@ -242,29 +243,7 @@ void Skivra::UpdateWarningLights() {
     if (gearSpeedWarning) SetAnimation(animLightGearSpeed, 1);
 }
 
-// Clears the master alarm and the warnings; damage lights stay lit, and a
-// condition that still holds latches again in the next step.
-void Skivra::ResetMasterAlarm() {
-    if (!masterAlarm) return;
-    SetAnimation(animLightMasterAlarm, 0);
-    masterAlarm = false;
-    struct Warning {
-        bool Skivra::*flag;
-        UINT Skivra::*light;
-    };
-    static const Warning kWarnings[3] = {
-        {&Skivra::dynPressureWarning, &Skivra::animLightDynPressure},
-        {&Skivra::liftLoadWarning, &Skivra::animLightLiftLoad},
-        {&Skivra::overheatWarning, &Skivra::animLightOverheat},
-    };
-    for (const Warning& w : kWarnings) {
-        if (!(this->*w.flag)) continue;
-        SetAnimation(this->*w.light, 0);
-        this->*w.flag = false;
-    }
-    if (gearSpeedWarning && !gearCollapsed) SetAnimation(animLightGearSpeed, 0);
-    gearSpeedWarning = false;
-}
+void Skivra::ResetMasterAlarm() { spaceplane::ResetMasterAlarm(*this); }
 
 // --- Cabin air and crash -------------------------------------------------------------------------
 

@@ -119,9 +119,9 @@ TEST_F(CargoTest, ReleaseNumbersGoUpTo399) {
 // and the host reports it.
 TEST_F(CargoTest, CargoFilesLinkedOutOfTheTreeAreNotRead) {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/orlaq-cargo-out-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path outside = tmpl;
+    TempFolder away("orlaq-cargo-out");
+    ASSERT_FALSE(away.path().empty());
+    const fs::path outside = away.path();
     fs::copy_file(privateRoot / "Config/Vessels/UCGO/Cargos/Crate.cfg", outside / "Far.cfg");
     fs::create_symlink(outside / "Far.cfg", privateRoot / "Config/Vessels/UCGO/Cargos/Far.cfg");
     sim::resetWorld(rootDir);
@@ -134,5 +134,4 @@ TEST_F(CargoTest, CargoFilesLinkedOutOfTheTreeAreNotRead) {
     for (const sim::Report& r : world().reports)
         reported += r.text.find("Cargos/Far.cfg leads out of the installation tree") != std::string::npos;
     EXPECT_GE(reported, 2) << Reports();  // the listing and the load
-    fs::remove_all(outside);
 }

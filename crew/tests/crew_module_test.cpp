@@ -180,9 +180,9 @@ TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
 // Hand-over files that are links out of the tree: nothing outside is
 // written, the refusal is reported, and the member stays aboard.
 TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
-    char tmpl[] = "/tmp/orlaq-crew-out-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const fs::path outside = tmpl;
+    TempFolder away("orlaq-crew-out");
+    ASSERT_FALSE(away.path().empty());
+    const fs::path outside = away.path();
     for (const char* f : {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"}) {
         fs::create_directories((root / f).parent_path());
         fs::create_symlink(outside / fs::path(f).filename(), root / f);
@@ -208,7 +208,6 @@ TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
     for (const sim::Report& r : sim::world().reports)
         reported += r.text.find("leads out of the installation tree") != std::string::npos;
     EXPECT_GE(reported, 2);
-    fs::remove_all(outside);
 }
 
 // The record an EVA leaves for the add-on carries the add-on's limits (age

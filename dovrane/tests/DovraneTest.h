@@ -27,10 +27,12 @@ protected:
     // level; the extra lines follow.
     sim::Vessel* MakeFlying(const std::string& name, double height, double speed, double sink = 0,
                             const std::vector<std::string>& more = {}) {
+        // speed and sink through the air, which turns with the Earth
+        VECTOR3 air = sim::surfaceVelocity(sim::earthBody(), sim::world().mjd, _V(sim::kEarthRadius + height, 0, 0));
         std::vector<std::string> lines = {
             "STATUS Orbiting Earth",
             "RPOS " + std::to_string(sim::kEarthRadius + height) + " 0 0",
-            "RVEL " + std::to_string(-sink) + " 0 " + std::to_string(speed),
+            "RVEL " + std::to_string(air.x - sink) + " " + std::to_string(air.y) + " " + std::to_string(air.z + speed),
             "AROT 0 0 90",
         };
         lines.insert(lines.end(), more.begin(), more.end());

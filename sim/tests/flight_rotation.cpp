@@ -25,7 +25,7 @@ protected:
 
 TEST_F(Rotation, RotationalDragDampsTurnsInTheAirOnly) {
     v->iface->SetRotDrag(_V(1, 2, 0));
-    v->rpos = _V(sim::kEarthRadius + 300e3, 0, 0);
+    v->rpos = _V(sim::kEarthRadius + 1100e3, 0, 0);  // above the air
     v->iface->SetAngularVel(_V(0.1, 0.1, 0.1));
     sim::step(0.02);
     VECTOR3 w;

@@ -32,6 +32,7 @@ private:
 // (tests reading them start with ORLAQ_NEED_SHARED("reference")).
 inline std::string referenceDir() { return orlaqtest::sharedFolder("reference"); }
 
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -69,7 +69,7 @@ TEST(IoMesh, FormatCorners) {
         "ZBIAS 3\n"
         "GEOM 3 1 ; one triangle\n"
         "0 0 0\n"
-        "1 0 0 0.5 0.25\n"
+        "1 0 0 0 0 1 0.5 0.25\n"
         "0 1 0 0 0 1 0.75 1\n"
         "0 1 2\n"
         "GEOM 0 0\n"        // no geometry: dropped
@@ -95,7 +95,7 @@ TEST(IoMesh, FormatCorners) {
     EXPECT_EQ(3, m.groups[0].zBias);
     EXPECT_EQ(1u, m.groups[0].MtrlIdx);
     EXPECT_EQ(0u, m.groups[0].TexIdx);
-    EXPECT_FLOAT_EQ(0.5f, m.groups[0].Vtx[1].tu);  // x y z u v
+    EXPECT_FLOAT_EQ(0.5f, m.groups[0].Vtx[1].tu);  // x y z, normal, u v
     EXPECT_FLOAT_EQ(0.25f, m.groups[0].Vtx[1].tv);
     EXPECT_FLOAT_EQ(1.0f, m.groups[0].Vtx[2].nz);
     EXPECT_FLOAT_EQ(1.0f, m.groups[0].Vtx[2].tv);
@@ -105,6 +105,70 @@ TEST(IoMesh, FormatCorners) {
     EXPECT_EQ(kNone, m.groups[2].TexIdx);
     EXPECT_EQ(1u, m.groups[2].MtrlIdx);
     EXPECT_EQ((std::vector<std::string>{"Orlaq\\hull.dds"}), m.textures);
+}
+
+// The loader's ways: keywords as prefixes with their numbers right after
+// them (text after the numbers ignored), a STATICMESH line, FLIP, STATIC and
+// DYNAMIC groups, and vertex lines with fewer numbers than the full set.
+TEST(IoMesh, LoaderVariants) {
+    const std::string tri = "GEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 2\n";
+    const std::string mat = "MATERIALS 1\nHull\nMATERIAL Hull\n1 1 1 1\n1 1 1 1\n1 1 1 1\n0 0 0 1\n";
+    struct Case {
+        std::string text;
+        size_t groups;
+        bool staticMesh;
+    } cases[] = {
+        {"MSHX1\nGROUPS2\n" + tri + tri, 2, false},
+        {"MSHX1\ngroups 1\nmaterial 1 // hull\ngeom 3 1 // a triangle\n0 0 0\n1 0 0\n0 1 0\n0 1 2 // last\n" + mat, 1,
+         false},
+        {"MSHX1\nSTATICMESH\nGROUPS 2\n" + tri + "DYNAMIC\n" + tri, 2, true},
+        {"MSHX1\nGROUPS 3\nFLIP\n" + tri + "STATIC\n" + tri + "LABEL Last one\nTEXWRAP UV\n" + tri, 3, false},
+    };
+    for (const Case& c : cases) {
+        sim::Mesh m;
+        std::string error;
+        ASSERT_TRUE(sim::parseMesh(split(c.text), m, error)) << c.text << error;
+        EXPECT_EQ(c.groups, m.groups.size()) << c.text;
+        ASSERT_EQ(m.groups.size(), m.info.size());
+        EXPECT_EQ(c.staticMesh, m.staticMesh) << c.text;
+    }
+    sim::Mesh m;
+    std::string error;
+    ASSERT_TRUE(sim::parseMesh(split(cases[1].text), m, error)) << error;
+    EXPECT_EQ(0u, m.groups[0].MtrlIdx);
+    EXPECT_EQ((std::vector<std::string>{"Hull"}), m.materials);
+
+    ASSERT_TRUE(sim::parseMesh(split(cases[2].text), m, error)) << error;
+    EXPECT_TRUE(m.info[0].isStatic);  // every group static
+    EXPECT_FALSE(m.info[1].isStatic);
+    EXPECT_TRUE(m.info[1].dynamic);
+
+    ASSERT_TRUE(sim::parseMesh(split(cases[3].text), m, error)) << error;
+    EXPECT_TRUE(m.info[0].flip);
+    EXPECT_EQ((std::vector<WORD>{0, 2, 1}), std::vector<WORD>(m.groups[0].Idx, m.groups[0].Idx + 3));
+    EXPECT_EQ((std::vector<WORD>{0, 1, 2}), std::vector<WORD>(m.groups[1].Idx, m.groups[1].Idx + 3));
+    EXPECT_TRUE(m.info[1].isStatic);
+    EXPECT_FALSE(m.info[1].flip);
+    EXPECT_EQ("Last one", m.info[2].label);
+
+    // Short vertex lines: missing numbers are 0, missing normals computed
+    // from the triangles (this one faces +z; the given normal is kept).
+    ASSERT_TRUE(sim::parseMesh(split("MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0\n1 0 0 1 0 0\n0 1 0 0\n0 1 2\n"), m, error))
+        << error;
+    const NTVERTEX* v = m.groups[0].Vtx;
+    EXPECT_FLOAT_EQ(1.0f, v[0].nz);
+    EXPECT_FLOAT_EQ(1.0f, v[2].nz);
+    EXPECT_FLOAT_EQ(1.0f, v[1].nx);
+    EXPECT_FLOAT_EQ(0.0f, v[1].nz);
+    EXPECT_FLOAT_EQ(0.0f, v[1].tu);
+    // A NONORMAL group's lines are x y z u v, normals computed.
+    ASSERT_TRUE(sim::parseMesh(split("MSHX1\nGROUPS 1\nNONORMAL\nGEOM 3 1\n0 0 0 0.5 0.25\n0 1 0\n1 0 0\n0 1 2\n"), m,
+                               error))
+        << error;
+    v = m.groups[0].Vtx;
+    EXPECT_FLOAT_EQ(0.5f, v[0].tu);
+    EXPECT_FLOAT_EQ(0.25f, v[0].tv);
+    EXPECT_FLOAT_EQ(-1.0f, v[0].nz);  // this one faces -z
 }
 
 TEST(IoMesh, MalformedFilesAreRefusedWithTheLine) {
@@ -124,7 +188,7 @@ TEST(IoMesh, MalformedFilesAreRefusedWithTheLine) {
         {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 3\n", 7},
         {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 -1\n", 7},
         {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1\n", 7},
-        {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0 1\n1 0 0\n0 1 0\n0 1 2\n", 4},
+        {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0\n1 0 0\n0 1 0\n0 1 2\n", 4},
         {"MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 nan\n1 0 0\n0 1 0\n0 1 2\n", 4},
         {"MSHX1\nGROUPS 1\nFLAG zz\n" + tri, 3},
         {"MSHX1\nGROUPS 1\nWOBBLE 1\n" + tri, 3},

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/Orbitersdk.h"
+#include "sim/core.h"
 #include "sim/tests/io_fixture.h"
 
 namespace {
@@ -169,6 +170,130 @@ TEST_F(IoScenarioPlain, BadInputIsReportedWithItsLineAndLoadingGoesOn) {
     }
 }
 
+// Blocks nest: a camera block with presets ends at its own END_CAMERA;
+// the blocks the host skips keep their long lines unreported and come back
+// in the save as they were.
+TEST_F(IoScenarioPlain, NestedBlocksAreSkippedWholeAndKept) {
+    const std::string longLine = "  " + std::string(300, 'm');
+    const std::string text =
+        "BEGIN_CAMERA\n  TARGET A\n  BEGIN_PRESET\n    Ground A 0 0 0\n  END_PRESET\n  MODE Extern\nEND_CAMERA\n"
+        "BEGIN_MFD Left\n" + longLine + "\nEND_MFD\n"
+        "BEGIN_HUD\n  TYPE Surface\nEND_HUD\n"
+        "BEGIN_SHIPS\nA:Plain\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7670\nEND\nEND_SHIPS\n";
+    ASSERT_TRUE(sim::loadScenarioLines(split(text), "nested.scn")) << iotest::allReports();
+    EXPECT_EQ(HUD_SURFACE, sim::world().hudMode);
+    ASSERT_NE(nullptr, sim::world().find("A"));
+    ASSERT_TRUE(sim::saveScenario(root.path("n.scn")));
+    const std::string saved = iotest::readFile(root.path("n.scn"));
+    EXPECT_NE(std::string::npos, saved.find("  BEGIN_PRESET\n    Ground A 0 0 0\n  END_PRESET\n  MODE Extern\nEND_CAMERA\n"));
+    EXPECT_NE(std::string::npos, saved.find("BEGIN_MFD Left\n" + longLine + "\nEND_MFD\n"));
+    sim::resetWorld(root.dir());
+    EXPECT_TRUE(sim::loadScenario(root.path("n.scn"))) << iotest::allReports();
+}
+
+// The scenario's placements: orbital elements become a state vector at the
+// scenario's date, a base the host knows places the vessel on its pad, an
+// unknown one is reported and saved back as it was.
+TEST_F(IoScenarioPlain, ElementsAndBasesPlaceTheVessel) {
+    const char text[] =
+        "BEGIN_ENVIRONMENT\n  Date MJD 51600\nEND_ENVIRONMENT\n"
+        "BEGIN_SHIPS\n"
+        "E:Plain\n  STATUS Orbiting Earth\n  ELEMENTS 7000000 0.1 30 40 50 50 51600\nEND\n"
+        "H:Plain\n  STATUS Landed Earth\n  BASE Habana:2\n  HEADING 70.00\nEND\n"
+        "U:Plain\n  STATUS Landed Earth\n  BASE Atlantis:3\n  HEADING 12.50\nEND\n"
+        "END_SHIPS\n";
+    EXPECT_FALSE(sim::loadScenarioLines(split(text), "place.scn"));
+    ASSERT_EQ(1u, sim::world().reports.size()) << iotest::allReports();
+    EXPECT_EQ(16, sim::world().reports[0].line);
+    EXPECT_NE(std::string::npos, sim::world().reports[0].text.find("unknown base Atlantis"));
+
+    // At its epoch, with the mean longitude at the periapsis: r = a (1 - e),
+    // and the speed of that radius on the ellipse.
+    sim::Vessel* e = sim::world().find("E");
+    ASSERT_NE(nullptr, e);
+    EXPECT_FALSE(e->landed);
+    const double a = 7e6, ecc = 0.1;
+    EXPECT_NEAR(a * (1 - ecc), length(e->rpos), 1e-3);
+    EXPECT_NEAR(std::sqrt(sim::kEarthGM * (1 + ecc) / (a * (1 - ecc))), length(e->rvel), 1e-6);
+    // Inclined 30 degrees to the ecliptic (the frame's y axis), prograde.
+    VECTOR3 h = crossp(_V(e->rpos.x, e->rpos.z, e->rpos.y), _V(e->rvel.x, e->rvel.z, e->rvel.y));
+    EXPECT_NEAR(30.0, std::acos(h.z / length(h)) * DEG, 1e-9);
+
+    sim::Vessel* hb = sim::world().find("H");
+    ASSERT_NE(nullptr, hb);
+    EXPECT_TRUE(hb->landed);
+    EXPECT_NEAR(23.0, hb->lat * DEG, 0.05);
+    EXPECT_NEAR(-82.4, hb->lng * DEG, 0.05);
+    EXPECT_NEAR(70.0, hb->heading * DEG, 1e-9);
+    const std::vector<std::string> unmoved = {"STATUS Landed Earth", "BASE Habana:2", "HEADING 70.00", "AFCMODE 7"};
+    EXPECT_EQ(unmoved, sim::savedLines(hb));
+
+    sim::Vessel* u = sim::world().find("U");
+    ASSERT_NE(nullptr, u);
+    EXPECT_TRUE(u->landed);
+    const std::vector<std::string> kept = {"STATUS Landed Earth", "BASE Atlantis:3", "HEADING 12.50", "AFCMODE 7"};
+    EXPECT_EQ(kept, sim::savedLines(u));
+    // Once moved, the vessel is saved where it stands.
+    u->iface->SetEmptyMass(1000);
+    u->iface->AddForce(_V(0, 1e6, 0), _V(0, 0, 0));
+    sim::step(0.1);
+    EXPECT_EQ("RPOS", sim::savedLines(u).at(1).substr(0, 4));
+}
+
+// A vessel whose class is missing stays: it moves under gravity and is
+// saved with its standard lines and the lines the host could not apply.
+TEST_F(IoScenarioPlain, VesselOfAMissingClassIsKeptWithItsLines) {
+    const char text[] =
+        "BEGIN_SHIPS\n"
+        "X:Gone\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n  AROT 0 0 90\n"
+        "  PRPLEVEL 0:0.500\n  NAVFREQ 94 524\n  XPDR 466\n  GEAR 1 1.0000\n  PAYLOAD MASS 6.0 0\nEND\n"
+        "D:Gone\n  STATUS Orbiting Earth\n  DOCKINFO 0:1,X\n  SKIN BLUE\nEND\n"
+        "END_SHIPS\n";
+    EXPECT_FALSE(sim::loadScenarioLines(split(text), "gone.scn"));
+    EXPECT_EQ(2, iotest::countReports("no class file for class Gone")) << iotest::allReports();
+    EXPECT_EQ(2u, sim::world().reports.size()) << iotest::allReports();
+    sim::Vessel* x = sim::world().find("X");
+    sim::Vessel* d = sim::world().find("D");
+    ASSERT_TRUE(x && d);
+    const std::vector<std::string> lines = {
+        "STATUS Orbiting Earth", "RPOS 6771000.000 0.000 0.000", "RVEL 0.0000 0.0000 7672.6000",
+        "AROT 0.000 0.000 90.000", "PRPLEVEL 0:0.500", "NAVFREQ 94 524", "XPDR 466", "GEAR 1 1.0000",
+        "PAYLOAD MASS 6.0 0"};
+    EXPECT_EQ(lines, sim::savedLines(x));
+    // Without a place of its own, the docked one is where its mate is.
+    EXPECT_NEAR(0, length(d->rpos - x->rpos), 1e-9);
+    std::vector<std::string> dl = sim::savedLines(d);
+    ASSERT_GE(dl.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{"DOCKINFO 0:1,X", "SKIN BLUE"}), std::vector<std::string>(dl.end() - 2, dl.end()));
+
+    // It falls round its orbit like any body.
+    for (int i = 0; i < 100; i++) sim::step(1.0);
+    EXPECT_NEAR(6771000, length(x->rpos), 500);
+    EXPECT_GT(x->rpos.z, 7e5);
+    EXPECT_NE(lines[1], sim::savedLines(x)[1]);
+    EXPECT_EQ("GEAR 1 1.0000", sim::savedLines(x)[7]);
+}
+
+// A vessel orbiting the Moon is pulled by the Moon alone and saved against it.
+TEST_F(IoScenarioPlain, MoonOrbitKeepsItsRadiusUnderTheMoonsGravity) {
+    const double r = 2.0e6, gmMoon = sim::bodyByName("Moon")->gm;
+    const double v = std::sqrt(gmMoon / r);
+    char text[400];
+    snprintf(text, sizeof text,
+             "BEGIN_SHIPS\nL:Plain\n  STATUS Orbiting Moon\n  RPOS %.3f 0 0\n  RVEL 0 0 %.4f\nEND\nEND_SHIPS\n", r, v);
+    ASSERT_TRUE(sim::loadScenarioLines(split(text), "moon.scn")) << iotest::allReports();
+    sim::Vessel* l = sim::world().find("L");
+    ASSERT_NE(nullptr, l);
+    EXPECT_STREQ("Moon", sim::bodyOf(l)->name);
+    EXPECT_EQ(sim::bodyHandle(sim::bodyOf(l)), l->iface->GetGravityRef());
+    double period = 2 * PI * std::sqrt(r * r * r / gmMoon);
+    for (double t = 0; t < period / 4; t += 1.0) sim::step(1.0);
+    EXPECT_NEAR(r, length(l->rpos), r * 1e-5);
+    EXPECT_NEAR(0, l->rpos.x, r * 0.01);  // a quarter turn: the Moon's pull, not the Earth's
+    EXPECT_NEAR(r - 1737.4e3, l->iface->GetAltitude(), r * 1e-5);
+    EXPECT_EQ("STATUS Orbiting Moon", sim::savedLines(l)[0]);
+}
+
 TEST_F(IoScenarioPlain, MissingFileIsReported) {
     EXPECT_FALSE(sim::loadScenario(root.path("none.scn")));
     ASSERT_EQ(1u, sim::world().reports.size());
@@ -199,12 +324,19 @@ std::vector<Named> vesselsOf(const std::vector<std::string>& lines) {
     return v;
 }
 
-// The simulator's own scenarios: vessels of classes this installation has
-// are made, the others are reported at their lines and skipped.
-TEST(IoScenarioReference, SimulatorScenariosLoad) {
+// The saved lines of every vessel of the world, by name.
+std::vector<std::pair<std::string, std::vector<std::string>>> worldLines() {
+    std::vector<std::pair<std::string, std::vector<std::string>>> all;
+    for (const auto& v : sim::world().vessels) all.push_back({v->name, sim::savedLines(v.get())});
+    return all;
+}
+
+// The simulator's own scenarios: every vessel is kept (their classes are
+// missing here, so they are passive bodies), nothing but the missing classes
+// is reported, and saving then reloading gives the same lines.
+TEST(IoScenarioReference, SimulatorScenariosLoadKeepEveryVesselAndRoundTrip) {
     ORLAQ_NEED_SHARED("reference");
     iotest::TempRoot root;
-    root.write("Config/Vessels/DeltaGlider.cfg", "ClassName = DeltaGlider\n");
     const char* files[] = {"Cruising above Florida.scn", "DG-S ready for takeoff.scn", "Docked at ISS.scn"};
     for (const char* f : files) {
         const std::string path = iotest::referenceDir() + "/Scenarios/" + f;
@@ -218,28 +350,71 @@ TEST(IoScenarioReference, SimulatorScenariosLoad) {
         sim::resetWorld(root.dir());
         sim::loadScenario(path);
         sim::World& w = sim::world();
-        size_t made = 0;
+        for (const sim::Report& r : w.reports)
+            EXPECT_NE(std::string::npos, r.text.find("no class file for class")) << f << ": " << r.text;
+        EXPECT_EQ(named.size(), w.reports.size()) << f << "\n" << iotest::allReports();
+        ASSERT_EQ(named.size(), w.vessels.size()) << f;
         for (const Named& n : named) {
-            if (n.cls == "DeltaGlider") {
-                EXPECT_NE(nullptr, w.find(n.name)) << f << " " << n.name;
-                made++;
-            } else {
-                EXPECT_EQ(nullptr, w.find(n.name)) << f << " " << n.name;
-                bool reported = false;
-                for (const sim::Report& r : w.reports) reported |= r.file == path && r.line == n.line;
-                EXPECT_TRUE(reported) << f << " " << n.name << "\n" << iotest::allReports();
-            }
+            sim::Vessel* v = w.find(n.name);
+            ASSERT_NE(nullptr, v) << f << " " << n.name;
+            EXPECT_TRUE(v->passive);
+            EXPECT_EQ(n.cls, v->className);
+            // Never at the centre of its body.
+            EXPECT_GT(length(v->rpos), 0.9 * sim::bodyOf(v)->radius) << f << " " << n.name;
         }
-        EXPECT_EQ(made, w.vessels.size()) << f;
         EXPECT_DOUBLE_EQ(mjd, w.mjd) << f;
+
+        auto before = worldLines();
+        const std::string saved = root.path("saved.scn");
+        ASSERT_TRUE(sim::saveScenario(saved));
+        const std::string text = iotest::readFile(saved);
+        EXPECT_NE(std::string::npos, text.find("BEGIN_CAMERA\n")) << f;  // blocks the host skips are kept
+        EXPECT_NE(std::string::npos, text.find("BEGIN_HYPERDESC\n")) << f;
+        sim::resetWorld(root.dir());
+        sim::loadScenario(saved);
+        EXPECT_EQ(named.size(), sim::world().reports.size()) << f << "\n" << iotest::allReports();
+        EXPECT_EQ(before, worldLines()) << f;
     }
-    // "Cruising above Florida" and "DG-S ready for takeoff" show the
-    // surface HUD, "Docked at ISS" the docking HUD.
-    EXPECT_EQ(HUD_DOCKING, sim::world().hudMode);
-    sim::Vessel* gl1 = sim::world().find("GL-01");
-    ASSERT_NE(nullptr, gl1);
-    EXPECT_TRUE(gl1->landed);
-    EXPECT_NEAR(174.13 * RAD, gl1->heading, 1e-9);
+}
+
+// What the files say of where their vessels are: the glider over Florida
+// flies nose first into the air that turns with the Earth; the station is
+// on the orbit of its elements; vessels land on the Moon and Mars.
+TEST(IoScenarioReference, VesselsStandWhereTheFilesPutThem) {
+    ORLAQ_NEED_SHARED("reference");
+    iotest::TempRoot root;
+    sim::resetWorld(root.dir());
+    sim::loadScenario(iotest::referenceDir() + "/Scenarios/Cruising above Florida.scn");
+    sim::Vessel* gl = sim::world().find("GL-01S");
+    ASSERT_NE(nullptr, gl);
+    double lng, lat, rad;
+    gl->iface->GetEquPos(lng, lat, rad);
+    EXPECT_NEAR(-81.8, lng * DEG, 0.1);
+    EXPECT_NEAR(29.0, lat * DEG, 0.1);
+    EXPECT_NEAR(14.7e3, gl->iface->GetAltitude(), 100);
+    EXPECT_NEAR(573, gl->iface->GetAirspeed(), 2);  // 175 m/s inertial, against the turning air
+    EXPECT_LT(std::fabs(gl->iface->GetAOA()), 0.5 * RAD);
+    EXPECT_LT(std::fabs(gl->iface->GetSlipAngle()), 0.5 * RAD);
+    sim::Vessel* sh = sim::world().find("SH-01");
+    ASSERT_NE(nullptr, sh);
+    EXPECT_STREQ("Moon", sim::bodyOf(sh)->name);
+    EXPECT_TRUE(sh->landed);
+    EXPECT_NEAR(sim::bodyOf(sh)->radius, length(sh->rpos), 10);
+    sim::Vessel* mars = sim::world().find("GL-02");
+    ASSERT_NE(nullptr, mars);
+    EXPECT_STREQ("Mars", sim::bodyOf(mars)->name);
+
+    sim::resetWorld(root.dir());
+    sim::loadScenario(iotest::referenceDir() + "/Scenarios/Docked at ISS.scn");
+    sim::Vessel* iss = sim::world().find("ISS");
+    sim::Vessel* gl2 = sim::world().find("GL-02");
+    sim::Vessel* luna = sim::world().find("Luna-OB1");
+    ASSERT_TRUE(iss && gl2 && luna);
+    EXPECT_NEAR(6734919, length(iss->rpos), 6734919 * 0.0009 + 1);
+    EXPECT_NEAR(length(iss->rpos), length(gl2->rpos), 1e-6);  // placed with the station it docks to
+    EXPECT_STREQ("Moon", sim::bodyOf(luna)->name);
+    EXPECT_NEAR(2238000, length(luna->rpos), 1);
+    EXPECT_NEAR(std::sqrt(sim::bodyOf(luna)->gm / 2238000), length(luna->rvel), 1e-3);
 }
 
 std::vector<std::string> bundledScenarios(const std::string& root) {

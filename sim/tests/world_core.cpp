@@ -32,6 +32,8 @@ void expectNear(const VECTOR3& a, const VECTOR3& b, double tol, const char* what
     EXPECT_NEAR(a.z, b.z, tol) << what;
 }
 
+MATRIX3 transp(const MATRIX3& m) { return _M(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33); }
+
 void expectNear(const MATRIX3& a, const MATRIX3& b, double tol) {
     const double* p = &a.m11;
     const double* q = &b.m11;
@@ -111,7 +113,7 @@ TEST_F(WorldTest, CircularOrbitStaysCircularAndLandedVesselsStay) {
     ground.surf_lat = 0.2;
     sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("Pad", "Test\\Plain", &ground));
     ASSERT_TRUE(s && g) << Reports();
-    VECTOR3 padPos = g->rpos;
+    VECTOR3 padPos = sim::bodyFixedPos(g);
     double period = 2 * PI * std::sqrt(kOrbitR * kOrbitR * kOrbitR / sim::kEarthGM);
     double energy0 = 0.5 * v0 * v0 - sim::kEarthGM / kOrbitR;
     Run(period / 4, 0.5);
@@ -121,8 +123,60 @@ TEST_F(WorldTest, CircularOrbitStaysCircularAndLandedVesselsStay) {
     double energy = 0.5 * dotp(s->rvel, s->rvel) - sim::kEarthGM / length(s->rpos);
     EXPECT_NEAR(energy, energy0, std::fabs(energy0) * 1e-4);
     EXPECT_NEAR(sim::world().simt, period / 4, 0.5);
+    // The orbit is inertial; the landed vessel turns with the surface.
     EXPECT_TRUE(g->landed);
-    expectNear(g->rpos, padPos, 1e-9, "landed vessel position");
+    expectNear(sim::bodyFixedPos(g), padPos, 1e-6, "landed vessel position on the surface");
+    EXPECT_GT(length(g->rpos - mul(sim::bodyRotation(sim::earthBody(), sim::world().mjd - sim::world().simt / 86400),
+                                   padPos)),
+              1e5);
+}
+
+// The Earth turns: a landed vessel moves with its surface, 465 m/s at the
+// equator, with no airspeed; the air at rest over the ground turns with it.
+TEST_F(WorldTest, LandedVesselsAndTheAirTurnWithTheEarth) {
+    VESSELSTATUS2 st{};
+    st.version = 2;
+    st.status = 1;
+    st.surf_lng = 0.3;
+    st.surf_hdg = 1.0;
+    sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("G", "Test\\Plain", &st));
+    ASSERT_NE(g, nullptr);
+    g->iface->SetEmptyMass(1000);
+    VECTOR3 start = g->rpos;
+    Run(3600, 1.0);
+    ASSERT_TRUE(g->landed);
+    VECTOR3 vel;
+    g->iface->GetRelativeVel(sim::earthHandle(), vel);
+    EXPECT_NEAR(465, length(vel), 1);
+    EXPECT_EQ(0, g->iface->GetAirspeed());
+    double lng, lat, rad;
+    g->iface->GetEquPos(lng, lat, rad);
+    EXPECT_NEAR(0.3, lng, 1e-12);
+    EXPECT_NEAR(0, lat, 1e-12);
+    // An hour turns it by 360/23.93 degrees about the pole.
+    double turned = std::acos(dotp(unit(start), unit(g->rpos)));
+    EXPECT_NEAR(3600 * PI2 / sim::kEarthSiderealDay, turned, 1e-6);
+    VESSELSTATUS2 back{};
+    back.version = 2;
+    g->iface->GetStatusEx(&back);
+    EXPECT_NEAR(1.0, back.surf_hdg, 1e-9);
+
+    // A free vessel moving with the surface air: no airspeed, and what it
+    // gains against the air shows in the horizon frame.
+    sim::Vessel* f = Free("F", _V(1, 0, 0), _V(0, 0, 0));
+    ASSERT_NE(f, nullptr);
+    MATRIX3 R = sim::bodyFrame(f);
+    f->rpos = mul(R, _V(sim::kEarthRadius + 5000, 0, 0));
+    f->rot = mul(R, sim::landedRotation(0, 0, 0));
+    VECTOR3 air = sim::surfaceVelocity(sim::earthBody(), sim::world().mjd, f->rpos);
+    f->rvel = air;
+    EXPECT_NEAR(0, f->iface->GetAirspeed(), 1e-9);
+    EXPECT_NEAR(PI2 * (sim::kEarthRadius + 5000) / sim::kEarthSiderealDay, length(air), 1e-6);
+    f->rvel = air + mul(R, _V(0, 0, 100));  // east at lng 0 is the body frame's z
+    VECTOR3 h;
+    f->iface->GetHorizonAirspeedVector(h);
+    expectNear(h, _V(100, 0, 0), 1e-6, "100 m/s east of the air");
+    EXPECT_NEAR(f->iface->GetMachNumber(), 100 / std::sqrt(1.4 * 286.91 * sim::atmosphere(5000).T), 1e-9);
 }
 
 // A landed vessel stands on the plane of its touchdown points, whatever its
@@ -159,9 +213,12 @@ TEST_F(WorldTest, LandedVesselStandsOnItsTouchdownPlane) {
         back.version = 2;
         v->iface->GetStatusEx(&back);
         EXPECT_NEAR(back.surf_hdg, 0.3, 1e-12) << c.what;
+        // A step later it stands the same way on the turned surface.
+        MATRIX3 before = v->rot, frame0 = sim::bodyFrame(v);
         sim::step(1.0);
         EXPECT_TRUE(v->landed) << c.what;
-        expectNear(sim::eulerOf(v->rot), back.arot, 1e-12, c.what);
+        MATRIX3 frame1 = sim::bodyFrame(v);
+        expectNear(mul(frame1, mul(transp(frame0), before)), v->rot, 1e-9);
     }
 }
 
@@ -173,14 +230,14 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     sim::Vessel* g = sim::world().fromHandle(oapiCreateVesselEx("G", "Test\\Plain", &st));
     ASSERT_NE(g, nullptr);
     g->iface->SetEmptyMass(1000);
-    VECTOR3 start = g->rpos;
+    VECTOR3 start = sim::bodyFixedPos(g);
     // Less than the wheels' friction (0.1 of the weight) does not move it.
     for (int i = 0; i < 10; i++) {
         g->iface->AddForce(_V(0, 0, 900), _V(0, 0, 0));
         sim::step(0.02);
     }
     EXPECT_TRUE(g->landed);
-    expectNear(g->rpos, start, 1e-9, "held by friction");
+    expectNear(sim::bodyFixedPos(g), start, 1e-6, "held by friction");
     for (int i = 0; i < 100; i++) {
         g->iface->AddForce(_V(0, 0, 3000), _V(0, 0, 0));
         sim::step(0.02);
@@ -193,9 +250,9 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     Run(20, 0.02);  // friction brings it to rest
     EXPECT_TRUE(g->landed);
     EXPECT_EQ(g->iface->GetAirspeed(), 0);
-    VECTOR3 moved = tmul(sim::horizonFrame(start), g->rpos - start);
+    VECTOR3 moved = tmul(sim::horizonFrame(start), sim::bodyFixedPos(g) - start);
     EXPECT_GT(moved.z, 1.0);             // north
-    EXPECT_NEAR(moved.x, 0, 1e-6);       // not east or west
+    EXPECT_NEAR(moved.x, 0, 0.1);        // not east or west
     EXPECT_NEAR(g->heading, 0, 1e-9);
 }
 
@@ -288,15 +345,44 @@ TEST_F(WorldTest, StandardAtmosphereLayers) {
         EXPECT_NEAR(a.p, c.p, c.p * c.tol) << c.alt;
         EXPECT_NEAR(a.rho, c.rho, c.rho * c.tol) << c.alt;
     }
-    // Falling off above the layers and gone above 200 km.
-    EXPECT_LT(sim::atmosphere(150e3).p, sim::atmosphere(100e3).p);
-    EXPECT_GT(sim::atmosphere(199e3).p, 0);
-    EXPECT_EQ(sim::atmosphere(200e3).p, 0);
+    // Gone above 1000 km.
+    EXPECT_GT(sim::atmosphere(999e3).p, 0);
+    EXPECT_EQ(sim::atmosphere(1000e3).p, 0);
     EXPECT_EQ(sim::atmosphere(NAN).rho, 0);
     const ATMCONST* atm = oapiGetPlanetAtmConstants(oapiGetGbodyByName(const_cast<char*>("Earth")));
     ASSERT_NE(atm, nullptr);
     EXPECT_EQ(atm->p0, 101325);
-    EXPECT_EQ(atm->altlimit, 200e3);
+    EXPECT_EQ(atm->altlimit, 1000e3);
+}
+
+// The upper atmosphere against the 1976 standard's tables (kinetic
+// temperature, pressure, density), between and at its table points.
+TEST_F(WorldTest, UpperAtmosphereFollowsTheStandardsTables) {
+    const struct {
+        double km, T, p, rho;
+    } cases[] = {
+        {86, 186.87, 3.7338e-1, 6.958e-6},   {95, 188.42, 7.5962e-2, 1.393e-6},  {100, 195.08, 3.2011e-2, 5.604e-7},
+        {130, 469.27, 1.2505e-3, 8.152e-9},  {150, 634.39, 4.5422e-4, 2.076e-9}, {250, 941.33, 2.4767e-5, 6.073e-11},
+        {300, 976.01, 8.7704e-6, 1.916e-11}, {500, 999.24, 3.0236e-7, 5.215e-13}, {800, 999.99, 1.7036e-8, 1.136e-14},
+    };
+    for (const auto& c : cases) {
+        sim::AtmState a = sim::atmosphere(c.km * 1000);
+        EXPECT_NEAR(a.T, c.T, 0.01 * c.T) << c.km;
+        EXPECT_NEAR(a.p, c.p, 0.03 * c.p) << c.km;
+        EXPECT_NEAR(a.rho, c.rho, 0.03 * c.rho) << c.km;
+    }
+    // Continuous where the layers end at 86 km.
+    sim::AtmState below = sim::atmosphere(86e3 - 0.01), above = sim::atmosphere(86e3 + 0.01);
+    EXPECT_NEAR(below.T, above.T, 1e-3);
+    EXPECT_NEAR(below.p, above.p, below.p * 1e-5);
+    EXPECT_NEAR(below.rho, above.rho, below.rho * 1e-5);
+    // Smooth and falling all the way up.
+    for (double h = 86e3; h < 999e3; h += 500) {
+        sim::AtmState x = sim::atmosphere(h), y = sim::atmosphere(h + 500);
+        ASSERT_LT(y.p, x.p) << h;
+        ASSERT_LT(y.rho, x.rho) << h;
+        ASSERT_NEAR(y.T, x.T, 15) << h;
+    }
 }
 
 TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
@@ -307,11 +393,12 @@ TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
     st.rpos = _V(r, 0, 0);
     sim::Vessel* v = sim::world().fromHandle(oapiCreateVesselEx("F", "Test\\Plain", &st));
     ASSERT_NE(v, nullptr);
-    v->rot = sim::landedRotation(0, 0, 0);
-    VECTOR3 north, up;
-    north = _V(0, 1, 0);
-    up = _V(1, 0, 0);
-    v->rvel = north * 200 - up * 10;
+    // Relative to the turning surface (and air) at longitude 0, latitude 0.
+    MATRIX3 R = sim::bodyFrame(v);
+    v->rpos = mul(R, _V(r, 0, 0));
+    v->rot = mul(R, sim::landedRotation(0, 0, 0));
+    VECTOR3 north = mul(R, _V(0, 1, 0)), up = mul(R, _V(1, 0, 0));
+    v->rvel = north * 200 - up * 10 + sim::surfaceVelocity(sim::earthBody(), sim::world().mjd, v->rpos);
     VESSEL* vs = v->iface;
     EXPECT_NEAR(vs->GetAltitude(), 10e3, 1e-6);
     EXPECT_NEAR(vs->GetAirspeed(), std::hypot(200, 10), 1e-9);
@@ -334,7 +421,7 @@ TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
     EXPECT_NEAR(vs->GetAirspeed(), std::hypot(200, 10), 1e-9);
 
     // Outside the atmosphere there is no air to meet.
-    v->rpos = _V(kOrbitR + 200e3, 0, 0);
+    v->rpos = _V(sim::kEarthRadius + 1100e3, 0, 0);
     EXPECT_EQ(vs->GetDynPressure(), 0);
     EXPECT_EQ(vs->GetMachNumber(), 0);
     EXPECT_EQ(vs->GetAOA(), 0);

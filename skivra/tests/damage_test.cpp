@@ -266,7 +266,7 @@ TEST_F(SkivraDamageTest, HardTouchdownsCollapseTheGearAndTooHardOnesKillTheCrew)
         sim::Vessel* v = InOrbit("SK-" + std::to_string(n++));  // gear up
         ASSERT_NE(v, nullptr);
         Skivra* s = S(v);
-        v->rpos = _V(6371010 + 1000, 0, 0);
+        v->rpos = _V(sim::kEarthRadius + 1000, 0, 0);
         v->rvel = _V(c.sinkRate + 9.81 * kDt / 2, 0, 0);  // the step's gravity brings it to the rate
         StepAt();  // still in the air: the sink rate is recorded
         sim::Vessel* same = v;

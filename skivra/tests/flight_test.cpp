@@ -54,7 +54,8 @@ TEST_F(SkivraTest, RudderTurnsTheNoseTheSameWayOnTheRunwayAndInTheAir) {
     VECTOR3 up = unit(air->rpos);
     air->landed = false;
     air->rpos += up * 3000;
-    air->rvel = mul(air->rot, _V(0, 0, 150));
+    // 150 m/s through the air, which turns with the Earth.
+    air->rvel = mul(air->rot, _V(0, 0, 150)) + sim::surfaceVelocity(sim::bodyOf(air), sim::world().mjd, air->rpos);
     h0 = air->iface->GetYaw();
     sim::setStick(0, 1, 0);
     Run(2);

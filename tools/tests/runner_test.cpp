@@ -309,12 +309,15 @@ TEST_F(Runner, TraceRowsPerIntervalAndVessel) {
         "heading_deg", "vertical_speed_mps", "mass_kg", "main", "retro", "hover", "status"};
     EXPECT_EQ(rows[0], header);
     const char* times[] = {"0.000", "0.500", "1.000", "1.500", "2.000", "2.100"};
+    // The airspeed is against the air, which turns with the Earth.
+    ASSERT_TRUE(sim::world().find("A") && sim::world().find("B"));
+    const double air[2] = {sim::world().find("A")->iface->GetAirspeed(), sim::world().find("B")->iface->GetAirspeed()};
     for (size_t i = 1; i < rows.size(); i++) {
         ASSERT_EQ(rows[i].size(), header.size()) << i;
         EXPECT_EQ(rows[i][0], times[(i - 1) / 2]);
         EXPECT_EQ(rows[i][1], i % 2 ? "A" : "B");
         EXPECT_NEAR(std::stod(rows[i][2]), 400e3, 1e3);        // altitude
-        EXPECT_NEAR(std::stod(rows[i][5]), 7672.6, 1.0);       // airspeed
+        EXPECT_NEAR(std::stod(rows[i][5]), air[i % 2 ? 0 : 1], 1.0);  // airspeed
         EXPECT_EQ(rows[i][18], i >= 7 && i % 2 ? "a,\"b\"" : "");  // status line of the focus vessel A
     }
     EXPECT_NE(std::string::npos, out.str().find("summary: trace saved in " + csv + "\n")) << out.str();
