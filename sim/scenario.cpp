@@ -198,6 +198,22 @@ void reportLine(const Vessel* v, const std::string& text) {
     world().report(file, line, (v ? v->name + ": " : std::string()) + text);
 }
 
+// A free vessel at the centre of the Earth has no way up: the ground takes it
+// to the surface along whatever direction its first step gives it.
+void reportCentre(const Vessel* v, const VESSELSTATUS2& st, const VECTOR3& rpos) {
+    if (st.status == 0 && rpos.x == 0 && rpos.y == 0 && rpos.z == 0)
+        reportLine(v, "RPOS 0 0 0 is the centre of the Earth, below the ground: the vessel is lifted to the surface");
+}
+
+// The angular velocity a VROT line gives (deg/s), or none when it is beyond
+// what the step can integrate: the step would drop it at once.
+VECTOR3 spinTaken(const Vessel* v, const VECTOR3& vrot) {
+    const double kMaxSpin = 1e100;
+    if (std::fabs(vrot.x) <= kMaxSpin && std::fabs(vrot.y) <= kMaxSpin && std::fabs(vrot.z) <= kMaxSpin) return vrot;
+    reportLine(v, "VROT beyond 1e100 deg/s cannot be integrated: dropped, the vessel does not turn");
+    return VECTOR3{};
+}
+
 // "i:level" entries
 bool parseIndexLevel(const std::string& tok, unsigned& idx, double& level) {
     size_t c = tok.find(':');
@@ -468,10 +484,13 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         }
         if (kw == Kw::Rpos && rec) rec->positioned = true;
         if (!st) return;
-        if (kw == Kw::Rpos) st->rpos = x;
+        if (kw == Kw::Rpos) {
+            reportCentre(v, *st, x);
+            st->rpos = x;
+        }
         if (kw == Kw::Rvel) st->rvel = x;
         if (kw == Kw::Arot) st->arot = x * RAD;
-        if (kw == Kw::Vrot) st->vrot = x * RAD;
+        if (kw == Kw::Vrot) st->vrot = spinTaken(v, x) * RAD;
         return;
     }
     case Kw::Prplevel:
@@ -879,6 +898,15 @@ std::vector<std::string> savedLines(Vessel* v) {
     return lines;
 }
 
+// True when v and peer are joined by the other kind of link than the one
+// asked for: a vessel is either docked with another or attached to it.
+static bool linkedOtherwise(Vessel* v, Vessel* peer, bool dock) {
+    if (dock) return attachedParent(v) == peer || attachedParent(peer) == v;
+    for (const auto& d : v->docks)
+        if (d->mate == peer) return true;
+    return false;
+}
+
 // Makes the attachments and docks that state blocks named; every vessel
 // they name must exist by now.
 void resolveScenarioLinks() {
@@ -891,6 +919,12 @@ void resolveScenarioLinks() {
         const char* what = l.dock ? "DOCKINFO" : "ATTACHED";
         if (!peer || peer == v || !peer->iface) {
             world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"");
+            continue;
+        }
+        if (linkedOtherwise(v, peer, l.dock)) {
+            world().report(l.file, l.line,
+                           v->name + ": " + what + " names " + peer->name + ", which it is " +
+                               (l.dock ? "attached to already: not docked" : "docked with already: not attached"));
             continue;
         }
         if (!l.dock) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <unordered_set>
 
@@ -134,6 +135,30 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
         m->avel = tmul(p.rot, lead->avel);
         m->landed = false;
         placeChildren(m);
+    }
+}
+
+// Warns, once in a world, of a step longer than a hundredth of a free
+// vessel's orbital period: the orbit the step follows is then far from the
+// true one.
+void checkStepSize(const std::vector<Vessel*>& vessels, double dt) {
+    World& w = world();
+    if (w.stepWarned || !(dt > 0)) return;
+    for (Vessel* v : vessels) {
+        if (!alive(v) || v->landed || attachedParent(v)) continue;
+        double r = length(v->rpos), vv = dotp(v->rvel, v->rvel);
+        double inv = 2 / r - vv / kEarthGM;  // 1 / semi-major axis
+        if (!(r > 0) || !(inv > 0)) continue;   // no closed orbit
+        double a = 1 / inv, period = 2 * PI * std::sqrt(a * a * a / kEarthGM);
+        if (!(dt > period / 100)) continue;
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "a step of %g s is more than a hundredth of the orbital period of %s (%.0f s): the orbit is not "
+                      "followed faithfully",
+                      dt, v->name.substr(0, 64).c_str(), period);
+        w.report("", 0, text);
+        w.stepWarned = true;
+        return;
     }
 }
 
@@ -318,6 +343,7 @@ void step(double dt) {
     }
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
+    checkStepSize(now, dt);
     std::unordered_set<const Vessel*> moved;
     for (Vessel* v : now) {
         if (!alive(v) || moved.count(v)) continue;

@@ -406,6 +406,7 @@ struct World {
     std::deque<double> randQueue;
     uint64_t randState = 0x2545F4914F6CDD1DULL;
     std::vector<Report> reports;  // errors and notices, in order
+    bool stepWarned = false;      // a step too long for an orbit was reported
     int date2IntCalls = 0;
     std::vector<HINSTANCE> initLibCalls;
     std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls

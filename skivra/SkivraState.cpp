@@ -11,7 +11,7 @@
 using spaceplane::Keyword;
 using spaceplane::NextDouble;
 using spaceplane::NextInt;
-using spaceplane::ReadIntDouble;
+using spaceplane::ReadTwoPosition;
 
 void Skivra::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
@@ -21,7 +21,7 @@ void Skivra::clbkSaveState(FILEHANDLE scn) {
     snprintf(value, sizeof(value), "%d %0.4f", bayStatus, bayProc);
     kit::WriteScenarioString(scn, "BAY", value);
     kit::WriteScenarioInt(scn, "ENGINE", engineMode);
-    snprintf(value, sizeof(value), "%0.8f", cabinAir);
+    spaceplane::FormatFixed(value, sizeof(value), cabinAir, 8);
     kit::WriteScenarioString(scn, "AIR", value);
     spaceplane::WriteLightsLine(scn, beacons);
     double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
@@ -52,7 +52,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
         double d;
         int i;
         if (Keyword(line, "GEAR")) {
-            ReadIntDouble(line + 4, gearStatus, gearProc);
+            ReadTwoPosition(line + 4, gearStatus, gearProc);
         } else if (Keyword(line, "TRIM")) {
             p = line + 4;
             if (NextDouble(p, d)) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
@@ -66,7 +66,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             p = line + 4;
             if (NextInt(p, i)) SetADCtrlMode(static_cast<DWORD>(i));
         } else if (Keyword(line, "BAY")) {
-            ReadIntDouble(line + 3, bayStatus, bayProc);
+            ReadTwoPosition(line + 3, bayStatus, bayProc);
         } else if (Keyword(line, "ENGINE")) {
             p = line + 6;
             if (NextInt(p, i)) engineMode = i;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -47,6 +48,12 @@ bool ReadTwoPosition(const char* p, int& status, double& proc) {
     status = code;
     proc = pos;
     return true;
+}
+
+void FormatFixed(char* buf, unsigned size, double value, int decimals) {
+    if (!buf || size == 0) return;
+    int n = snprintf(buf, size, "%.*f", decimals, value);
+    if (n < 0 || static_cast<unsigned>(n) >= size) snprintf(buf, size, "%.17g", value);
 }
 
 }  // namespace spaceplane

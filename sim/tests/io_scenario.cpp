@@ -130,6 +130,10 @@ TEST_F(IoScenarioPlain, BadInputIsReportedWithItsLineAndLoadingGoesOn) {
     } cases[] = {
         {"BEGIN_SHIPS\nA:Plain\n  RPOS 1 2\nEND\nEND_SHIPS\n", 3, "malformed", true},
         {"BEGIN_SHIPS\nA:Plain\n  RPOS 1 2 x\nEND\nEND_SHIPS\n", 3, "malformed", true},
+        {"BEGIN_SHIPS\nA:Plain\n  STATUS Orbiting Earth\n  RPOS 0 0 0\nEND\nEND_SHIPS\n", 4, "centre of the Earth",
+         true},
+        {"BEGIN_SHIPS\nA:Plain\n  STATUS Orbiting Earth\n  RPOS 6671010 0 0\n  VROT 1e300 0 0\nEND\nEND_SHIPS\n", 5,
+         "VROT beyond", true},
         {"BEGIN_SHIPS\nA:Plain\n  STATUS Landed Earth\n  POS 1 95\nEND\nEND_SHIPS\n", 4, "malformed", true},
         {"BEGIN_SHIPS\nA:Plain\n  STATUS Sideways Earth\nEND\nEND_SHIPS\n", 3, "malformed", true},
         {"BEGIN_SHIPS\nA:Plain\n  RCSMODE 9\nEND\nEND_SHIPS\n", 3, "malformed", true},
@@ -511,6 +515,31 @@ TEST(IoScenarioBundled, AttachmentAndEmptyTanksAcrossSave) {
     ASSERT_NE(nullptr, ts);
     for (auto& t : ts->tanks) EXPECT_DOUBLE_EQ(0, t->mass);
     EXPECT_EQ(sim::world().find("SK-01"), sim::attachedParent(sim::world().find("PM-01")));
+}
+
+// A vessel is docked with another or attached to it, never both: the second
+// line naming the same vessel is refused and reported where it stands.
+TEST(IoScenarioBundled, DockedAndAttachedToTheSameVesselIsRefused) {
+    const char* env = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(env);
+    const char text[] =
+        "BEGIN_SHIPS\n"
+        "SK-01:Skivra\n  STATUS Orbiting Earth\n  RPOS 6671010 0 0\n  RVEL 0 0 7729.8856\nEND\n"
+        "PM-01:Pelmora\n  STATUS Orbiting Earth\n  RPOS 6671010 0 0\n  RVEL 0 0 7729.8856\n"
+        "  ATTACHED 0:0,SK-01\n  DOCKINFO 0:0,SK-01\nEND\n"
+        "END_SHIPS\n";
+    sim::resetWorld(env);
+    EXPECT_FALSE(sim::loadScenarioLines(split(text), "both.scn"));
+    sim::Vessel* sk = sim::world().find("SK-01");
+    sim::Vessel* pm = sim::world().find("PM-01");
+    ASSERT_TRUE(sk && pm);
+    EXPECT_EQ(sk, sim::attachedParent(pm));
+    for (const auto& d : pm->docks) EXPECT_EQ(nullptr, d->mate);
+    ASSERT_EQ(1u, sim::world().reports.size()) << iotest::allReports();
+    const sim::Report& r = sim::world().reports[0];
+    EXPECT_EQ("both.scn", r.file);
+    EXPECT_EQ(12, r.line);
+    EXPECT_NE(std::string::npos, r.text.find("attached to already")) << r.text;
 }
 
 // Two vessels docked port to port: the first DOCKINFO line docks them, the

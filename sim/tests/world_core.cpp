@@ -54,6 +54,24 @@ TEST_F(WorldTest, CreationCallsComeInTheHostsOrder) {
     expectNear(v->rpos, _V(6671010, 0, 0), 1e-9, "rpos from the state lines");
 }
 
+// A step longer than a hundredth of an orbit is reported once in a world,
+// naming the vessel; steps that follow the orbit say nothing.
+TEST_F(WorldTest, AStepTooLongForAnOrbitIsReportedOnce) {
+    sim::Vessel* v = Make("A", "Test\\EntryExit", {"STATUS Orbiting Earth", "RPOS 6671010 0 0", "RVEL 0 0 7730"});
+    ASSERT_NE(v, nullptr) << Reports();
+    auto warnings = [] {
+        int n = 0;
+        for (const sim::Report& r : sim::world().reports) n += r.text.find("orbital period of A") != std::string::npos;
+        return n;
+    };
+    Run(10, 0.02);
+    sim::step(50);  // under a hundredth of the 5431 s orbit
+    EXPECT_EQ(warnings(), 0) << Reports();
+    sim::step(10000);
+    sim::step(10000);
+    EXPECT_EQ(warnings(), 1) << Reports();
+}
+
 TEST_F(WorldTest, StatusRoundTripsThroughGetStatusExAndDefSetStateEx) {
     sim::Vessel* a = Free("A", _V(kOrbitR, 1200, -300), _V(5, 20, 7700), _V(0.3, -0.4, 1.1));
     ASSERT_NE(a, nullptr) << Reports();

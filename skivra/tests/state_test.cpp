@@ -94,6 +94,40 @@ TEST_F(SkivraTest, LinesWithUnreadableNumbersChangeNothing) {
     for (int i = 0; i < 7; i++) EXPECT_FALSE(s->beacons[i].active);
 }
 
+// A state code outside 0..3 or a position outside 0..1 is no state the
+// gear or bay can be in: the line leaves the defaults, and so does the save.
+TEST_F(SkivraTest, GearAndBayLinesOutOfRangeLeaveTheDefaults) {
+    const char* const kLines[] = {"GEAR 1 7.5", "GEAR 9 0.5", "GEAR -1 0.5", "GEAR 1 1e300", "GEAR 1 -0.01",
+                                  "BAY 1 -7",   "BAY 4 1.0",  "BAY 0 1.5"};
+    int n = 0;
+    for (const char* line : kLines) {
+        sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {"GEAR 1 1.0", "BAY 0 0.0", line});
+        ASSERT_NE(v, nullptr) << line;
+        Skivra* s = S(v);
+        EXPECT_EQ(s->gearStatus, 1) << line;
+        EXPECT_EQ(s->gearProc, 1.0) << line;
+        EXPECT_EQ(s->bayStatus, 0) << line;
+        EXPECT_EQ(s->bayProc, 0.0) << line;
+        EXPECT_EQ(Value(v, "GEAR"), "1 1.0000") << line;
+        EXPECT_EQ(Value(v, "BAY"), "0 0.0000") << line;
+        // Gear down stays gear down: on its wheels.
+        EXPECT_EQ(v->touchdown[0].y, -2.663) << line;
+    }
+}
+
+// A cabin air figure too long for the fixed form is saved whole and reads
+// back as the same number.
+TEST_F(SkivraTest, AHugeAirFigureIsSavedWholeAndReadsBackTheSame) {
+    sim::Vessel* v = MakeSkivra("SK", {"AIR 1e300"});
+    ASSERT_NE(v, nullptr);
+    const std::string saved = Value(v, "AIR");
+    sim::Vessel* w = MakeSkivra("SK-2", {"AIR " + saved});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(S(w)->cabinAir, 1e300) << saved;
+    EXPECT_EQ(Value(v, "AIR"), Value(w, "AIR"));
+    EXPECT_EQ(Value(MakeSkivra("SK-3", {"AIR 2.5"}), "AIR"), "2.50000000");
+}
+
 TEST_F(SkivraTest, UnknownEngineModeKeepsTheIdleGroup) {
     sim::Vessel* v = MakeSkivra("SK", {"ENGINE 5"});
     ASSERT_NE(v, nullptr);
