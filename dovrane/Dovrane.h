@@ -82,9 +82,8 @@ public:
     static constexpr size_t kCrewMessageSize = 260;
     static constexpr double kMessageTime = 15.0;
     char* CrewMessage();
-    // The host's one-line debug text, which the damage messages and the
-    // throttle overwrite.
-    static constexpr size_t kDebugLineSize = 256;
+    // Writes the host's one-line debug text, which the damage messages and
+    // the throttle overwrite.
     static void DebugLine(const char* text);
 
     static constexpr double kEmptyMass = 93000;    // kg, without payload

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dovrane/Dovrane.h"
+#include "kit/HostCalls.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/Warnings.h"
 
@@ -29,7 +30,7 @@ enum FailureKind { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kF
 
 }  // namespace
 
-void Dovrane::DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kDebugLineSize, text); }
+void Dovrane::DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kit::kStatusLineSize, text); }
 
 // --- Temperature -----------------------------------------------------------
 

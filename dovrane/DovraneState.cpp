@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dovrane/Dovrane.h"
+#include "kit/HostCalls.h"
 #include "spaceplane/StateLines.h"
 #include "spaceplane/TwoPosition.h"
 
@@ -17,14 +18,14 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     // others), so the fixed formats hold them whole.
     char value[64];
     snprintf(value, sizeof(value), "%d %0.4f", gearStatus, gearProc);
-    oapiWriteScenario_string(scn, const_cast<char*>("GEAR"), value);
+    kit::WriteScenarioString(scn, "GEAR", value);
     snprintf(value, sizeof(value), "%d %0.4f", wingStatus, wingProc);
-    oapiWriteScenario_string(scn, const_cast<char*>("WING"), value);
+    kit::WriteScenarioString(scn, "WING", value);
     const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
-    if (trim != 0) oapiWriteScenario_float(scn, const_cast<char*>("TRIM"), trim);
-    oapiWriteScenario_float(scn, const_cast<char*>("TEMP"), hullTemp);
+    if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
+    kit::WriteScenarioFloat(scn, "TEMP", hullTemp);
     spaceplane::WriteLightsLine(scn, beacons);
-    oapiWriteScenario_float(scn, const_cast<char*>("COG"), liftRefZ);
+    kit::WriteScenarioFloat(scn, "COG", liftRefZ);
     crew.SaveCrewToScenario(scn);
 }
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "dovrane/Dovrane.h"
+#include "kit/HostCalls.h"
 #include "spaceplane/GroundSteering.h"
 #include "spaceplane/Jettison.h"
 #include "spaceplane/SpeedBrake.h"
@@ -173,7 +174,7 @@ void Dovrane::PressJettisonButton() {
 void Dovrane::UpdateThrottleLever() {
     const double level = GetThrusterLevel(mainThrusters[0]);
     SetAnimation(animThrottleLever, level);
-    snprintf(oapiDebugString(), kDebugLineSize, "ActualThrust:  %f", level);
+    snprintf(oapiDebugString(), kit::kStatusLineSize, "ActualThrust:  %f", level);
 }
 
 void Dovrane::UpdateHudModeLights() {

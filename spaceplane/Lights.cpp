@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "kit/HostCalls.h"
 #include "spaceplane/StateLines.h"
 
 namespace spaceplane {
@@ -38,8 +39,7 @@ void WriteLightsLine(FILEHANDLE scn, const BEACONLIGHTSPEC (&beacons)[kBeaconCou
     char value[16];
     snprintf(value, sizeof(value), "%d %d %d", LightsOn(beacons, kNavLights) ? 1 : 0,
              LightsOn(beacons, kBeaconLights) ? 1 : 0, LightsOn(beacons, kStrobeLights) ? 1 : 0);
-    char key[] = "LIGHTS";
-    oapiWriteScenario_string(scn, key, value);
+    kit::WriteScenarioString(scn, "LIGHTS", value);
 }
 
 bool ReadLightsLine(const char* p, BEACONLIGHTSPEC (&beacons)[kBeaconCount]) {
