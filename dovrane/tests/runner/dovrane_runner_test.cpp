@@ -101,4 +101,20 @@ TEST_F(DovraneRunner, CarrierOnTheRunwayKeepsItsPayloadAndTheGearDown) {
     EXPECT_FALSE(Has(Block(scn, "SK-01"), "ATTACHED")) << scn;
 }
 
+TEST_F(DovraneRunner, CaptainWalksOutOfTheAirlockAndBackIn) {
+    // E (18) sends slot 0 out under the nose; the figure walks away, then
+    // back into the airlock box under the nose.
+    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneRunway.scn",
+                          "1 key 18\n"
+                          "2 place UMmu_Capt-Per_Solden DV-01 0 -3.25 -20\n"
+                          "3 place UMmu_Capt-Per_Solden DV-01 0 -2 8.5\n",
+                          "5", "walk.scn");
+    EXPECT_NE(output.find("EVA OK - Per Solden left the ship"), std::string::npos) << output;
+    EXPECT_NE(output.find("Capt \"Per Solden\" aged 41 entered into our ship"), std::string::npos) << output;
+    std::vector<std::string> dv = Block(scn, "DV-01");
+    EXPECT_TRUE(Has(dv, "UMMUCREW Capt-Per_Solden-41-65-74")) << scn;
+    EXPECT_TRUE(Has(dv, "UMMUCREW Eng-Lina_Harrow-27-67-55")) << scn;
+    EXPECT_TRUE(Block(scn, "UMmu_Capt-Per_Solden").empty()) << scn;
+}
+
 }  // namespace
