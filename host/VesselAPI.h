@@ -169,7 +169,8 @@ public:
     UINT InsertMesh(MESHHANDLE hMesh, UINT idx, const VECTOR3* ofs = 0) const;
     UINT InsertMesh(const char* meshname, UINT idx, const VECTOR3* ofs = 0) const;
     bool DelMesh(UINT idx, bool retain_anim = false) const;
-    void ClearMeshes(bool retain_anim = false) const;
+    void ClearMeshes(bool retain_anim) const;
+    void ClearMeshes() const;  // keeps the animations, as ClearMeshes(true)
     UINT GetMeshCount() const;
     const MESHHANDLE GetMeshTemplate(UINT idx) const;
     void SetMeshVisibilityMode(UINT meshidx, WORD mode) const;

@@ -1064,6 +1064,8 @@ void VESSEL::ClearMeshes(bool retain_anim) const {
     v->log("ClearMeshes", retain_anim ? "1" : "0");
 }
 
+void VESSEL::ClearMeshes() const { ClearMeshes(true); }
+
 UINT VESSEL::GetMeshCount() const {
     sim::Vessel* v = self(this);
     return v ? (UINT)v->meshes.size() : 0;

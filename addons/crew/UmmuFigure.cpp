@@ -133,7 +133,7 @@ public:
                 loadedLeaving = true;
             } else if (!std::strncmp(line, "MESH", 4) && std::sscanf(line + 4, "%39s", m) == 1) {
                 std::snprintf(mesh, sizeof(mesh), "%s", m);
-                ClearMeshes();
+                ClearMeshes(false);
                 ApplyMesh();
             } else {
                 ParseScenarioLineEx(line, status);

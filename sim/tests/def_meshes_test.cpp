@@ -131,6 +131,12 @@ TEST_F(Def, DeletingAMeshDropsItsAnimationComponentsUnlessRetained) {
     vs->DelMesh(1);
     ASSERT_EQ(v->animations[0]->components.size(), 1u);
     EXPECT_EQ(v->animations[0]->components[0]->trans, &on0);
+    // Clearing without a flag keeps the animations, as ClearMeshes(true).
+    vs->ClearMeshes();
+    EXPECT_EQ(v->animations[0]->components.size(), 1u);
+    vs->AddMesh(mesh("a", 2));
+    vs->ClearMeshes(false);
+    EXPECT_TRUE(v->animations[0]->components.empty());
 }
 
 TEST_F(Def, AnimationNamingMissingMeshOrGroupIsReported) {
