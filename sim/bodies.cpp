@@ -109,12 +109,22 @@ double rotationAngle(const Body* b, double mjd) {
 }
 
 MATRIX3 bodyRotation(const Body* b, double mjd) {
+    // The flight model asks many times a step for the same date: the last
+    // matrix of each body is kept.
+    static struct {
+        double mjd = NAN;
+        MATRIX3 m;
+    } last[kBodyCount];
+    size_t k = b ? (size_t)(b - kBodies) : 3;
+    if (k < kBodyCount && last[k].mjd == mjd) return last[k].m;
     double th = rotationAngle(b, mjd), e = b ? b->obliquity : 0;
     double c = std::cos(th), s = std::sin(th), ce = std::cos(e), se = std::sin(e);
     // tilt (about x by the obliquity) after the turn about the pole (y)
     MATRIX3 turn = _M(c, 0, -s, 0, 1, 0, s, 0, c);
     MATRIX3 tilt = _M(1, 0, 0, 0, ce, -se, 0, se, ce);
-    return mul(tilt, turn);
+    MATRIX3 m = mul(tilt, turn);
+    if (k < kBodyCount) last[k] = {mjd, m};
+    return m;
 }
 
 double spinRate(const Body* b) { return b && b->rotPeriod != 0 ? PI2 / b->rotPeriod : 0; }

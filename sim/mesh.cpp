@@ -309,8 +309,10 @@ private:
                 if (!l) return fail(lastNo, "the file ends inside material " + mesh.materials[i].substr(0, 40));
                 double d[5];
                 bool notFinite = false;
-                if (leadingReals(l->c_str(), d, k == 2 ? 5 : 4, notFinite) < 3 || notFinite)
-                    return fail(lastNo, "bad colour line in a material");
+                size_t got = leadingReals(l->c_str(), d, k == 2 ? 5 : 4, notFinite);
+                if (got < 3 || notFinite) return fail(lastNo, "bad colour line in a material");
+                // The first colour line is the diffuse colour.
+                if (k == 0) mesh.diffuse.push_back({(float)d[0], (float)d[1], (float)d[2], got > 3 ? (float)d[3] : 1.0f});
             }
         }
         return true;

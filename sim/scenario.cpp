@@ -986,6 +986,23 @@ void placeWithPeers(const std::vector<Vessel*>& created) {
     }
 }
 
+// A vessel in flight whose block gave no place, and that no dock or
+// attachment put anywhere, is left at the centre of its body: said, never
+// silently.
+void reportUnplaced(const std::vector<Vessel*>& created, const std::string& file) {
+    for (Vessel* v : created) {
+        if (!vesselAlive(v) || v->landed || attachedParent(v)) continue;
+        auto it = records().find(v);
+        if (it == records().end() || it->second.positioned) continue;
+        bool docked = false;
+        for (const auto& d : v->docks) docked |= d->mate != nullptr;
+        if (docked) continue;
+        world().report(file, 0,
+                       v->name + ": in flight with no RPOS, ELEMENTS or dock to place it: it is at the centre of " +
+                           bodyOf(v)->name);
+    }
+}
+
 }  // namespace
 
 bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
@@ -1181,6 +1198,7 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
 
     resolveScenarioLinks();
     placeWithPeers(created);
+    reportUnplaced(created, file);
     for (Vessel* v : created)
         if (vesselAlive(v)) postCreate(v);
 

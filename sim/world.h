@@ -332,6 +332,10 @@ struct Mesh {
     std::vector<std::vector<NTVERTEX>> vtx;
     std::vector<std::vector<WORD>> idx;
     std::vector<std::string> materials;
+    struct Colour {
+        float r = 0.7f, g = 0.7f, b = 0.7f, a = 1;
+    };
+    std::vector<Colour> diffuse;  // each material's diffuse colour
     std::vector<std::string> textures;
     std::vector<SURFHANDLE> textureSurfaces;
     bool global = false;

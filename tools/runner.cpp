@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -549,6 +550,13 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     printSummary(out, steps, o.dt, w.simt, wall, counter.lines);
     out.flush();
     return ok ? 0 : 1;
+}
+
+bool goodOutputName(const std::string& n) {
+    if (n.empty() || n.size() > 64 || n[0] == '.') return false;
+    for (char c : n)
+        if (!(std::isalnum((unsigned char)c) || c == '-' || c == '_' || c == '.')) return false;
+    return true;
 }
 
 bool toInt(const std::string& s, int& i) {

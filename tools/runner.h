@@ -42,6 +42,10 @@ bool toInt(const std::string& s, int& i);
 bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, bool& ctrl, bool& alt,
                std::string& error);
 
+// A name for an output file in --out: letters, digits, '-', '_' and '.',
+// not starting with '.', at most 64 characters.
+bool goodOutputName(const std::string& name);
+
 void registerCommand(const std::string& name, CommandHandler handler);
 bool hasCommand(const std::string& name);
 

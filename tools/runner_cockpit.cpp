@@ -107,15 +107,8 @@ bool hudCommand(const ScriptEvent& e, bool check, std::string& error) {
 
 // Snapshot names become file names: letters, digits, '-', '_' and '.' only,
 // not starting with a dot, so a script cannot write outside --out.
-bool goodName(const std::string& n) {
-    if (n.empty() || n.size() > 64 || n[0] == '.') return false;
-    for (char c : n)
-        if (!(std::isalnum((unsigned char)c) || c == '-' || c == '_' || c == '.')) return false;
-    return true;
-}
-
 bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
-    if (e.args.size() != 1 || !goodName(e.args[0])) {
+    if (e.args.size() != 1 || !goodOutputName(e.args[0])) {
         error = "snapshot needs a NAME of letters, digits, '-', '_' or '.'";
         return false;
     }

@@ -544,6 +544,33 @@ TEST(IoScenarioBundled, DockedAndAttachedToTheSameVesselIsRefused) {
 
 // Two vessels docked port to port: the first DOCKINFO line docks them, the
 // second finds them docked; both keep the line across a save.
+// A vessel whose block gives no place but docks it goes to its mate's port,
+// whichever of the two comes first; one in flight with no place at all is
+// reported.
+TEST(IoScenarioBundled, DockedVesselWithoutAPlaceGoesToItsMate) {
+    const char* env = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(env);
+    const char text[] =
+        "BEGIN_SHIPS\n"
+        "PM-01:Pelmora\n  STATUS Orbiting Earth\n  DOCKINFO 0:0,PM-02\nEND\n"
+        "PM-02:Pelmora\n  STATUS Orbiting Earth\n  RPOS 6671010 0 0\n  RVEL 0 0 7729.8856\n"
+        "  DOCKINFO 0:0,PM-01\nEND\n"
+        "QV-01:Quorvane\n  STATUS Orbiting Earth\nEND\n"
+        "END_SHIPS\n";
+    sim::resetWorld(env);
+    EXPECT_FALSE(sim::loadScenarioLines(split(text), "docked.scn"));
+    ASSERT_EQ(1u, sim::world().reports.size()) << iotest::allReports();
+    EXPECT_NE(std::string::npos, sim::world().reports[0].text.find("QV-01: in flight with no RPOS"));
+    sim::Vessel* a = sim::world().find("PM-01");
+    sim::Vessel* b = sim::world().find("PM-02");
+    ASSERT_TRUE(a && b);
+    ASSERT_FALSE(a->docks.empty());
+    EXPECT_EQ(b, a->docks[0]->mate);
+    EXPECT_NEAR(6671010, b->rpos.x, 1e-6);  // the placed one stays
+    EXPECT_LT(length(a->rpos - b->rpos), 20);
+    EXPECT_NEAR(0, length(a->rvel - b->rvel), 1e-3);
+}
+
 TEST(IoScenarioBundled, DockedPairAcrossSave) {
     const char* env = getenv("ORLAQ_ROOT");
     ASSERT_TRUE(env);

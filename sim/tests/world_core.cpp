@@ -403,6 +403,23 @@ TEST_F(WorldTest, UpperAtmosphereFollowsTheStandardsTables) {
     }
 }
 
+// Mars has thin air that falls off with height; the Moon has none.
+TEST_F(WorldTest, OtherBodiesAir) {
+    const sim::Body* mars = sim::bodyByName("mars");
+    const sim::Body* moon = sim::bodyByName("Moon");
+    ASSERT_TRUE(mars && moon);
+    sim::AtmState ground = sim::atmosphereOf(mars, 0), high = sim::atmosphereOf(mars, 20e3);
+    EXPECT_NEAR(699, ground.p, 1);
+    EXPECT_NEAR(0.0153, ground.rho, 0.001);
+    EXPECT_LT(high.p, ground.p / 5);
+    EXPECT_LT(high.T, ground.T);
+    EXPECT_EQ(0, sim::atmosphereOf(moon, 0).rho);
+    EXPECT_EQ(nullptr, oapiGetPlanetAtmConstants(sim::bodyHandle(moon)));
+    const ATMCONST* atm = oapiGetPlanetAtmConstants(sim::bodyHandle(mars));
+    ASSERT_NE(nullptr, atm);
+    EXPECT_NEAR(ground.p / (ground.rho * ground.T), atm->R, 1e-9);
+}
+
 TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
     // 10 km up, flying north at 200 m/s and sinking at 10 m/s, level.
     double r = sim::kEarthRadius + 10e3;

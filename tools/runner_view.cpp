@@ -1,0 +1,70 @@
+// The runner's exterior views:
+//
+//   T view NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]]
+//
+// writes NAME-view.png into --out: VESSEL (the focus vessel by default) and
+// what stands near it, seen from AZIMUTH degrees around it (0 in front of
+// the nose, 90 on its right) and ELEVATION degrees above, DISTANCE metres
+// away (by default far enough to take in the whole vessel).
+#include <string>
+#include <vector>
+
+#include "sim/host.h"
+#include "tools/runner.h"
+#include "tools/view.h"
+
+namespace orlaq {
+namespace {
+
+bool allNumbers(const std::vector<std::string>& words, size_t from) {
+    for (size_t i = from; i < words.size(); i++) {
+        double d;
+        if (!sim::parseNumber(words[i], d)) return false;
+    }
+    return true;
+}
+
+bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
+    const std::vector<std::string>& a = e.args;
+    const char* usage = "view needs NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]], NAME of letters, digits, '-', '_' or '.'";
+    if (a.empty() || a.size() > 5 || !goodOutputName(a[0])) {
+        error = usage;
+        return false;
+    }
+    // A vessel name comes second when the count says so (2 or 5 words), or
+    // with 4 words when the second word names a vessel or is no number.
+    bool named = a.size() == 2 || a.size() == 5;
+    if (a.size() == 4) named = (!check && sim::world().find(a[1])) || !allNumbers(a, 1);
+    if (!allNumbers(a, named ? 2 : 1)) {
+        error = usage;
+        return false;
+    }
+    ViewSettings s;
+    size_t n = named ? 2 : 1;
+    if (a.size() > n) {
+        sim::parseNumber(a[n], s.azimuth);
+        sim::parseNumber(a[n + 1], s.elevation);
+        if (a.size() > n + 2) sim::parseNumber(a[n + 2], s.distance);
+    }
+    if (s.distance < 0) {
+        error = "view distance must not be negative";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* v = named ? sim::world().find(a[1]) : sim::world().focus;
+    if (!v) {
+        error = named ? "no vessel " + a[1] : "no vessel has the focus";
+        return false;
+    }
+    std::string file = runContext().outDir + "/" + a[0] + "-view.png";
+    if (!renderView(v, s, file, error)) {
+        error = "view of " + v->name + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+CommandRegistrar reg("view", viewCommand);
+
+}  // namespace
+}  // namespace orlaq

@@ -1,0 +1,250 @@
+// Offscreen exterior views: the vessels' meshes as the host holds them,
+// drawn with Mesa's software renderer through OSMesa's fixed-function GL.
+#include "tools/view.h"
+
+#include <GL/gl.h>
+#include <GL/osmesa.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "sim/host.h"
+
+namespace orlaq {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFieldOfView = 30 * kPi / 180;  // vertical
+
+VECTOR3 Add(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b.x, a.y + b.y, a.z + b.z); }
+VECTOR3 Sub(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
+VECTOR3 Scale(const VECTOR3& a, double k) { return _V(a.x * k, a.y * k, a.z * k); }
+double Len(const VECTOR3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
+VECTOR3 Unit(const VECTOR3& a) {
+    double l = Len(a);
+    return l > 0 ? Scale(a, 1 / l) : _V(0, 0, 0);
+}
+VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b) {
+    return _V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+VECTOR3 Mul(const MATRIX3& r, const VECTOR3& a) {
+    return _V(r.m11 * a.x + r.m12 * a.y + r.m13 * a.z, r.m21 * a.x + r.m22 * a.y + r.m23 * a.z,
+              r.m31 * a.x + r.m32 * a.y + r.m33 * a.z);
+}
+VECTOR3 TMul(const MATRIX3& r, const VECTOR3& a) {
+    return _V(r.m11 * a.x + r.m21 * a.y + r.m31 * a.z, r.m12 * a.x + r.m22 * a.y + r.m32 * a.z,
+              r.m13 * a.x + r.m23 * a.y + r.m33 * a.z);
+}
+// The vessel frame is left-handed (x right, y up, z forward); GL's is
+// right-handed. Mirroring z keeps the picture the right way round.
+VECTOR3 ToGL(const VECTOR3& a) { return _V(a.x, a.y, -a.z); }
+
+struct Vertex {
+    VECTOR3 p, n;
+};
+struct Triangle {
+    Vertex v[3];
+    sim::Mesh::Colour colour;
+};
+
+VESSEL* Interface(sim::Vessel* v) {
+    if (!v) return nullptr;
+    return v->iface ? v->iface : v->plain.get();
+}
+
+// The groups of a mesh the host draws: those of the visual when the vessel
+// has one, else every group not flagged hidden.
+std::vector<UINT> DrawnGroups(sim::Vessel* v, UINT mesh) {
+    if (sim::visualOf(v)) return sim::drawnGroups(v, mesh);
+    std::vector<UINT> groups;
+    const sim::Mesh* m = v->meshes[mesh].mesh;
+    for (size_t g = 0; g < m->groups.size(); g++)
+        if (!(m->groups[g].UsrFlag & sim::kHiddenGroupFlag)) groups.push_back((UINT)g);
+    return groups;
+}
+
+// The triangles of vessel u, in the frame of vessel `frame` (rotation R,
+// u's origin at `offset`).
+void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, std::vector<Triangle>& out) {
+    for (UINT mi = 0; mi < u->meshes.size(); mi++) {
+        const sim::MeshSlot& slot = u->meshes[mi];
+        if (!slot.used || !slot.mesh || !(slot.visMode & MESHVIS_EXTERNAL)) continue;
+        const sim::Mesh& m = *slot.mesh;
+        for (UINT g : DrawnGroups(u, mi)) {
+            if (g >= m.vtx.size() || g >= m.idx.size()) continue;
+            const std::vector<NTVERTEX>* vis = sim::visualVertices(u, mi, g);
+            const std::vector<NTVERTEX>& vtx = (vis && vis->size() == m.vtx[g].size()) ? *vis : m.vtx[g];
+            std::vector<Vertex> placed(vtx.size());
+            for (size_t i = 0; i < vtx.size(); i++) {
+                VECTOR3 p = _V(vtx[i].x, vtx[i].y, vtx[i].z), n = _V(vtx[i].nx, vtx[i].ny, vtx[i].nz);
+                VECTOR3 q = sim::animatedPoint(u, mi, g, p);
+                VECTOR3 qn = Sub(sim::animatedPoint(u, mi, g, Add(p, n)), q);
+                placed[i].p = Add(Mul(toFrame, Add(q, slot.ofs)), offset);
+                placed[i].n = Unit(Mul(toFrame, qn));
+            }
+            sim::Mesh::Colour colour;
+            UINT mat = m.groups[g].MtrlIdx;
+            if (mat < m.diffuse.size()) colour = m.diffuse[mat];
+            const std::vector<WORD>& idx = m.idx[g];
+            for (size_t k = 0; k + 2 < idx.size(); k += 3) {
+                if (idx[k] >= placed.size() || idx[k + 1] >= placed.size() || idx[k + 2] >= placed.size()) continue;
+                Triangle t;
+                for (int c = 0; c < 3; c++) t.v[c] = placed[idx[k + c]];
+                // A mesh without normals gets the face's own.
+                VECTOR3 face = Unit(Cross(Sub(t.v[1].p, t.v[0].p), Sub(t.v[2].p, t.v[0].p)));
+                for (Vertex& vx : t.v)
+                    if (Len(vx.n) == 0) vx.n = face;
+                t.colour = colour;
+                out.push_back(t);
+            }
+        }
+    }
+}
+
+bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::string& file) {
+    // GL's rows run bottom to top.
+    std::vector<unsigned char> rows(rgba.size());
+    for (int y = 0; y < h; y++)
+        std::copy(rgba.begin() + (size_t)(h - 1 - y) * w * 4, rgba.begin() + (size_t)(h - y) * w * 4,
+                  rows.begin() + (size_t)y * w * 4);
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = w;
+    img.height = h;
+    img.format = PNG_FORMAT_RGBA;
+    bool ok = png_image_write_to_file(&img, file.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    png_image_free(&img);
+    return ok;
+}
+
+// A GL matrix (column-major) looking from eye at centre, y up.
+void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16]) {
+    VECTOR3 f = Unit(Sub(centre, eye));
+    VECTOR3 up = std::fabs(f.y) > 0.999 ? _V(0, 0, -1) : _V(0, 1, 0);
+    VECTOR3 s = Unit(Cross(f, up)), u = Cross(s, f);
+    double r[16] = {s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, 0, 0, 0, 1};
+    r[12] = -(s.x * eye.x + s.y * eye.y + s.z * eye.z);
+    r[13] = -(u.x * eye.x + u.y * eye.y + u.z * eye.z);
+    r[14] = f.x * eye.x + f.y * eye.y + f.z * eye.z;
+    std::copy(r, r + 16, m);
+}
+
+}  // namespace
+
+bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string& pngFile, std::string& error) {
+    VESSEL* vs = Interface(v);
+    if (!vs || v->deleted) {
+        error = "no such vessel";
+        return false;
+    }
+    if (settings.width < 16 || settings.height < 16 || settings.width > 4096 || settings.height > 4096) {
+        error = "view size out of range";
+        return false;
+    }
+    MATRIX3 rv;
+    vs->GetRotationMatrix(rv);
+
+    // The vessel itself frames the view.
+    std::vector<Triangle> tris;
+    AddVessel(v, _M(1, 0, 0, 0, 1, 0, 0, 0, 1), _V(0, 0, 0), tris);
+    if (tris.empty()) {
+        error = "the vessel has nothing to draw in external view";
+        return false;
+    }
+    // The camera looks at the vessel's origin, as the simulator's external
+    // camera does, from far enough to take in every part.
+    const VECTOR3 centre = _V(0, 0, 0);
+    double radius = 0.01;
+    for (const Triangle& t : tris)
+        for (const Vertex& p : t.v) radius = std::max(radius, Len(p.p));
+    double dist = settings.distance > 0 ? settings.distance : radius / std::sin(kFieldOfView / 2) * 1.05;
+    double reach = dist + 4 * radius + 200;
+
+    // Every other vessel within reach, where it stands: attached children,
+    // docked vessels and whatever else the camera takes in.
+    for (const auto& other : sim::world().vessels) {
+        sim::Vessel* u = other.get();
+        VESSEL* us = Interface(u);
+        if (u == v || !us || u->deleted) continue;
+        VECTOR3 rel;
+        us->GetRelativePos(vs->GetHandle(), rel);
+        VECTOR3 offset = TMul(rv, rel);
+        if (!(Len(Sub(offset, centre)) < reach)) continue;
+        MATRIX3 ru;
+        us->GetRotationMatrix(ru);
+        MATRIX3 toFrame = _M(0, 0, 0, 0, 0, 0, 0, 0, 0);
+        // rv^T * ru: the other vessel's frame seen in this vessel's frame.
+        VECTOR3 cx = TMul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = TMul(rv, _V(ru.m12, ru.m22, ru.m32)),
+                cz = TMul(rv, _V(ru.m13, ru.m23, ru.m33));
+        toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
+        AddVessel(u, toFrame, offset, tris);
+    }
+
+    const int w = settings.width, h = settings.height;
+    std::vector<unsigned char> buffer((size_t)w * h * 4);
+    OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+    if (!ctx) {
+        error = "no offscreen GL context (OSMesa)";
+        return false;
+    }
+    if (!OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, w, h)) {
+        OSMesaDestroyContext(ctx);
+        error = "the offscreen GL context cannot draw";
+        return false;
+    }
+    glViewport(0, 0, w, h);
+    glClearColor(0.10f, 0.12f, 0.16f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    double el = settings.elevation * kPi / 180, az = settings.azimuth * kPi / 180;
+    VECTOR3 eye = Add(centre, Scale(_V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)), dist));
+    double nearPlane = std::max(dist * 0.01, dist - 2 * radius), farPlane = dist + reach + 2 * radius;
+    double top = nearPlane * std::tan(kFieldOfView / 2), right = top * w / h;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-right, right, -top, top, nearPlane, farPlane);
+
+    // One sun from above, to the left and behind the viewer, and an ambient
+    // term.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0}, diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    // Lit by the normals as the mesh gives them, whichever way a face winds.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_NORMALIZE);
+
+    double view[16];
+    LookAt(ToGL(eye), ToGL(centre), view);
+    glLoadMatrixd(view);
+    glBegin(GL_TRIANGLES);
+    for (const Triangle& t : tris) {
+        glColor4f(t.colour.r, t.colour.g, t.colour.b, 1);
+        for (const Vertex& p : t.v) {
+            VECTOR3 n = ToGL(p.n), q = ToGL(p.p);
+            glNormal3d(n.x, n.y, n.z);
+            glVertex3d(q.x, q.y, q.z);
+        }
+    }
+    glEnd();
+    glFinish();
+    OSMesaDestroyContext(ctx);
+
+    if (!WritePng(buffer, w, h, pngFile)) {
+        error = "cannot write " + pngFile;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace orlaq
