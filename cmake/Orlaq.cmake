@@ -32,6 +32,16 @@ function(orlaq_copy_files target srcdir)
   add_custom_target(${target} ALL DEPENDS ${outs})
 endfunction()
 
+# orlaq_reads_module_objects(TARGET): the target reads the fields of vessel
+# objects a module made (tests, the runner) without linking the module. The
+# sanitizer's vptr check cannot look at such casts: the module's type
+# information stays inside the module, so it is left out for this target.
+function(orlaq_reads_module_objects target)
+  if(ORLAQ_SANITIZE MATCHES "undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
+endfunction()
+
 # orlaq_add_test(NAME SOURCES ... [LIBS ...]) builds a GoogleTest program that
 # runs against the installation tree.
 function(orlaq_add_test name)
@@ -41,6 +51,7 @@ function(orlaq_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orlaq_testsupport ${T_LIBS})
+  orlaq_reads_module_objects(${name})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}")
   add_dependencies(${name} orlaq_install_tree)

@@ -181,7 +181,9 @@ struct Vessel {
     std::string className;
     Module* module = nullptr;
     VESSEL* iface = nullptr;        // the module's object (VESSEL2)
-    std::unique_ptr<VESSEL2> plain; // vessel without a module
+    // The vessel object when no module made it. Shared, so that it is
+    // deleted as the type it was made as (VESSEL has no virtual destructor).
+    std::shared_ptr<VESSEL2> plain;
     int flightModel = 1;
     bool inPostCreation = false;
     bool inCreation = false;  // from ovcInit to the end of clbkSetStateEx
