@@ -114,6 +114,17 @@ TEST_F(Runner, BadScriptLinesAreReportedByLineAndTheRunGoesOn) {
     EXPECT_DOUBLE_EQ(8.0, sim::world().simt);
 }
 
+// NUL bytes in a script are spaces, as in a scenario; a line longer than
+// 255 characters is cut and reported, and what is left of it still plays.
+TEST_F(Runner, ScriptNulBytesAreSpacesAndLongLinesAreCut) {
+    std::string text = std::string("1\0focus\0B\n", 11) + "2 focus A" + std::string(300, ' ') + "x\n";
+    std::string script = write("nul.txt", text);
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--dt", "1", "--until", "3", "--script", script}));
+    EXPECT_NE(std::string::npos, err.str().find("nul.txt:2: line longer than 255 characters cut")) << err.str();
+    EXPECT_EQ(std::string::npos, err.str().find("nul.txt:1:")) << err.str();
+    EXPECT_EQ(sim::world().find("A"), sim::world().focus);
+}
+
 TEST_F(Runner, CommandLineErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},
