@@ -38,24 +38,27 @@ const DWORD kHudColour = 0x00FF00;
 struct Surface {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    // The rectangle drawn into since the last clear (left, top inclusive;
-    // right, bottom exclusive), so that the HUD clears only that.
-    int dirtyL = 0, dirtyT = 0, dirtyR = 0, dirtyB = 0;
-    Surface(int w_, int h_) : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0) {}
+    // What was drawn into since the last clear: for each row the span of
+    // columns (left inclusive, right exclusive), so that the HUD clears
+    // only that. A HUD draws a few lines and texts over a mostly empty frame.
+    std::vector<int> rowL, rowR;
+    Surface(int w_, int h_)
+        : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0) {}
     void mark(int l, int t, int r, int b) {
-        if (l >= r || t >= b) return;
-        if (dirtyL >= dirtyR) {
-            dirtyL = l, dirtyT = t, dirtyR = r, dirtyB = b;
-            return;
+        if (l >= r) return;
+        for (int y = std::max(t, 0); y < std::min(b, h); y++) {
+            rowL[(size_t)y] = std::min(rowL[(size_t)y], l);
+            rowR[(size_t)y] = std::max(rowR[(size_t)y], r);
         }
-        dirtyL = std::min(dirtyL, l), dirtyT = std::min(dirtyT, t);
-        dirtyR = std::max(dirtyR, r), dirtyB = std::max(dirtyB, b);
     }
     // Clears what was drawn since the last clear to black.
     void clearDrawn() {
-        for (int y = dirtyT; y < dirtyB; y++)
-            std::fill(px.begin() + (long)y * w + dirtyL, px.begin() + (long)y * w + dirtyR, 0u);
-        dirtyL = dirtyT = dirtyR = dirtyB = 0;
+        for (int y = 0; y < h; y++) {
+            int l = rowL[(size_t)y], r = rowR[(size_t)y];
+            if (l < r) std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+            rowL[(size_t)y] = w;
+            rowR[(size_t)y] = 0;
+        }
     }
 };
 
