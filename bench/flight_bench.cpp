@@ -1,6 +1,6 @@
-// The runner's main job, the Skivra's take-off and climb (60 s simulated at
-// 0.02 s with its trace), as a user runs it: simulated seconds per wall
-// second ("sim_s_per_s").
+// The runner's main job, the carrier launch (120 s simulated at 0.02 s with
+// its trace), as a user runs it: simulated seconds per wall second
+// ("sim_s_per_s").
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,18 +13,18 @@
 
 namespace {
 
-void BM_MainJobTakeoff(benchmark::State& state) {
+void BM_MainJobCarrierLaunch(benchmark::State& state) {
     char dir[] = "/tmp/orlaq-bench-XXXXXX";
     if (!mkdtemp(dir)) {
         state.SkipWithError("no temporary folder");
         return;
     }
     const std::string trace = std::string(dir) + "/trace.csv", saved = std::string(dir) + "/saved.scn";
-    const double simulated = 60;
+    const double simulated = 120;
     for (auto _ : state) {
         std::ostringstream out, err;
-        int rc = orlaq::runCommandLine({"run", "Orlaq\\SkivraTakeoff", "--root", ORLAQ_ROOT, "--until", "60",
-                                        "--script", ORLAQ_SOURCE_DIR "/tools/examples/skivra_takeoff.txt", "--save",
+        int rc = orlaq::runCommandLine({"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "120",
+                                        "--script", ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--save",
                                         saved, "--trace", trace},
                                        out, err);
         if (rc != 0) {
@@ -39,6 +39,6 @@ void BM_MainJobTakeoff(benchmark::State& state) {
     std::remove(saved.c_str());
     rmdir(dir);
 }
-BENCHMARK(BM_MainJobTakeoff)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_MainJobCarrierLaunch)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

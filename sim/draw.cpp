@@ -38,7 +38,28 @@ const DWORD kHudColour = 0x00FF00;
 struct Surface {
     int w = 0, h = 0;
     std::vector<uint32_t> px;
-    Surface(int w_, int h_) : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0) {}
+    // What was drawn into since the last clear: for each row the span of
+    // columns (left inclusive, right exclusive), so that the HUD clears
+    // only that. A HUD draws a few lines and texts over a mostly empty frame.
+    std::vector<int> rowL, rowR;
+    Surface(int w_, int h_)
+        : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0) {}
+    void mark(int l, int t, int r, int b) {
+        if (l >= r) return;
+        for (int y = std::max(t, 0); y < std::min(b, h); y++) {
+            rowL[(size_t)y] = std::min(rowL[(size_t)y], l);
+            rowR[(size_t)y] = std::max(rowR[(size_t)y], r);
+        }
+    }
+    // Clears what was drawn since the last clear to black.
+    void clearDrawn() {
+        for (int y = 0; y < h; y++) {
+            int l = rowL[(size_t)y], r = rowR[(size_t)y];
+            if (l < r) std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+            rowL[(size_t)y] = w;
+            rowR[(size_t)y] = 0;
+        }
+    }
 };
 
 enum class Kind { Font, Pen, Brush, Bitmap };
@@ -118,10 +139,12 @@ GdiObject* objectOf(HGDIOBJ h) {
 void put(Surface* s, int x, int y, DWORD c) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
     s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
+    s->mark(x, y, x + 1, y + 1);
 }
 
 void blend(Surface* s, int x, int y, DWORD c, int cover) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h || cover <= 0) return;
+    s->mark(x, y, x + 1, y + 1);
     uint32_t& p = s->px[(size_t)y * s->w + x];
     if (cover >= 255) {
         p = c & 0xFFFFFF;
@@ -145,6 +168,7 @@ void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
     t = std::max(t, 0);
     r = std::min(r, s->w);
     b = std::min(b, s->h);
+    s->mark(l, t, r, b);
     for (int y = t; y < b; y++)
         for (int x = l; x < r; x++) s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
 }
@@ -283,12 +307,103 @@ bool selectedAnywhere(GdiObject* o) {
     return false;
 }
 
+// What FreeType gives for one character of a face at one pixel size: its
+// advance as loaded for measuring, and its rendered coverage. Kept so that a
+// frame that draws the same text again costs no FreeType calls.
+struct Glyph {
+    bool measured = false, measureOk = false;
+    long advance = 0;  // 26.6, as loaded with FT_LOAD_DEFAULT
+    bool rendered = false, renderOk = false;
+    long renderAdvance = 0;  // 26.6, as loaded with FT_LOAD_RENDER
+    int left = 0, top = 0;
+    unsigned rows = 0, width = 0;
+    std::vector<unsigned char> cover;  // rows x width, 0..255
+};
+
+struct GlyphSize {
+    bool sizeOk = false;
+    Glyph glyphs[256];
+};
+
+// Glyphs by face, pixel size and character. Bounded: past the limit the
+// cache starts afresh.
+struct GlyphCache {
+    std::map<std::pair<FT_Face, int>, std::unique_ptr<GlyphSize>> sizes;
+    size_t bytes = 0;
+    static constexpr size_t kMaxBytes = 64u << 20;
+};
+
+GlyphCache& glyphCache() {
+    static GlyphCache* c = new GlyphCache;
+    return *c;
+}
+
+// The glyphs of a face at a pixel size; null when FreeType cannot set it.
+GlyphSize* glyphSize(FT_Face face, int em) {
+    GlyphCache& c = glyphCache();
+    auto key = std::make_pair(face, em);
+    auto it = c.sizes.find(key);
+    if (it == c.sizes.end()) {
+        if (c.bytes > GlyphCache::kMaxBytes) {
+            c.sizes.clear();
+            c.bytes = 0;
+        }
+        auto gs = std::make_unique<GlyphSize>();
+        gs->sizeOk = !FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em);
+        c.bytes += sizeof(GlyphSize);
+        it = c.sizes.emplace(key, std::move(gs)).first;
+    }
+    return it->second->sizeOk ? it->second.get() : nullptr;
+}
+
+const Glyph& measured(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
+    Glyph& g = gs->glyphs[ch];
+    if (!g.measured) {
+        g.measured = true;
+        FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em);
+        g.measureOk = !FT_Load_Char(face, ch, FT_LOAD_DEFAULT);
+        if (g.measureOk) g.advance = face->glyph->advance.x;
+    }
+    return g;
+}
+
+const Glyph& rendered(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
+    Glyph& g = gs->glyphs[ch];
+    if (!g.rendered) {
+        g.rendered = true;
+        FT_Set_Pixel_Sizes(face, 0, (FT_UInt)em);
+        g.renderOk = !FT_Load_Char(face, ch, FT_LOAD_RENDER);
+        if (g.renderOk) {
+            FT_GlyphSlot slot = face->glyph;
+            const FT_Bitmap& bm = slot->bitmap;
+            g.renderAdvance = slot->advance.x;
+            g.left = slot->bitmap_left;
+            g.top = slot->bitmap_top;
+            g.rows = bm.rows;
+            g.width = bm.width;
+            g.cover.resize((size_t)bm.rows * bm.width);
+            for (unsigned r = 0; r < bm.rows; r++) {
+                const unsigned char* row = bm.buffer + (long)r * bm.pitch;
+                for (unsigned c = 0; c < bm.width; c++)
+                    g.cover[(size_t)r * bm.width + c] = bm.pixel_mode == FT_PIXEL_MODE_MONO
+                                                            ? ((row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0)
+                                                            : row[c];
+            }
+            glyphCache().bytes += g.cover.size();
+        }
+    }
+    return g;
+}
+
 // Pixel width of a text in a font (sum of advances).
 int textWidth(FT_Face face, const GdiObject* font, const char* text, int len) {
-    if (!face || FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return 0;
+    GlyphSize* gs = face ? glyphSize(face, font->em) : nullptr;
+    if (!gs) return 0;
     long long pen = 0;
-    for (int i = 0; i < len; i++)
-        if (!FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_DEFAULT)) pen += face->glyph->advance.x;
+    for (int i = 0; i < len; i++) {
+        const Glyph& g = measured(face, font->em, gs, (unsigned char)text[i]);
+        if (g.measureOk) pen += g.advance;
+    }
     return clampCoord(pen / 64);
 }
 
@@ -306,26 +421,19 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
     if (std::abs((long long)x) > (1 << 24) || std::abs((long long)y) > (1 << 24)) return;  // nowhere near
     if (d->bkMode == OPAQUE)
         fillRect(s, x, y, clampCoord((long long)x + textWidth(face, font, text, len)), y + font->cell, d->bk);
-    if (FT_Set_Pixel_Sizes(face, 0, (FT_UInt)font->em)) return;
+    GlyphSize* gs = glyphSize(face, font->em);
+    if (!gs) return;
     long pen = (long)x * 64;  // 26.6 fixed point
     int baseline = y + font->ascent;
     for (int i = 0; i < len; i++) {
-        if (FT_Load_Char(face, (unsigned char)text[i], FT_LOAD_RENDER)) continue;
-        FT_GlyphSlot g = face->glyph;
-        const FT_Bitmap& bm = g->bitmap;
-        int left = (int)(pen >> 6) + g->bitmap_left, top = baseline - g->bitmap_top;
-        for (unsigned r = 0; r < bm.rows; r++) {
-            const unsigned char* row = bm.buffer + (long)r * bm.pitch;
-            for (unsigned c = 0; c < bm.width; c++) {
-                int cover;
-                if (bm.pixel_mode == FT_PIXEL_MODE_MONO)
-                    cover = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
-                else
-                    cover = row[c];
-                blend(s, left + (int)c, top + (int)r, d->text, cover);
-            }
+        const Glyph& g = rendered(face, font->em, gs, (unsigned char)text[i]);
+        if (!g.renderOk) continue;
+        int left = (int)(pen >> 6) + g.left, top = baseline - g.top;
+        for (unsigned r = 0; r < g.rows; r++) {
+            const unsigned char* row = g.cover.data() + (size_t)r * g.width;
+            for (unsigned c = 0; c < g.width; c++) blend(s, left + (int)c, top + (int)r, d->text, row[c]);
         }
-        pen += g->advance.x;
+        pen += g.renderAdvance;
     }
 }
 
@@ -612,7 +720,7 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
         s.hud = newSurface(s.hudW, s.hudH);
         if (!s.hud) return false;
     }
-    std::fill(s.hud->px.begin(), s.hud->px.end(), 0);
+    s.hud->clearDrawn();
     HUDPAINTSPEC hps;
     hps.W = s.hudW;
     hps.H = s.hudH;
@@ -687,7 +795,10 @@ SURFHANDLE oapiCreateSurface(HBITMAP hBmp, bool release_bmp) {
     GdiObject* o = objectOf(hBmp);
     if (!o || o->kind != Kind::Bitmap || !o->bitmap) return nullptr;
     Surface* s = newSurface(o->bitmap->w, o->bitmap->h);
-    if (s) s->px = o->bitmap->px;
+    if (s) {
+        s->px = o->bitmap->px;
+        s->mark(0, 0, s->w, s->h);
+    }
     if (release_bmp) DeleteObject(hBmp);
     return s;
 }
@@ -738,6 +849,7 @@ bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, 
     w = std::min(w, (long long)t->w - tgtx);
     h = std::min(h, (long long)t->h - tgty);
     if (w <= 0 || h <= 0) return true;
+    t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
     std::vector<uint32_t> copy;
     const std::vector<uint32_t>* from = &s->px;
     if (s == t) {

@@ -47,9 +47,12 @@ std::vector<std::string> splitLines(const char* data, size_t size);
 // root (".", "..", absolute paths, drive letters, links out of the root).
 std::string resolvePath(const std::string& hostPath, bool forWrite = false);
 // Reads a host text file into lines (CR/LF stripped). False when unreadable.
-bool readLines(const std::string& hostPath, std::vector<std::string>& lines);
+// The file is read a piece at a time; with maxLine set, a line keeps at most
+// maxLine + 1 characters, so that a reader sees that it was longer than
+// maxLine and no line of the file is ever held whole.
+bool readLines(const std::string& hostPath, std::vector<std::string>& lines, size_t maxLine = 0);
 // The same for a file named by a path of this platform (not resolved).
-bool readFileLines(const std::string& path, std::vector<std::string>& lines);
+bool readFileLines(const std::string& path, std::vector<std::string>& lines, size_t maxLine = 0);
 
 // --- Meshes (mesh.cpp) ----------------------------------------------------------
 // Parses the lines of a mesh file. Groups without geometry are dropped; group

@@ -20,6 +20,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -203,25 +204,46 @@ std::string resolvePath(const std::string& hostPath, bool forWrite) {
 }
 
 // Reads a file of the platform (not a host path) into lines.
-bool readFileLines(const std::string& path, std::vector<std::string>& lines) {
+bool readFileLines(const std::string& path, std::vector<std::string>& lines, size_t maxLine) {
     lines.clear();
     struct stat st;
     if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
-        lines.push_back(line);
+    FILE* f = fopen(path.c_str(), "rb");
+    if (!f) return false;
+    // Room for one character past the limit and a CR before the LF.
+    const size_t keep = maxLine ? maxLine + 2 : std::string::npos;
+    std::string cur;
+    bool any = false;
+    auto endLine = [&] {
+        while (!cur.empty() && cur.back() == '\r') cur.pop_back();
+        if (maxLine && cur.size() > maxLine + 1) cur.resize(maxLine + 1);
+        lines.push_back(cur);
+        cur.clear();
+        any = false;
+    };
+    char buf[65536];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, f)) > 0) {
+        for (size_t i = 0; i < n; i++) {
+            if (buf[i] == '\n') {
+                endLine();
+                continue;
+            }
+            any = true;
+            if (cur.size() < keep) cur += buf[i];
+        }
     }
-    return !in.bad();
+    if (any) endLine();
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
 }
 
-bool readLines(const std::string& hostPath, std::vector<std::string>& lines) {
+bool readLines(const std::string& hostPath, std::vector<std::string>& lines, size_t maxLine) {
     lines.clear();
     std::string path = resolvePath(hostPath);
     if (path.empty()) return false;
-    return readFileLines(path, lines);
+    return readFileLines(path, lines, maxLine);
 }
 
 }  // namespace sim

@@ -749,11 +749,11 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
 // Loads the file's lines: a path of this platform, or a host path under the
 // installation root, with or without "Scenarios\" and ".scn".
 bool readScenarioFile(const std::string& path, std::vector<std::string>& lines) {
-    if (readFileLines(path, lines)) return true;
-    if (readFileLines(path + ".scn", lines)) return true;
+    if (readFileLines(path, lines, kMaxLine)) return true;
+    if (readFileLines(path + ".scn", lines, kMaxLine)) return true;
     const std::string candidates[] = {path, path + ".scn", "Scenarios\\" + path, "Scenarios\\" + path + ".scn"};
     for (const std::string& c : candidates)
-        if (readLines(c, lines)) return true;
+        if (readLines(c, lines, kMaxLine)) return true;
     return false;
 }
 

@@ -67,6 +67,9 @@ const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
     "[--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] [--plot FILE.png]\n";
 
+// The longest script line read, as the host reads scenario lines.
+const size_t kMaxScriptLine = 255;
+
 // The most calls --call-log keeps for each vessel.
 const unsigned long long kMaxCallLog = 10000000;
 
@@ -387,7 +390,7 @@ const RunContext& runContext() { return context(); }
 
 bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err) {
     std::vector<std::string> lines;
-    if (!sim::readFileLines(file, lines)) {
+    if (!sim::readFileLines(file, lines, kMaxScriptLine)) {
         err << where(file, 0) << ": cannot read the script\n";
         return false;
     }
@@ -399,6 +402,14 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
     bool ok = true;
     for (size_t i = 0; i < lines.size(); i++) {
         std::string l = lines[i];
+        // As in a scenario: a line is read up to 255 characters, and a NUL
+        // byte is taken as a space.
+        if (l.size() > kMaxScriptLine) {
+            err << where(file, (int)i + 1) << ": line longer than 255 characters cut\n";
+            ok = false;
+            l.resize(kMaxScriptLine);
+        }
+        std::replace(l.begin(), l.end(), '\0', ' ');
         size_t hash = l.find('#');
         if (hash != std::string::npos) l.resize(hash);
         std::vector<std::string> w = sim::splitWords(l);

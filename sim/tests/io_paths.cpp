@@ -74,6 +74,22 @@ TEST_F(IoPaths, ReadLinesStripsLineEnds) {
     EXPECT_FALSE(sim::readLines("..\\secret.txt", lines));
 }
 
+// With a limit, a line keeps one character past it (so the reader knows it
+// was cut) however long it is in the file; line ends are stripped the same.
+TEST_F(IoPaths, ReadLinesWithALimitNeverHoldsALongLineWhole) {
+    const std::string huge(3 << 20, 'x');
+    root.write("long.txt", "ab\r\n" + huge + "\r\n" + std::string(255, 'y') + "\r\nend");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(sim::readFileLines(root.path("long.txt"), lines, 255));
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("ab", lines[0]);
+    EXPECT_EQ(std::string(256, 'x'), lines[1]);
+    EXPECT_EQ(std::string(255, 'y'), lines[2]);
+    EXPECT_EQ("end", lines[3]);
+    ASSERT_TRUE(sim::readFileLines(root.path("long.txt"), lines));
+    EXPECT_EQ(huge, lines[1]);
+}
+
 TEST_F(IoPaths, HostFileOpenReadsWritesAndRefuses) {
     FILE* f = HostFileOpen("config\\ummuidconfig\\beta.cfg", "r");
     ASSERT_NE(nullptr, f);

@@ -243,6 +243,15 @@ TEST_F(SkivraCrewTest, CargoRequestsReportThroughTheCargoLine) {
     sim::step(0.02);
     TestCommand(v, "grapple-cargo");
     EXPECT_STREQ(S(v)->cargoMessage, "No cargo in range");
+    // The catalogue: the entry shown moves on, and one is loaded into the
+    // selected slot.
+    TestCommand(v, "next-catalogue-cargo");
+    EXPECT_STRNE(S(v)->shownCatalogueEntry, "NONE");
+    EXPECT_STREQ(S(v)->shownCatalogueEntry, S(v)->cargo.catalogueText);
+    TestCommand(v, "next-cargo-slot");
+    TestCommand(v, "add-catalogue-cargo");
+    EXPECT_EQ(S(v)->cargo.slots[1].full, 1);
+    EXPECT_EQ(S(v)->cargo.slots[0].full, 0);
     for (int i = 0; i < 7; i++) TestCommand(v, "next-cargo-slot");
     EXPECT_EQ(S(v)->selectedCargoSlot, 5);
     for (int i = 0; i < 7; i++) TestCommand(v, "previous-cargo-slot");

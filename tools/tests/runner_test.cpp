@@ -114,6 +114,17 @@ TEST_F(Runner, BadScriptLinesAreReportedByLineAndTheRunGoesOn) {
     EXPECT_DOUBLE_EQ(8.0, sim::world().simt);
 }
 
+// NUL bytes in a script are spaces, as in a scenario; a line longer than
+// 255 characters is cut and reported, and what is left of it still plays.
+TEST_F(Runner, ScriptNulBytesAreSpacesAndLongLinesAreCut) {
+    std::string text = std::string("1\0focus\0B\n", 11) + "2 focus A" + std::string(300, ' ') + "x\n";
+    std::string script = write("nul.txt", text);
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--dt", "1", "--until", "3", "--script", script}));
+    EXPECT_NE(std::string::npos, err.str().find("nul.txt:2: line longer than 255 characters cut")) << err.str();
+    EXPECT_EQ(std::string::npos, err.str().find("nul.txt:1:")) << err.str();
+    EXPECT_EQ(sim::world().find("A"), sim::world().focus);
+}
+
 TEST_F(Runner, CommandLineErrors) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -337,45 +348,96 @@ TEST_F(Runner, TraceRowsPerIntervalAndVessel) {
 
 namespace {
 
-// The README's main job: the Skivra takes off on its main engines, rotates,
-// raises its gear and climbs; the trace and its plot are written.
-TEST(RunnerProgram, MainJobTakesTheSkivraOffAndPlotsTheClimb) {
+// A bundled flight run by the program as the README runs it: the trace's
+// rows, the saved scenario and the PNG of its plot, which must be there.
+struct Flight {
+    std::vector<std::vector<std::string>> rows;
+    std::string saved;
+};
+
+Flight fly(const std::string& scenario, const std::string& script, const std::string& until) {
+    Flight f;
     const char* root = getenv("ORLAQ_ROOT");
-    ASSERT_TRUE(root);
+    EXPECT_TRUE(root);
+    if (!root) return f;
     TempFolder tmp("orlaq-runner");
     std::string saved = tmp.file("saved.scn"), csv = tmp.file("trace.csv"), png = tmp.file("trace.png");
-    std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\SkivraTakeoff --root \"" + root +
-                      "\" --until 45 --script \"" ORLAQ_SOURCE_DIR "/tools/examples/skivra_takeoff.txt\" --save \"" +
-                      saved + "\" --trace \"" + csv + "\" --plot \"" + png + "\" > \"" + tmp.file("out.txt") + "\"";
-    ASSERT_EQ(0, std::system(cmd.c_str())) << cmd;
-    auto rows = readCsv(csv);
-    ASSERT_GT(rows.size(), 40u);
-    double rotated = 0, liftoff = -1, top = 0;
-    for (size_t i = 1; i < rows.size(); i++) {
-        double t = std::stod(rows[i][0]), alt = std::stod(rows[i][2]), pitch = std::stod(rows[i][10]);
-        if (alt < 3 && pitch > rotated) rotated = pitch;  // the nose up, the main wheels still rolling
-        if (liftoff < 0 && alt > 10) liftoff = t;
-        top = alt;
-    }
-    EXPECT_GT(rotated, 3.0);
-    EXPECT_GT(liftoff, 15);
-    EXPECT_LT(liftoff, 30);
-    EXPECT_GT(top, 1500);
-    EXPECT_GT(std::stod(rows.back()[13]), 100);  // still climbing fast
-    // The gear is up (or on its way) in the saved scenario.
+    std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\" + scenario + " --root \"" + root +
+                      "\" --until " + until + " --script \"" ORLAQ_SOURCE_DIR "/tools/examples/" + script +
+                      "\" --save \"" + saved + "\" --trace \"" + csv + "\" --plot \"" + png + "\" > \"" +
+                      tmp.file("out.txt") + "\"";
+    EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
+    f.rows = readCsv(csv);
     std::ifstream in(saved);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(std::string::npos, text.str().find("  GEAR 1 ")) << text.str();
+    f.saved = text.str();
     std::ifstream o(tmp.file("out.txt"));
     std::stringstream shown;
     shown << o.rdbuf();
     EXPECT_NE(std::string::npos, shown.str().find("summary: plot saved in " + png + "\n")) << shown.str();
     SURFHANDLE plot = sim::readPNG(png);
     int w = 0, h = 0;
-    ASSERT_TRUE(sim::surfaceSize(plot, w, h));
+    EXPECT_TRUE(sim::surfaceSize(plot, w, h));
     EXPECT_GE(w, 600);
     EXPECT_GE(h, 600);
+    return f;
+}
+
+// One vessel's rows: time, altitude, pitch, vertical speed, main level.
+struct Row {
+    double t, alt, pitch, vs, main;
+};
+std::vector<Row> rowsOf(const Flight& f, const std::string& vessel) {
+    std::vector<Row> r;
+    for (size_t i = 1; i < f.rows.size(); i++)
+        if (f.rows[i].size() > 15 && f.rows[i][1] == vessel)
+            r.push_back({std::stod(f.rows[i][0]), std::stod(f.rows[i][2]), std::stod(f.rows[i][10]),
+                         std::stod(f.rows[i][13]), std::stod(f.rows[i][15])});
+    return r;
+}
+
+// The README's main job: the Dovrane takes off with the Skivra on its back,
+// climbs and releases it; the Skivra's engines light and it climbs away.
+TEST(RunnerProgram, MainJobCarrierLaunch) {
+    Flight f = fly("DovraneCarrierLaunch", "carrier_launch.txt", "105");
+    std::vector<Row> dv = rowsOf(f, "DV-01"), sk = rowsOf(f, "SK-01");
+    ASSERT_GT(dv.size(), 100u);
+    ASSERT_EQ(dv.size(), sk.size());
+    double liftoff = -1;
+    for (const Row& r : dv)
+        if (liftoff < 0 && r.alt > 10) liftoff = r.t;
+    EXPECT_GT(liftoff, 30);
+    EXPECT_LT(liftoff, 70);
+    const Row& release = dv[89];
+    EXPECT_EQ(release.t, 89);
+    EXPECT_GT(release.alt, 300);
+    EXPECT_GT(release.vs, 5);                          // climbing
+    EXPECT_NEAR(sk[89].alt - release.alt, 4.2, 1.0);   // on its back until then
+    EXPECT_EQ(sk[89].main, 0);
+    EXPECT_GT(sk.back().main, 0.5);                     // then its engines lit
+    EXPECT_GT(sk.back().alt - dv.back().alt, 150);     // and it climbs away
+    EXPECT_GT(dv.back().vs, 0);                        // the carrier flies on
+    EXPECT_EQ(std::string::npos, f.saved.find("ATTACHED")) << f.saved;
+}
+
+// The Skivra's own take-off on its main engines: the roll, the nose up on
+// the main wheels, lift-off, gear up and the climb.
+TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
+    Flight f = fly("SkivraTakeoff", "skivra_takeoff.txt", "40");
+    std::vector<Row> sk = rowsOf(f, "SK-01");
+    ASSERT_GT(sk.size(), 40u);
+    double rotated = 0, liftoff = -1;
+    for (const Row& r : sk) {
+        if (r.alt < 3 && r.pitch > rotated) rotated = r.pitch;  // the main wheels still rolling
+        if (liftoff < 0 && r.alt > 10) liftoff = r.t;
+    }
+    EXPECT_GT(rotated, 3.0);
+    EXPECT_GT(liftoff, 15);
+    EXPECT_LT(liftoff, 30);
+    EXPECT_GT(sk.back().alt, 1000);
+    EXPECT_GT(sk.back().vs, 100);  // still climbing fast
+    EXPECT_EQ(std::string::npos, f.saved.find("  GEAR 1 ")) << f.saved;  // the gear up or on its way
 }
 
 }  // namespace

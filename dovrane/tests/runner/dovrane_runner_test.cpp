@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
@@ -38,27 +39,12 @@ protected:
         return text.str();
     }
 
-    // The lines of one vessel's block in a saved scenario.
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        std::vector<std::string> lines;
-        std::istringstream in(scn);
-        std::string line;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            if (!inside && line.compare(0, vessel.size() + 1, vessel + ":") == 0) {
-                inside = true;
-            } else if (inside) {
-                if (line == "END") break;
-                lines.push_back(line.substr(line.find_first_not_of(' ')));
-            }
-        }
-        return lines;
+        return VesselBlock(scn, vessel);
     }
 
     static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
-        for (const std::string& l : lines)
-            if (l.compare(0, prefix.size(), prefix) == 0) return true;
-        return false;
+        return !LinesStarting(lines, prefix).empty();
     }
 
     std::string root, output;
@@ -99,6 +85,22 @@ TEST_F(DovraneRunner, CarrierOnTheRunwayKeepsItsPayloadAndTheGearDown) {
     EXPECT_TRUE(Has(dv, "GEAR 1 1.0000")) << scn;  // G refused on the ground
     // J releases on the ground too; the payload is then free beside it.
     EXPECT_FALSE(Has(Block(scn, "SK-01"), "ATTACHED")) << scn;
+}
+
+TEST_F(DovraneRunner, CaptainWalksOutOfTheAirlockAndBackIn) {
+    // E (18) sends slot 0 out under the nose; the figure walks away, then
+    // back into the airlock box under the nose.
+    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneRunway.scn",
+                          "1 key 18\n"
+                          "2 place UMmu_Capt-Per_Solden DV-01 0 -3.25 -20\n"
+                          "3 place UMmu_Capt-Per_Solden DV-01 0 -2 8.5\n",
+                          "5", "walk.scn");
+    EXPECT_NE(output.find("EVA OK - Per Solden left the ship"), std::string::npos) << output;
+    EXPECT_NE(output.find("Capt \"Per Solden\" aged 41 entered into our ship"), std::string::npos) << output;
+    std::vector<std::string> dv = Block(scn, "DV-01");
+    EXPECT_TRUE(Has(dv, "UMMUCREW Capt-Per_Solden-41-65-74")) << scn;
+    EXPECT_TRUE(Has(dv, "UMMUCREW Eng-Lina_Harrow-27-67-55")) << scn;
+    EXPECT_TRUE(Block(scn, "UMmu_Capt-Per_Solden").empty()) << scn;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "sim/host.h"
 #include "skivra/Skivra.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
@@ -48,25 +49,10 @@ protected:
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        std::vector<std::string> lines;
-        std::istringstream in(scn);
-        std::string line;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            if (!inside && line.compare(0, vessel.size() + 1, vessel + ":") == 0) {
-                inside = true;
-            } else if (inside) {
-                if (line == "END") break;
-                lines.push_back(line.substr(line.find_first_not_of(' ')));
-            }
-        }
-        return lines;
+        return VesselBlock(scn, vessel);
     }
     static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
-        std::vector<std::string> found;
-        for (const std::string& l : lines)
-            if (l.compare(0, prefix.size(), prefix) == 0) found.push_back(l);
-        return found;
+        return LinesStarting(lines, prefix);
     }
     bool Printed(const std::string& line) const { return output.find(line + "\n") != std::string::npos; }
 

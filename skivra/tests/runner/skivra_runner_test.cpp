@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/host.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
@@ -40,28 +41,12 @@ protected:
         return text.str();
     }
 
-    // The lines of one vessel's block in a saved scenario.
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        std::vector<std::string> lines;
-        std::istringstream in(scn);
-        std::string line;
-        bool inside = false;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!inside && line.compare(0, vessel.size() + 1, vessel + ":") == 0) {
-                inside = true;
-            } else if (inside) {
-                if (line == "END") break;
-                lines.push_back(line.substr(line.find_first_not_of(' ')));
-            }
-        }
-        return lines;
+        return VesselBlock(scn, vessel);
     }
 
     static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
-        for (const std::string& l : lines)
-            if (l.compare(0, prefix.size(), prefix) == 0) return true;
-        return false;
+        return !LinesStarting(lines, prefix).empty();
     }
 
     TempFolder tmp{"orlaq-skivra-runner"};

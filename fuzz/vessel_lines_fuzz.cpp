@@ -1,5 +1,7 @@
-// Feeds arbitrary state lines to a Skivra through the stand-in host: load,
-// bring it into line, one step, save, destroy.
+// Feeds arbitrary state lines to a vessel of the class FUZZ_VESSEL_CLASS
+// names through the stand-in host: load, bring it into line, one step,
+// save, destroy. Each vessel module with state lines builds it as its own
+// target.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,10 @@
 #include <vector>
 
 #include "sim/host.h"
+
+#ifndef FUZZ_VESSEL_CLASS
+#error "FUZZ_VESSEL_CLASS names the vessel class to feed"
+#endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
@@ -19,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> lines = sim::splitLines(reinterpret_cast<const char*>(data), size);
     for (std::string& line : lines) line.resize(std::min<size_t>(line.size(), 255));
 
-    sim::Vessel* v = sim::createVessel("SK-FUZZ", "Skivra", &lines, nullptr);
+    sim::Vessel* v = sim::createVessel("FUZZ", FUZZ_VESSEL_CLASS, &lines, nullptr);
     if (v) {
         sim::postCreate(v);
         sim::step(0.02);
