@@ -186,7 +186,7 @@ struct KeyMods {
 // A buffered key event for a vessel (the focus vessel by default), with the
 // held keys (holdKey) and the modifiers set in the 256-byte key state.
 // Returns what the vessel returned. The host reads the array back after the
-// call: a held key the vessel cleared counts as released in the coming step.
+// call: a held key the vessel cleared stays released until it is pressed again.
 int pressKey(DWORD key, KeyMods mods = KeyMods(), bool down = true, Vessel* v = nullptr);
 // The key state of the last buffered event as the vessel left it.
 const unsigned char* keyStateAfterCall();

@@ -1,6 +1,6 @@
 // Keyboard and stick input: buffered key events with the key state of the
 // held and modifier keys, as the host hands them to clbkConsumeBufferedKey
-// (a held key the vessel clears there counts as released for the step); held keys
+// (a held key the vessel clears there stays released until pressed again); held keys
 // handed to clbkConsumeDirectKey every step, then the host's own pilot
 // controls acting on what the vessel left of them.
 #include <algorithm>
@@ -15,7 +15,7 @@ namespace sim {
 namespace {
 
 // The key state the last buffered event left, and the held keys the vessel
-// cleared in it: those count as released in the coming step.
+// cleared in it: those count as released from the coming step on.
 struct KeysAfterCall {
     char state[256] = {};
     bool released[256] = {};
@@ -179,6 +179,11 @@ int pressKey(DWORD key, KeyMods mods, bool down, Vessel* v) {
     memcpy(after.state, kstate, sizeof after.state);
     for (int k = 0; k < 256; k++)
         if ((held[k] & 0x80) && !(kstate[k] & 0x80)) after.released[k] = true;
+    // A held key the vessel cleared stays released until it is pressed
+    // again: the host's key state keeps what the vessel left in it.
+    w.heldKeys.erase(std::remove_if(w.heldKeys.begin(), w.heldKeys.end(),
+                                    [&](const World::HeldKey& h) { return after.released[h.key & 0xff]; }),
+                     w.heldKeys.end());
     if (!used && down && w.fromHandle(v)) hostBufferedKey(v, key, kstate);
     return used;
 }

@@ -227,6 +227,14 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
         sim::holdKey(OAPI_KEY_DELETE, 0.02);
         sim::step(0.02);
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM] != trim, !nobody);
+        // A held keypad + gives full main thrust only with someone aboard.
+        while (S(v)->engineMode != Skivra::kEngineMain && TestCommand(v, "engine-up") == 1) {
+        }
+        ASSERT_EQ(S(v)->engineMode, Skivra::kEngineMain);
+        double fuel = v->tanks[0]->mass;
+        sim::holdKey(OAPI_KEY_ADD, 0.5);
+        Run(0.6);
+        EXPECT_EQ(v->tanks[0]->mass < fuel, !nobody) << fuel << " -> " << v->tanks[0]->mass;
     }
 }
 
