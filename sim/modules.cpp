@@ -43,7 +43,12 @@ Module* findByPath(const std::string& path) {
 Module* openLibrary(const std::string& name, const std::string& path, std::string& error) {
     if (Module* m = findByPath(path)) return m;
     dlerror();
+#ifdef ORLAQ_KEEP_MODULES_MAPPED
+    // A closed module keeps its code and data mapped (fuzz builds).
+    void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#else
     void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+#endif
     if (!dl) {
         const char* e = dlerror();
         error = std::string(e ? e : "dlopen failed");
