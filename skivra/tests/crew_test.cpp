@@ -230,7 +230,7 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
         // A held keypad + gives full main thrust only with someone aboard.
         while (S(v)->engineMode != Skivra::kEngineMain && TestCommand(v, "engine-up") == 1) {
         }
-        ASSERT_EQ(S(v)->engineMode, Skivra::kEngineMain);
+        ASSERT_EQ(S(v)->engineMode, static_cast<int>(Skivra::kEngineMain));
         double fuel = v->tanks[0]->mass;
         sim::holdKey(OAPI_KEY_ADD, 0.5);
         Run(0.6);
