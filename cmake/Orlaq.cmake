@@ -52,8 +52,14 @@ function(orlaq_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orlaq_testsupport ${T_LIBS})
   orlaq_reads_module_objects(${name})
+  # Spaceplane tests send crew out through the hand-over files of the one
+  # installation tree they share, so they take turns.
+  set(lock "")
+  if(name MATCHES "skivra|dovrane|runner")
+    set(lock RESOURCE_LOCK orlaq_root_crew_files)
+  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}")
+    PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}" ${lock})
   add_dependencies(${name} orlaq_install_tree)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_TEST_PROGRAMS ${name})
 endfunction()
