@@ -10,33 +10,14 @@
 #include <cmath>
 #include <vector>
 
+#include "sim/flightmodel.h"
 #include "sim/host.h"
 
 namespace orlaq {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kFieldOfView = 30 * kPi / 180;  // vertical
+const double kFieldOfView = 30 * PI / 180;  // vertical
 
-VECTOR3 Add(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b.x, a.y + b.y, a.z + b.z); }
-VECTOR3 Sub(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
-VECTOR3 Scale(const VECTOR3& a, double k) { return _V(a.x * k, a.y * k, a.z * k); }
-double Len(const VECTOR3& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); }
-VECTOR3 Unit(const VECTOR3& a) {
-    double l = Len(a);
-    return l > 0 ? Scale(a, 1 / l) : _V(0, 0, 0);
-}
-VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b) {
-    return _V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-VECTOR3 Mul(const MATRIX3& r, const VECTOR3& a) {
-    return _V(r.m11 * a.x + r.m12 * a.y + r.m13 * a.z, r.m21 * a.x + r.m22 * a.y + r.m23 * a.z,
-              r.m31 * a.x + r.m32 * a.y + r.m33 * a.z);
-}
-VECTOR3 TMul(const MATRIX3& r, const VECTOR3& a) {
-    return _V(r.m11 * a.x + r.m21 * a.y + r.m31 * a.z, r.m12 * a.x + r.m22 * a.y + r.m32 * a.z,
-              r.m13 * a.x + r.m23 * a.y + r.m33 * a.z);
-}
 // The vessel frame is left-handed (x right, y up, z forward); GL's is
 // right-handed. Mirroring z keeps the picture the right way round.
 VECTOR3 ToGL(const VECTOR3& a) { return _V(a.x, a.y, -a.z); }
@@ -48,11 +29,6 @@ struct Triangle {
     Vertex v[3];
     sim::Mesh::Colour colour;
 };
-
-VESSEL* Interface(sim::Vessel* v) {
-    if (!v) return nullptr;
-    return v->iface ? v->iface : v->plain.get();
-}
 
 // The groups of a mesh the host draws: those of the visual when the vessel
 // has one, else every group not flagged hidden.
@@ -80,9 +56,9 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, st
             for (size_t i = 0; i < vtx.size(); i++) {
                 VECTOR3 p = _V(vtx[i].x, vtx[i].y, vtx[i].z), n = _V(vtx[i].nx, vtx[i].ny, vtx[i].nz);
                 VECTOR3 q = sim::animatedPoint(u, mi, g, p);
-                VECTOR3 qn = Sub(sim::animatedPoint(u, mi, g, Add(p, n)), q);
-                placed[i].p = Add(Mul(toFrame, Add(q, slot.ofs)), offset);
-                placed[i].n = Unit(Mul(toFrame, qn));
+                VECTOR3 qn = sim::animatedPoint(u, mi, g, p + n) - q;
+                placed[i].p = mul(toFrame, q + slot.ofs) + offset;
+                placed[i].n = unit(mul(toFrame, qn));
             }
             sim::Mesh::Colour colour;
             UINT mat = m.groups[g].MtrlIdx;
@@ -93,9 +69,9 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, st
                 Triangle t;
                 for (int c = 0; c < 3; c++) t.v[c] = placed[idx[k + c]];
                 // A mesh without normals gets the face's own.
-                VECTOR3 face = Unit(Cross(Sub(t.v[1].p, t.v[0].p), Sub(t.v[2].p, t.v[0].p)));
+                VECTOR3 face = unit(crossp(t.v[1].p - t.v[0].p, t.v[2].p - t.v[0].p));
                 for (Vertex& vx : t.v)
-                    if (Len(vx.n) == 0) vx.n = face;
+                    if (length(vx.n) == 0) vx.n = face;
                 t.colour = colour;
                 out.push_back(t);
             }
@@ -121,9 +97,9 @@ bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::s
 
 // A GL matrix (column-major) looking from eye at centre, y up.
 void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16]) {
-    VECTOR3 f = Unit(Sub(centre, eye));
+    VECTOR3 f = unit(centre - eye);
     VECTOR3 up = std::fabs(f.y) > 0.999 ? _V(0, 0, -1) : _V(0, 1, 0);
-    VECTOR3 s = Unit(Cross(f, up)), u = Cross(s, f);
+    VECTOR3 s = unit(crossp(f, up)), u = crossp(s, f);
     double r[16] = {s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, 0, 0, 0, 1};
     r[12] = -(s.x * eye.x + s.y * eye.y + s.z * eye.z);
     r[13] = -(u.x * eye.x + u.y * eye.y + u.z * eye.z);
@@ -134,7 +110,7 @@ void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16]) {
 }  // namespace
 
 bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string& pngFile, std::string& error) {
-    VESSEL* vs = Interface(v);
+    VESSEL* vs = sim::vesselInterface(v);
     if (!vs || v->deleted) {
         error = "no such vessel";
         return false;
@@ -148,7 +124,7 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
 
     // The vessel itself frames the view.
     std::vector<Triangle> tris;
-    AddVessel(v, _M(1, 0, 0, 0, 1, 0, 0, 0, 1), _V(0, 0, 0), tris);
+    AddVessel(v, identity(), _V(0, 0, 0), tris);
     if (tris.empty()) {
         error = "the vessel has nothing to draw in external view";
         return false;
@@ -158,7 +134,7 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     const VECTOR3 centre = _V(0, 0, 0);
     double radius = 0.01;
     for (const Triangle& t : tris)
-        for (const Vertex& p : t.v) radius = std::max(radius, Len(p.p));
+        for (const Vertex& p : t.v) radius = std::max(radius, length(p.p));
     double dist = settings.distance > 0 ? settings.distance : radius / std::sin(kFieldOfView / 2) * 1.05;
     double reach = dist + 4 * radius + 200;
 
@@ -166,19 +142,18 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     // docked vessels and whatever else the camera takes in.
     for (const auto& other : sim::world().vessels) {
         sim::Vessel* u = other.get();
-        VESSEL* us = Interface(u);
+        VESSEL* us = sim::vesselInterface(u);
         if (u == v || !us || u->deleted) continue;
         VECTOR3 rel;
         us->GetRelativePos(vs->GetHandle(), rel);
-        VECTOR3 offset = TMul(rv, rel);
-        if (!(Len(Sub(offset, centre)) < reach)) continue;
+        VECTOR3 offset = tmul(rv, rel);
+        if (!(length(offset - centre) < reach)) continue;
         MATRIX3 ru;
         us->GetRotationMatrix(ru);
-        MATRIX3 toFrame = _M(0, 0, 0, 0, 0, 0, 0, 0, 0);
         // rv^T * ru: the other vessel's frame seen in this vessel's frame.
-        VECTOR3 cx = TMul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = TMul(rv, _V(ru.m12, ru.m22, ru.m32)),
-                cz = TMul(rv, _V(ru.m13, ru.m23, ru.m33));
-        toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
+        VECTOR3 cx = tmul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = tmul(rv, _V(ru.m12, ru.m22, ru.m32)),
+                cz = tmul(rv, _V(ru.m13, ru.m23, ru.m33));
+        MATRIX3 toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
         AddVessel(u, toFrame, offset, tris);
     }
 
@@ -200,8 +175,8 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    double el = settings.elevation * kPi / 180, az = settings.azimuth * kPi / 180;
-    VECTOR3 eye = Add(centre, Scale(_V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)), dist));
+    double el = settings.elevation * PI / 180, az = settings.azimuth * PI / 180;
+    VECTOR3 eye = centre + _V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)) * dist;
     double nearPlane = std::max(dist * 0.01, dist - 2 * radius), farPlane = dist + reach + 2 * radius;
     double top = nearPlane * std::tan(kFieldOfView / 2), right = top * w / h;
     glMatrixMode(GL_PROJECTION);

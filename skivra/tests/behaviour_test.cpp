@@ -8,21 +8,6 @@
 
 namespace {
 
-VECTOR3 Sub(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
-VECTOR3 Cross(const VECTOR3& a, const VECTOR3& b) {
-    return _V(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-double Dot(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-// The vector in the vessel frame, from the global frame.
-VECTOR3 ToVessel(const MATRIX3& r, const VECTOR3& g) {
-    return _V(r.m11 * g.x + r.m21 * g.y + r.m31 * g.z, r.m12 * g.x + r.m22 * g.y + r.m32 * g.z,
-              r.m13 * g.x + r.m23 * g.y + r.m33 * g.z);
-}
-VECTOR3 ToGlobal(const MATRIX3& r, const VECTOR3& l) {
-    return _V(r.m11 * l.x + r.m12 * l.y + r.m13 * l.z, r.m21 * l.x + r.m22 * l.y + r.m23 * l.z,
-              r.m31 * l.x + r.m32 * l.y + r.m33 * l.z);
-}
-
 const VECTOR3 kNose = {0, 0, 10}, kRightTip = {5, 0, 0};
 const VECTOR3 kRight = {1, 0, 0}, kUp = {0, 1, 0};
 
@@ -38,7 +23,7 @@ protected:
     static VECTOR3 PointMotion(sim::Vessel* v, const VECTOR3& torque, const VECTOR3& point) {
         double m = v->iface->GetMass();
         VECTOR3 w = _V(torque.x / (v->pmi.x * m), torque.y / (v->pmi.y * m), torque.z / (v->pmi.z * m));
-        return Cross(w, point);
+        return crossp(w, point);
     }
 
     // The vertex of a mesh group that lies farthest from a line.
@@ -46,11 +31,11 @@ protected:
         const auto& vtx = v->meshes.at(mesh).mesh->vtx.at(group);
         VECTOR3 best = _V(0, 0, 0);
         double bestDist = -1;
-        double n = std::sqrt(Dot(axis, axis));
+        double n = std::sqrt(dotp(axis, axis));
         for (const NTVERTEX& p : vtx) {
-            VECTOR3 d = Sub(_V(p.x, p.y, p.z), ref);
-            VECTOR3 c = Cross(d, _V(axis.x / n, axis.y / n, axis.z / n));
-            double dist = Dot(c, c);
+            VECTOR3 d = _V(p.x, p.y, p.z) - ref;
+            VECTOR3 c = crossp(d, _V(axis.x / n, axis.y / n, axis.z / n));
+            double dist = dotp(c, c);
             if (dist > bestDist) bestDist = dist, best = _V(p.x, p.y, p.z);
         }
         return best;
@@ -72,7 +57,7 @@ protected:
         v->iface->SetAnimation(anim, state);
         VECTOR3 q = sim::animatedPoint(v, mesh, group, p);
         v->iface->SetAnimation(anim, keep);
-        return Sub(q, p);
+        return q - p;
     }
 };
 
@@ -99,17 +84,17 @@ TEST_F(SkivraBehaviourTest, AttitudeGroupsTurnTheVesselTheWayTheirNamesSay) {
         // fired: where has the probe point gone in the vessel's old frame?
         v->avel = _V(0, 0, 0);
         MATRIX3 before = v->rot;
-        VECTOR3 probeBefore = ToGlobal(before, c.probe);
+        VECTOR3 probeBefore = mul(before, c.probe);
         v->iface->SetThrusterGroupLevel(c.group, 1);
         sim::moveVessel(v, 0.1);
         v->iface->SetThrusterGroupLevel(c.group, 0);
-        VECTOR3 moved = ToVessel(before, Sub(ToGlobal(v->rot, c.probe), probeBefore));
-        double along = Dot(moved, c.way);
+        VECTOR3 moved = tmul(before, mul(v->rot, c.probe) - probeBefore);
+        double along = dotp(moved, c.way);
         EXPECT_GT(along, 1e-6) << c.name;
         // The turn is about the named axis: the probe does not swing more
         // along the other axes than along the named one.
-        VECTOR3 rest = Sub(moved, _V(c.way.x * along, c.way.y * along, c.way.z * along));
-        EXPECT_LT(std::sqrt(Dot(rest, rest)), along) << c.name;
+        VECTOR3 rest = moved - c.way * along;
+        EXPECT_LT(std::sqrt(dotp(rest, rest)), along) << c.name;
         v->rot = before;
     }
 }
@@ -174,14 +159,14 @@ TEST_F(SkivraBehaviourTest, ControlSurfacesMakeTheirMomentAndMoveTheirOwnParts) 
                 auto aft = std::min_element(vtx.begin(), vtx.end(),
                                             [](const NTVERTEX& a, const NTVERTEX& b) { return a.z < b.z; });
                 VECTOR3 p = _V(aft->x, aft->y, aft->z);
-                VECTOR3 d = Sub(sim::animatedPoint(v, 0, group, p), p);
-                EXPECT_GT(Dot(d, e.way), 0.01) << c.name << ": trailing edge of animation " << s->*e.anim;
+                VECTOR3 d = sim::animatedPoint(v, 0, group, p) - p;
+                EXPECT_GT(dotp(d, e.way), 0.01) << c.name << ": trailing edge of animation " << s->*e.anim;
             }
         }
         v->iface->SetControlSurfaceLevel(c.type, 0);
         for (int i = 0; i < 30; i++) sim::externalForce(v, 0.1);
-        VECTOR3 dt = Sub(torque[0], torque[1]);
-        EXPECT_GT(Dot(PointMotion(v, dt, c.probe), c.way), 0) << c.name;
+        VECTOR3 dt = torque[0] - torque[1];
+        EXPECT_GT(dotp(PointMotion(v, dt, c.probe), c.way), 0) << c.name;
     }
 }
 
@@ -217,7 +202,7 @@ TEST_F(SkivraBehaviourTest, ExteriorPartsMoveOutAndStartAtTheirFractions) {
         const MGROUP_ROTATE* r = RotationOf(v, anim, c.group);
         ASSERT_NE(r, nullptr) << c.part;
         VECTOR3 p = FarthestFrom(v, 0, c.group, r->ref, r->axis);
-        auto dist = [](const VECTOR3& d) { return std::sqrt(Dot(d, d)); };
+        auto dist = [](const VECTOR3& d) { return std::sqrt(dotp(d, d)); };
         if (c.from > 0) {
             EXPECT_LT(dist(Moved(v, anim, 0, c.group, p, c.from - 0.01)), 1e-9) << c.part << " moved early";
         }
@@ -229,7 +214,7 @@ TEST_F(SkivraBehaviourTest, ExteriorPartsMoveOutAndStartAtTheirFractions) {
         EXPECT_GT(mid.y * c.way.y, 0.01) << c.part << " up or down";
         VECTOR3 atEnd = Moved(v, anim, 0, c.group, p, c.to);
         VECTOR3 beyond = Moved(v, anim, 0, c.group, p, 1);
-        EXPECT_LT(dist(Sub(beyond, atEnd)), 1e-9) << c.part << " still moving after " << c.to;
+        EXPECT_LT(dist((beyond - atEnd)), 1e-9) << c.part << " still moving after " << c.to;
     }
     // At 0.97 of the bay motion the left door is fully open, the right one
     // almost.
@@ -239,8 +224,8 @@ TEST_F(SkivraBehaviourTest, ExteriorPartsMoveOutAndStartAtTheirFractions) {
     VECTOR3 pl = FarthestFrom(v, 0, 3, rl->ref, rl->axis), pr = FarthestFrom(v, 0, 2, rr->ref, rr->axis);
     VECTOR3 l97 = Moved(v, left, 0, 3, pl, 0.97), l100 = Moved(v, left, 0, 3, pl, 1);
     VECTOR3 r97 = Moved(v, right, 0, 2, pr, 0.97), r100 = Moved(v, right, 0, 2, pr, 1);
-    EXPECT_LT(std::sqrt(Dot(Sub(l97, l100), Sub(l97, l100))), 1e-9);
-    EXPECT_GT(std::sqrt(Dot(Sub(r97, r100), Sub(r97, r100))), 1e-3);
+    EXPECT_LT(length(l97 - l100), 1e-9);
+    EXPECT_GT(length(r97 - r100), 1e-3);
 }
 
 // The gear and bay levers and the nose-wheel indicator show the state the
@@ -337,7 +322,7 @@ TEST_F(SkivraBehaviourTest, JettisonPushesThePayloadAgainstThePointDirection) {
     v->iface->GetAttachmentParams(s->payloadAttachment, pos, dir, rot);
     VECTOR3 rel;
     q->iface->GetRelativeVel(v->iface->GetHandle(), rel);
-    EXPECT_NEAR(Dot(ToVessel(v->rot, rel), dir), -20, 1e-6);
+    EXPECT_NEAR(dotp(tmul(v->rot, rel), dir), -20, 1e-6);
 }
 
 // Navigation lights: red on the left, green on the right, white at the tail.
