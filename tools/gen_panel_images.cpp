@@ -5,12 +5,17 @@
 //   skivra/res/101.bmp 102.bmp 103.bmp          payload lamp images, 61 x 31
 //   dovrane/res/1000.bmp                        fuel counter digit strip, 70 x 10
 //   dovrane/res/1001.bmp 1002.bmp 1003.bmp      payload lamp images, 55 x 28
+//   data/Textures/Orlaq/SkivraVC_instruments.png   cockpit textures, 512 x 512:
+//   data/Textures/Orlaq/SkivraVC_crewcargo.png     a dark panel with labels
+//   data/Textures/Orlaq/DovraneVC_instruments.png  beside the painted areas
 //
 // The bitmaps are 8 bits a pixel with a palette of 16 shades from the ground
 // colour to the image's one ink colour (text is drawn smoothed), bottom-up,
-// as Windows resource compilers and LoadBitmap take them. Run it with the
-// source root to regenerate them; a test regenerates them into a temporary
-// folder and compares.
+// as Windows resource compilers and LoadBitmap take them. The cockpit
+// textures stand in for the meshes' DDS textures (the host loads a PNG of the
+// same name): each painted area's rectangle is left plain dark, framed, with
+// its label beside it. Run it with the source root to regenerate everything;
+// a test regenerates into a temporary folder and compares.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -278,6 +283,156 @@ const Image kImages[] = {
     {"dovrane/res/1003.bmp", 55, 28, kDovraneYellow, drawWords, "RELEASE", "PAYLOAD"},
 };
 
+// --- Cockpit textures -------------------------------------------------------------
+
+const Rgb kPanel = {58, 62, 66};
+const Rgb kWindow = {22, 24, 26};
+const Rgb kRim = {112, 118, 124};
+const Rgb kLabel = {205, 208, 200};
+const int kLabelHeight = 14, kSmallHeight = 11;
+
+struct Rect {
+    int l, t, r, b;
+};
+
+// A painted area's window: plain dark inside, a one-pixel rim around it.
+void window(SURFHANDLE s, Rect r) {
+    oapiColourFill(s, colour(kRim), r.l - 1, r.t - 1, r.r - r.l + 2, r.b - r.t + 2);
+    oapiColourFill(s, colour(kWindow), r.l, r.t, r.r - r.l, r.b - r.t);
+}
+
+// A label whose ink is centred on (cx, cy); align -1 puts its ink's right
+// edge at cx instead, +1 its left edge.
+void label(SURFHANDLE s, int cx, int cy, const char* t, int height = kLabelHeight, int align = 0) {
+    Box b = inkBox(height, t);
+    int x = align < 0 ? cx - b.w() : (align > 0 ? cx : cx - b.w() / 2);
+    text(s, x - b.l, cy - b.h() / 2 - b.t, height, t, kLabel);
+}
+// Labels beside a window: to its left, or centred above it.
+void labelLeft(SURFHANDLE s, Rect r, const char* t, int height = kLabelHeight) {
+    label(s, r.l - 8, (r.t + r.b) / 2, t, height, -1);
+}
+void labelAbove(SURFHANDLE s, Rect r, const char* t, int height = kLabelHeight) {
+    label(s, (r.l + r.r) / 2, r.t - 4 - height / 2, t, height);
+}
+
+// Tick marks outside a window: n + 1 ticks evenly along its length, below a
+// horizontal scale or to the right of a vertical one.
+void ticks(SURFHANDLE s, Rect r, int n, bool vertical) {
+    for (int k = 0; k <= n; k++) {
+        if (vertical)
+            oapiColourFill(s, colour(kRim), r.r + 2, r.t + (r.b - r.t - 1) * k / n, 5, 1);
+        else
+            oapiColourFill(s, colour(kRim), r.l + (r.r - r.l - 1) * k / n, r.b + 2, 1, 5);
+    }
+}
+
+SURFHANDLE panel() {
+    SURFHANDLE s = blank(512, 512, kPanel);
+    // A darker border, as a panel's edge.
+    oapiColourFill(s, colour({40, 43, 46}), 0, 0, 512, 4);
+    oapiColourFill(s, colour({40, 43, 46}), 0, 508, 512, 4);
+    oapiColourFill(s, colour({40, 43, 46}), 0, 0, 4, 512);
+    oapiColourFill(s, colour({40, 43, 46}), 508, 0, 4, 512);
+    return s;
+}
+
+SURFHANDLE skivraInstruments() {
+    SURFHANDLE s = panel();
+    const Rect bars[] = {{98, 58, 359, 75}, {98, 88, 359, 105}, {98, 118, 359, 135}};
+    const Rect digits[] = {{372, 58, 461, 75}, {372, 88, 461, 105}, {372, 118, 461, 135}};
+    const char* tanks[] = {"MAIN", "OMS", "RCS"};
+    label(s, (98 + 461) / 2, 38, "PROPELLANT");
+    for (int i = 0; i < 3; i++) {
+        window(s, bars[i]);
+        window(s, digits[i]);
+        labelLeft(s, bars[i], tanks[i]);
+        label(s, digits[i].r + 6, (digits[i].t + digits[i].b) / 2, "KG", kSmallHeight, 1);
+    }
+    const Rect dynp = {111, 173, 281, 189};
+    window(s, dynp);
+    labelLeft(s, dynp, "DYN P");
+    ticks(s, dynp, 4, false);
+    const Rect lamp = {89, 222, 150, 253};
+    window(s, lamp);
+    labelAbove(s, lamp, "PAYLOAD", kSmallHeight);
+    const Rect readouts = {105, 265, 305, 340};
+    window(s, readouts);
+    labelLeft(s, readouts, "TEMP");
+    const Rect temps[] = {{111, 344, 281, 360}, {111, 372, 281, 388}, {111, 399, 281, 415}, {111, 427, 281, 443}};
+    const char* parts[] = {"FUSE", "SHLD", "WING", "TOP"};
+    for (int i = 0; i < 4; i++) {
+        window(s, temps[i]);
+        labelLeft(s, temps[i], parts[i], kSmallHeight + 1);
+    }
+    const Rect lift = {325, 220, 375, 455}, trim = {420, 220, 470, 455};
+    window(s, lift);
+    window(s, trim);
+    labelAbove(s, lift, "LIFT");
+    labelAbove(s, trim, "TRIM");
+    ticks(s, lift, 2, true);
+    ticks(s, trim, 2, true);
+    const Rect nav1 = {266, 466, 474, 506}, nav2 = {40, 466, 249, 506};
+    window(s, nav1);
+    window(s, nav2);
+    label(s, nav1.l + 2, 460, "NAV1", kSmallHeight - 1, 1);
+    label(s, nav2.l + 2, 460, "NAV2", kSmallHeight - 1, 1);
+    return s;
+}
+
+SURFHANDLE skivraCrewCargo() {
+    SURFHANDLE s = panel();
+    const Rect crew = {20, 52, 211, 143};
+    window(s, crew);
+    labelAbove(s, crew, "CREW");
+    const Rect cargo = {260, 37, 460, 187}, bracket = {242, 40, 255, 208};
+    window(s, cargo);
+    window(s, bracket);
+    labelAbove(s, cargo, "CARGO");
+    for (int i = 0; i < 6; i++) {
+        char n[2] = {(char)('1' + i), 0};
+        label(s, 236, 37 + 27 * i + 6, n, kSmallHeight, -1);
+    }
+    const Rect catalogue = {259, 200, 459, 212};
+    window(s, catalogue);
+    label(s, catalogue.r, 224, "CATALOGUE", kSmallHeight, -1);
+    const Rect air = {156, 247, 197, 263};
+    window(s, air);
+    labelLeft(s, air, "AIR");
+    label(s, air.r + 8, (air.t + air.b) / 2, "DAYS", kSmallHeight, 1);
+    return s;
+}
+
+SURFHANDLE dovraneInstruments(SURFHANDLE digitStripImage) {
+    SURFHANDLE s = panel();
+    const Rect fuel = {265, 45, 300, 210}, counter = {263, 213, 299, 222};
+    window(s, fuel);
+    labelAbove(s, fuel, "FUEL");
+    ticks(s, fuel, 4, true);
+    window(s, counter);
+    // The counter's own digits until the first repaint: "000000".
+    for (int i = 0; i < 6; i++) oapiBlt(s, digitStripImage, counter.l + 6 * i, counter.t, 0, 0, 6, 9);
+    label(s, counter.r + 5, (counter.t + counter.b) / 2, "KG", kSmallHeight - 2, 1);
+    const Rect lamp = {31, 156, 86, 184};
+    window(s, lamp);
+    labelAbove(s, lamp, "PAYLOAD", kSmallHeight);
+    const Rect lift = {130, 70, 165, 220}, trim = {200, 70, 240, 220};
+    window(s, lift);
+    window(s, trim);
+    labelAbove(s, lift, "LIFT");
+    labelAbove(s, trim, "TRIM");
+    ticks(s, lift, 2, true);
+    ticks(s, trim, 2, true);
+    const Rect scales[] = {{358, 26, 495, 47}, {358, 106, 495, 127}, {358, 176, 495, 197}};
+    const char* names[] = {"DYN P", "TEMP", "FLUX"};
+    for (int i = 0; i < 3; i++) {
+        window(s, scales[i]);
+        labelAbove(s, scales[i], names[i]);
+        ticks(s, scales[i], 4, false);
+    }
+    return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -298,6 +453,26 @@ int main(int argc, char** argv) {
         }
         oapiDestroySurface(s);
     }
+    // The Dovrane's counter shows its strip's digits.
+    SURFHANDLE strip = blank(70, 10, kGround);
+    digitStrip(strip, kDovraneGreen);
+    const struct {
+        const char* file;
+        SURFHANDLE surf;
+    } textures[] = {
+        {"data/Textures/Orlaq/SkivraVC_instruments.png", skivraInstruments()},
+        {"data/Textures/Orlaq/SkivraVC_crewcargo.png", skivraCrewCargo()},
+        {"data/Textures/Orlaq/DovraneVC_instruments.png", dovraneInstruments(strip)},
+    };
+    for (const auto& t : textures) {
+        std::string file = root + "/" + t.file;
+        if (!makeDirs(file.substr(0, file.find_last_of('/'))) || !sim::writePNG(t.surf, file)) {
+            std::fprintf(stderr, "orlaq-gen-panels: cannot write %s\n", file.c_str());
+            failed++;
+        }
+        oapiDestroySurface(t.surf);
+    }
+    oapiDestroySurface(strip);
     for (const sim::Report& r : sim::world().reports) {
         std::fprintf(stderr, "orlaq-gen-panels: %s\n", r.text.c_str());
         failed++;

@@ -1,6 +1,7 @@
-// The cockpit panel images: the generator draws exactly what the source tree
-// keeps, and each module's bitmaps load through LoadBitmapA (8 bits with a
-// palette) with their sizes, ground colour, ink colours and layout.
+// The cockpit panel images and textures: the generator draws exactly what
+// the source tree keeps; each module's bitmaps load through LoadBitmapA (8
+// bits with a palette) with their sizes, ground colour, ink colours and
+// layout; the cockpit meshes' textures load with their windows plain.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +34,62 @@ TEST(PanelImages, TheGeneratorDrawsWhatTheSourceTreeKeeps) {
         ASSERT_GT(made.size(), 54u) << f;
         EXPECT_EQ(made[28], 8) << f << ": 8 bits a pixel";
         EXPECT_TRUE(made == kept) << f << " differs from what the generator draws: run the panel-images target";
+    }
+    // The cockpit textures, pixel by pixel.
+    for (const char* f : {"data/Textures/Orlaq/SkivraVC_instruments.png", "data/Textures/Orlaq/SkivraVC_crewcargo.png",
+                          "data/Textures/Orlaq/DovraneVC_instruments.png"}) {
+        SURFHANDLE made = sim::readPNG(tmp.path() + "/" + f), kept = sim::readPNG(std::string(ORLAQ_SOURCE_DIR) + "/" + f);
+        ASSERT_TRUE(made && kept) << f;
+        int w = 0, h = 0, kw = 0, kh = 0;
+        sim::surfaceSize(made, w, h);
+        sim::surfaceSize(kept, kw, kh);
+        ASSERT_EQ(w, 512) << f;
+        ASSERT_EQ(h, 512) << f;
+        ASSERT_EQ(kw, w) << f;
+        ASSERT_EQ(kh, h) << f;
+        int differ = 0;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                DWORD a = 0, b = 0;
+                sim::surfacePixel(made, x, y, a);
+                sim::surfacePixel(kept, x, y, b);
+                differ += a != b;
+            }
+        EXPECT_EQ(differ, 0) << f << " differs from what the generator draws: run the panel-images target";
+    }
+}
+
+// The cockpit meshes' painted textures come from the installation tree:
+// dark, plain windows where the areas paint, the panel around them.
+class CockpitTextures : public HostTest {};
+
+TEST_F(CockpitTextures, LoadWithTheirWindowsPlain) {
+    const struct {
+        const char* mesh;
+        int texture;
+        RECT area;  // a painted area's rectangle
+    } cases[] = {
+        {"Orlaq\\SkivraVC", 10, {98, 58, 359, 75}},     // main tank bar
+        {"Orlaq\\SkivraVC", 10, {40, 466, 249, 506}},   // second receiver's frequency
+        {"Orlaq\\SkivraVC", 20, {260, 37, 460, 187}},   // cargo list
+        {"Orlaq\\dovraneVC", 13, {358, 176, 495, 197}}, // heat flux scale
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.mesh) + " " + std::to_string(c.texture));
+        MESHHANDLE m = oapiLoadMeshGlobal(c.mesh);
+        ASSERT_TRUE(m);
+        SURFHANDLE t = oapiGetTextureHandle(m, (DWORD)c.texture);
+        ASSERT_TRUE(t);
+        DWORD inside = 0, corner = 0, outside = 0;
+        ASSERT_TRUE(sim::surfacePixel(t, (int)c.area.left, (int)c.area.top, corner));
+        int plain = 0;
+        for (LONG y = c.area.top; y < c.area.bottom; y++)
+            for (LONG x = c.area.left; x < c.area.right; x++)
+                if (sim::surfacePixel(t, (int)x, (int)y, inside) && inside == corner) plain++;
+        EXPECT_EQ(plain, (c.area.right - c.area.left) * (c.area.bottom - c.area.top));
+        ASSERT_TRUE(sim::surfacePixel(t, (int)c.area.left - 3, (int)c.area.top - 3, outside));
+        EXPECT_NE(outside, corner);  // the panel is lighter than the window
+        EXPECT_LT(corner & 0xFF, 0x30u);
     }
 }
 
