@@ -131,3 +131,28 @@ function(orlaq_add_fuzz name)
   add_dependencies(${name} orlaq_install_tree)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_FUZZ_TARGETS ${name})
 endfunction()
+
+# orlaq_module_resources(NAME RC_FILE BITMAP...) puts the module's bitmap
+# resources (files given relative to the current source folder) where the
+# host's LoadBitmapA finds them, Modules/<NAME>.res/<id>.bmp, and, where the
+# mingw-w64 resource compiler is installed, tests that the module's resource
+# script, which a Windows build compiles in, compiles.
+function(orlaq_module_resources name rc)
+  set(outs)
+  foreach(f ${ARGN})
+    get_filename_component(base ${f} NAME)
+    set(out ${ORLAQ_ROOT}/Modules/${name}.res/${base})
+    add_custom_command(OUTPUT ${out}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${f} ${out}
+      DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${f} VERBATIM)
+    list(APPEND outs ${out})
+  endforeach()
+  add_custom_target(${name}_resources ALL DEPENDS ${outs})
+  add_dependencies(orlaq_install_tree ${name}_resources)
+  find_program(ORLAQ_WINDRES x86_64-w64-mingw32-windres)
+  if(ORLAQ_TESTS AND ORLAQ_WINDRES)
+    add_test(NAME resource_script.${name}
+      COMMAND ${ORLAQ_WINDRES} ${rc} -O coff -o ${CMAKE_CURRENT_BINARY_DIR}/${name}.res
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+endfunction()

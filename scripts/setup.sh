@@ -2,12 +2,13 @@
 # Installs what Orlaq needs to build and test on a Debian (12) machine:
 # compilers, CMake, GoogleTest, Google Benchmark, FreeType, libpng, the fonts
 # the stand-in host draws with, clang's libFuzzer runtime, the mingw-w64
-# headers and Python the published-interface checks need, matplotlib for the
+# headers and Python the published-interface checks need, the mingw-w64
+# resource compiler for the modules' resource scripts, matplotlib for the
 # flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views.
 set -euo pipefail
 
 packages=(
-  cmake g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix python3
+  cmake g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6-dev

@@ -38,6 +38,8 @@ void clearCockpit() {
     c.hasHud = false;
     c.hud = VCHUDSPEC{};
     c.mfds.clear();
+    for (auto& b : c.held) b = Cockpit::HeldButton();
+    c.drag = Cockpit::Drag();
 }
 
 CockpitArea& addArea(int id) {
@@ -87,6 +89,65 @@ void paint(CockpitArea& a, int event) {
         isSurface(again->tgt))
         oapiBlt(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
                 areaHeight(*again));
+}
+
+// Hands one mouse event to the vessel when the area takes it.
+bool deliver(int id, int event, const VECTOR3& p) {
+    VESSEL2* vs = cockpitVessel();
+    CockpitArea* a = findArea(id);
+    if (!vs || !a || cockpit().mode != COCKPIT_VIRTUAL) return false;
+    if (!(a->mouse & event & 0x3F)) return false;
+    if (world().playback && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
+    VECTOR3 q = p;
+    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
+    bool used = vs->clbkVCMouseEvent(id, event & 0x3F, q);
+    a = findArea(id);
+    if (a && (a->redraw & PANEL_REDRAW_MOUSE) && !(a->redraw & PANEL_REDRAW_ALWAYS)) paint(*a, PANEL_REDRAW_MOUSE);
+    return used;
+}
+
+// The events of the left (0) and right (1) buttons.
+const int kDown[2] = {PANEL_MOUSE_LBDOWN, PANEL_MOUSE_RBDOWN};
+const int kUp[2] = {PANEL_MOUSE_LBUP, PANEL_MOUSE_RBUP};
+const int kPressed[2] = {PANEL_MOUSE_LBPRESSED, PANEL_MOUSE_RBPRESSED};
+
+// The held events of one frame: each held button's area gets its held event
+// at the button's point; a drag moves the left button's point first and
+// releases it at the end of its time.
+void heldFrame() {
+    Cockpit& c = cockpit();
+    bool dragEnds = false;
+    if (c.drag.active && c.held[0].area >= 0) {
+        double f = (world().simt - c.drag.start) / c.drag.seconds;
+        // The frame at the drag's end time (to rounding) is its last.
+        if (!(f < 1 - 1e-9)) {
+            f = 1;
+            dragEnds = true;
+        }
+        if (f < 0) f = 0;
+        c.held[0].point = c.drag.from + (c.drag.to - c.drag.from) * f;
+    } else {
+        c.drag = Cockpit::Drag();
+    }
+    for (int b = 0; b < 2; b++) {
+        Cockpit::HeldButton h = c.held[b];
+        if (h.area < 0) continue;
+        CockpitArea* a = findArea(h.area);
+        if (!a || !(a->mouse & kPressed[b])) {
+            c.held[b] = Cockpit::HeldButton();  // the area went or no longer takes it
+            if (b == 0) c.drag = Cockpit::Drag();
+            continue;
+        }
+        deliver(h.area, kPressed[b], h.point);
+    }
+    // The painter or the vessel may have ended the drag (a new cockpit).
+    if (dragEnds && c.drag.active && c.held[0].area >= 0) {
+        int id = c.held[0].area;
+        VECTOR3 at = c.drag.to;
+        c.held[0] = Cockpit::HeldButton();
+        c.drag = Cockpit::Drag();
+        deliver(id, PANEL_MOUSE_LBUP, at);
+    }
 }
 
 void record(int mfd, const std::string& what) {
@@ -147,6 +208,8 @@ bool loadCockpit(Vessel* v, int mode, int position) {
 void cockpitFrame() {
     Cockpit& c = cockpit();
     if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
+    heldFrame();
+    if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
     std::vector<std::pair<int, int>> due;
     for (auto& a : c.areas) {
         if (a.redraw & PANEL_REDRAW_ALWAYS)
@@ -161,34 +224,88 @@ void cockpitFrame() {
 
 bool cockpitMouse(int id, int event, const VECTOR3& p) {
     Cockpit& c = cockpit();
-    VESSEL2* vs = cockpitVessel();
+    if (!cockpitVessel() || c.mode != COCKPIT_VIRTUAL) return false;
     CockpitArea* a = findArea(id);
-    if (!vs || !a || c.mode != COCKPIT_VIRTUAL) return false;
-    if (!(a->mouse & event & 0x3F)) return false;
-    if (world().playback && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
-    VECTOR3 q = p;
-    sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
-    bool used = vs->clbkVCMouseEvent(id, event & 0x3F, q);
-    a = findArea(id);
-    if (a && (a->redraw & PANEL_REDRAW_MOUSE) && !(a->redraw & PANEL_REDRAW_ALWAYS)) paint(*a, PANEL_REDRAW_MOUSE);
-    return used;
+    for (int b = 0; b < 2; b++) {
+        if (event & kUp[b]) {
+            c.held[b] = Cockpit::HeldButton();
+            if (b == 0) c.drag = Cockpit::Drag();
+        }
+        if (event & kDown[b]) {
+            // A new press replaces any hold of the same button.
+            c.held[b] = Cockpit::HeldButton();
+            if (b == 0) c.drag = Cockpit::Drag();
+            if (a && (a->mouse & kPressed[b]) && (!world().playback || (a->mouse & PANEL_MOUSE_ONREPLAY))) {
+                c.held[b].area = id;
+                c.held[b].point = p;
+            }
+        }
+    }
+    return deliver(id, event, p);
 }
 
-bool cockpitClickAt(const VECTOR3& point, int event) {
+bool cockpitDrag(int id, double seconds, const VECTOR3& from, const VECTOR3& to) {
+    Cockpit& c = cockpit();
+    CockpitArea* a = findArea(id);
+    if (!cockpitVessel() || c.mode != COCKPIT_VIRTUAL || !a || !(a->mouse & PANEL_MOUSE_LBPRESSED) ||
+        !(seconds > 0) || !std::isfinite(seconds))
+        return false;
+    cockpitMouse(id, PANEL_MOUSE_LBDOWN, from);
+    if (c.held[0].area != id) return true;  // the press went nowhere (playback)
+    c.drag.active = true;
+    c.drag.start = world().simt;
+    c.drag.seconds = seconds;
+    c.drag.from = from;
+    c.drag.to = to;
+    return true;
+}
+
+bool cockpitClickAt(const VECTOR3& point, int event, int* area) {
+    if (area) *area = -1;
+    const CockpitArea* best = nullptr;
+    double bestDepth = 2;
+    VECTOR3 bestPoint{};
     for (auto& a : cockpit().areas) {
         if (a.shape == CockpitArea::Sphere) {
-            if (length(point - a.cnt) <= a.rad) return cockpitMouse(a.id, event, point - a.cnt);
+            if (!(a.rad > 0)) continue;
+            double depth = length(point - a.cnt) / a.rad;
+            if (depth <= 1 && depth < bestDepth) {
+                best = &a;
+                bestDepth = depth;
+                bestPoint = point - a.cnt;
+            }
         } else if (a.shape == CockpitArea::Quad) {
             VECTOR3 e1 = a.quad[1] - a.quad[0], e2 = a.quad[2] - a.quad[0], d = point - a.quad[0];
             double l1 = dotp(e1, e1), l2 = dotp(e2, e2);
             if (!(l1 > 0) || !(l2 > 0)) continue;
+            VECTOR3 n = crossp(e1, e2);
+            if (!(length(n) > 0)) continue;
             double u = dotp(d, e1) / l1, v = dotp(d, e2) / l2;
-            VECTOR3 n = unit(crossp(e1, e2));
-            if (u < 0 || u > 1 || v < 0 || v > 1 || std::fabs(dotp(d, n)) > 0.01) continue;
-            return cockpitMouse(a.id, event, _V(u, v, 0));
+            double depth = std::fabs(dotp(d, unit(n))) / 0.01;
+            if (u < 0 || u > 1 || v < 0 || v > 1 || depth > 1) continue;
+            if (depth < bestDepth) {
+                best = &a;
+                bestDepth = depth;
+                bestPoint = _V(u, v, 0);
+            }
         }
     }
-    return false;
+    if (!best) return false;
+    int id = best->id;
+    if (area) *area = id;
+    return cockpitMouse(id, event, bestPoint);
+}
+
+int cockpitTextureIndex(SURFHANDLE tex) {
+    Cockpit& c = cockpit();
+    if (!tex || !cockpitVessel()) return 0;
+    for (const MeshSlot& m : c.vessel->meshes) {
+        if (!m.used || !m.mesh) continue;
+        const std::vector<SURFHANDLE>& t = m.mesh->textureSurfaces;
+        for (size_t k = 0; k < t.size(); k++)
+            if (t[k] == tex) return (int)k + 1;
+    }
+    return 0;
 }
 
 }  // namespace sim

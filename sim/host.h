@@ -350,6 +350,21 @@ struct Cockpit {
     std::map<int, VCMFDSPEC> mfds;
     bool mfdOn[12] = {true, true, true, true, true, true, true, true, true, true, true, true};
     std::vector<MfdEvent> mfdEvents;
+    // A mouse button held down on an area that takes held events (mouse flag
+    // 16 for the left button, 32 for the right): the area gets a held event
+    // at the point every frame until the button is released.
+    struct HeldButton {
+        int area = -1;  // -1: the button is up
+        VECTOR3 point{};
+    } held[2];          // left, right
+    // A left-button drag in progress: the held point moves evenly from `from`
+    // to `to` over `seconds` of simulation time from `start`, then the button
+    // is released there.
+    struct Drag {
+        bool active = false;
+        double start = 0, seconds = 0;
+        VECTOR3 from{}, to{};
+    } drag;
 };
 Cockpit& cockpit();
 // Loads the vessel's cockpit in a view (COCKPIT_VIRTUAL: clbkLoadVC(position);
@@ -357,18 +372,37 @@ Cockpit& cockpit();
 // sets the host's cockpit mode. Returns what the vessel's callback returned.
 bool loadCockpit(Vessel* v, int mode, int position = 0);
 CockpitArea* findArea(int id);
-// One frame of the cockpit: every area whose redraw flags call for it
-// (every frame, or requested) is painted through clbkVCRedrawEvent.
+// One frame of the cockpit: held buttons first (a held event to the area
+// each button is held on; a drag moves its point and ends with a release),
+// then every area whose redraw flags call for it (every frame, or requested)
+// is painted through clbkVCRedrawEvent.
 void cockpitFrame();
 // A mouse event on an area: relative coordinates for a quadrilateral area,
-// the point for a spherical one. Returns what clbkVCMouseEvent returned.
+// the point for a spherical one. The vessel gets only the events the area's
+// mouse flags take (during playback only areas with flag 64). A press on an
+// area that takes held events of that button holds the button there; a
+// release (lbup, rbup) ends the hold of its button, wherever it was.
+// Returns what clbkVCMouseEvent returned (false when not delivered).
 bool cockpitMouse(int id, int event, const VECTOR3& p);
-// A click at a point of the cockpit (vessel frame, m): the first registered
-// area whose shape holds it (within 1 cm of a quadrilateral's plane) gets the
-// event, a quadrilateral with the point's coordinates along its edges from
-// corner 1 to 2 and 1 to 3 (0..1), a sphere with the point's offset from its
-// centre. False when no area holds the point.
-bool cockpitClickAt(const VECTOR3& point, int event);
+// A click at a point of the cockpit (vessel frame, m), routed to the area
+// whose shape holds it: within a sphere, or on a quadrilateral (within 1 cm
+// of its plane, inside its edges). Where shapes overlap the area the point
+// lies deepest in wins (a sphere: distance from the centre over the radius;
+// a quadrilateral: distance from its plane over 1 cm), the first registered
+// on a tie. A quadrilateral gets the point's coordinates along its edges
+// from corner 1 to 2 and 1 to 3 (0..1), a sphere the point's offset from
+// its centre. Sets *area to the id (or -1) when asked; false when no area
+// holds the point or the event was not delivered.
+bool cockpitClickAt(const VECTOR3& point, int event, int* area = nullptr);
+// A left-button drag on area id: a press at `from` now, held events every
+// frame moving evenly to `to` over `seconds` of simulation time, then the
+// release at `to` (cockpitFrame plays it). False, and nothing pressed, when
+// there is no such area, it takes no left-button held events, or seconds is
+// not above 0.
+bool cockpitDrag(int id, double seconds, const VECTOR3& from, const VECTOR3& to);
+// The index of a texture among the textures of the cockpit vessel's meshes,
+// as oapiGetTextureHandle counts them (from 1); 0 when none of them is it.
+int cockpitTextureIndex(SURFHANDLE tex);
 
 // --- Visuals (visual.cpp) -------------------------------------------------------
 // A vessel's visual exists while the vessel is seen. It keeps its own copy of

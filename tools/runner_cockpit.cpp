@@ -1,17 +1,28 @@
-// Runner commands for what the pilot sees: the cockpit view, the HUD mode and
-// PNG snapshots of the HUD and the cockpit textures; and, every frame, the
-// focus vessel's cockpit painted and its HUD drawn, with the HUD's text lines
-// printed whenever they change.
+// Runner commands for what the pilot sees and does in the cockpit: the
+// cockpit view and position, the HUD mode, PNG snapshots of the HUD and the
+// cockpit textures, mouse events on the cockpit areas; and, every frame, the
+// focus vessel's cockpit painted (held buttons first) and its HUD drawn,
+// with the HUD's text lines printed whenever they change.
 //
-//   T cockpit vc|panel   load the focus vessel's virtual cockpit or panels
+//   T cockpit vc|panel   load the focus vessel's virtual cockpit (position 0)
+//                        or panels
+//   T vc POS             load virtual cockpit position POS; an error when the
+//                        vessel refuses it
 //   T hud MODE           0 off, 1 orbit, 2 surface, 3 docking
-//   T snapshot NAME      writes NAME-hud.png (and NAME-vcK.png for each
-//                        texture the cockpit paints) into --out DIR
+//   T snapshot NAME      writes NAME-hud.png and, for each texture the
+//                        cockpit paints, NAME-vcK.png with K its index among
+//                        the vessel's mesh textures (as oapiGetTextureHandle
+//                        counts) into --out DIR
 //   T click ID [EVENT] [X Y [Z]]   a mouse event on cockpit area ID (the
 //                        coordinates the vessel gets, default 0)
 //   T clickat X Y Z [EVENT]        a mouse event at a cockpit point (vessel
 //                        frame, m), routed to the area there
-// EVENT: lbdown (default), rbdown, lbup, rbup, lbpressed, rbpressed.
+//   T drag ID SECONDS X0 Y0 X1 Y1  the left button pressed on area ID at
+//                        (X0, Y0), held while the point moves evenly to
+//                        (X1, Y1) over SECONDS, released there
+// EVENT: lbdown (default), rbdown, lbup, rbup, lbpressed, rbpressed. A press
+// on an area that takes held events holds the button there (a held event
+// every frame) until its release.
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -80,6 +91,12 @@ void frame(std::ostream& out) {
     }
 }
 
+std::string stamp() {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", sim::world().simt);
+    return t;
+}
+
 bool cockpitCommand(const ScriptEvent& e, bool check, std::string& error) {
     if (e.args.size() != 1 || (e.args[0] != "vc" && e.args[0] != "panel")) {
         error = "cockpit needs vc or panel";
@@ -91,7 +108,28 @@ bool cockpitCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "no vessel has the focus";
         return false;
     }
-    sim::loadCockpit(f, e.args[0] == "vc" ? COCKPIT_VIRTUAL : COCKPIT_PANELS, 0);
+    bool vc = e.args[0] == "vc";
+    if (!sim::loadCockpit(f, vc ? COCKPIT_VIRTUAL : COCKPIT_PANELS, 0) && vc && runContext().out)
+        *runContext().out << stamp() << ": " << f->name << " has no virtual cockpit position 0\n";
+    return true;
+}
+
+bool vcCommand(const ScriptEvent& e, bool check, std::string& error) {
+    int pos = 0;
+    if (e.args.size() != 1 || !toInt(e.args[0], pos)) {
+        error = "vc needs a cockpit position number";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* f = sim::world().focus;
+    if (!f) {
+        error = "no vessel has the focus";
+        return false;
+    }
+    if (!sim::loadCockpit(f, COCKPIT_VIRTUAL, pos)) {
+        error = f->name + " refuses virtual cockpit position " + e.args[0];
+        return false;
+    }
     return true;
 }
 
@@ -135,15 +173,18 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "cannot write " + base + "-hud.png";
         return false;
     }
-    // The textures the cockpit paints into, in the order of their first area.
+    // The textures the cockpit paints into, in the order of their first
+    // area, each named by its index among the vessel's mesh textures (or, a
+    // surface of no mesh, by its first area).
     std::vector<SURFHANDLE> textures;
-    for (auto& a : sim::cockpit().areas)
-        if (a.painted && sim::isSurface(a.tgt) &&
-            std::find(textures.begin(), textures.end(), a.tgt) == textures.end())
-            textures.push_back(a.tgt);
-    for (size_t k = 0; k < textures.size(); k++) {
-        std::string file = base + "-vc" + std::to_string(k) + ".png";
-        if (!sim::writePNG(textures[k], file)) {
+    for (auto& a : sim::cockpit().areas) {
+        if (!a.painted || !sim::isSurface(a.tgt) ||
+            std::find(textures.begin(), textures.end(), a.tgt) != textures.end())
+            continue;
+        textures.push_back(a.tgt);
+        int k = sim::cockpitTextureIndex(a.tgt);
+        std::string file = base + (k ? "-vc" + std::to_string(k) : "-area" + std::to_string(a.id)) + ".png";
+        if (!sim::writePNG(a.tgt, file)) {
             error = "cannot write " + file;
             return false;
         }
@@ -181,6 +222,28 @@ bool clickArgs(const std::vector<std::string>& a, size_t from, int& event, VECTO
     return true;
 }
 
+std::string eventName(int event) {
+    static const char* names[] = {"lbdown", "rbdown", "lbup", "rbup", "lbpressed", "rbpressed"};
+    for (int i = 0; i < 6; i++)
+        if (event == (1 << i)) return names[i];
+    return "event " + std::to_string(event);
+}
+
+// Whether area id is there and takes the event; else an error naming why.
+bool areaTakes(int id, int event, std::string& error) {
+    const sim::CockpitArea* a = sim::findArea(id);
+    if (!a) {
+        error = "no cockpit area " + std::to_string(id);
+        return false;
+    }
+    if (!(a->mouse & event)) {
+        error = "cockpit area " + std::to_string(id) + " takes no " + eventName(event) + " (mouse flags " +
+                std::to_string(a->mouse) + ")";
+        return false;
+    }
+    return true;
+}
+
 bool clickCommand(const ScriptEvent& e, bool check, std::string& error) {
     int id;
     int event;
@@ -192,10 +255,14 @@ bool clickCommand(const ScriptEvent& e, bool check, std::string& error) {
     }
     if (!clickArgs(e.args, 1, event, p, n, error)) return false;
     if (check) return true;
+    // A release ends the hold of its button even on an area that takes no
+    // release event.
+    bool release = event == PANEL_MOUSE_LBUP || event == PANEL_MOUSE_RBUP;
     if (!sim::findArea(id)) {
         error = "no cockpit area " + e.args[0];
         return false;
     }
+    if (!release && !areaTakes(id, event, error)) return false;
     sim::cockpitMouse(id, event, p);
     return true;
 }
@@ -209,13 +276,40 @@ bool clickAtCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "clickat needs a point X Y Z";
         return false;
     }
-    if (!check) sim::cockpitClickAt(p, event);
+    if (check) return true;
+    int area = -1;
+    sim::cockpitClickAt(p, event, &area);
+    if (area < 0 && runContext().out) {
+        char line[160];
+        std::snprintf(line, sizeof line, ": clickat %g %g %g: no cockpit area there\n", p.x, p.y, p.z);
+        *runContext().out << stamp() << line;
+    }
+    return true;
+}
+
+bool dragCommand(const ScriptEvent& e, bool check, std::string& error) {
+    int id = 0;
+    double v[5];
+    bool good = e.args.size() == 6 && toInt(e.args[0], id);
+    for (int i = 0; good && i < 5; i++) good = sim::parseNumber(e.args[i + 1], v[i]) && std::isfinite(v[i]);
+    if (!good || !(v[0] > 0) || v[0] > 1e9) {
+        error = "drag needs an area ID, the SECONDS it lasts (more than 0) and the points X0 Y0 X1 Y1";
+        return false;
+    }
+    if (check) return true;
+    if (!areaTakes(id, PANEL_MOUSE_LBPRESSED, error)) return false;
+    if (!sim::cockpitDrag(id, v[0], _V(v[1], v[2], 0), _V(v[3], v[4], 0))) {
+        error = "drag: the cockpit is not loaded";
+        return false;
+    }
     return true;
 }
 
 CommandRegistrar regCockpit("cockpit", cockpitCommand);
 CommandRegistrar regClick("click", clickCommand);
 CommandRegistrar regClickAt("clickat", clickAtCommand);
+CommandRegistrar regDrag("drag", dragCommand);
+CommandRegistrar regVc("vc", vcCommand);
 CommandRegistrar regHud("hud", hudCommand);
 CommandRegistrar regSnapshot("snapshot", snapshotCommand);
 FrameHookRegistrar regFrame(frame);

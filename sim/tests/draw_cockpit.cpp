@@ -11,6 +11,7 @@ namespace {
 class Cockpit : public ::testing::Test {
 protected:
     void SetUp() override {
+        sim::resetWorld(std::string());
         v = addVessel("Pilot", &tv);
         tex = oapiCreateSurface(64, 64);
         oapiColourFill(tex, oapiGetColour(50, 50, 50));
@@ -23,6 +24,15 @@ protected:
             oapiVCSetAreaClickmode_Spherical(14, _V(-0.49, 0.687, 6.607), 0.02);
             oapiVCRegisterArea(11, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED);
             oapiVCSetAreaClickmode_Quadrilateral(11, _V(0, 0, 0), _V(1, 0, 0), _V(0, 1, 0), _V(1, 1, 0));
+            // Overlaps 14, as the Skivra's engine selector does its RCS selector.
+            oapiVCRegisterArea(23, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN | PANEL_MOUSE_RBDOWN);
+            oapiVCSetAreaClickmode_Spherical(23, _V(-0.49, 0.697, 6.624), 0.02);
+            // Held events of both buttons, the release of the left one.
+            oapiVCRegisterArea(29, PANEL_REDRAW_NEVER,
+                               PANEL_MOUSE_LBDOWN | PANEL_MOUSE_RBDOWN | PANEL_MOUSE_LBUP | PANEL_MOUSE_LBPRESSED |
+                                   PANEL_MOUSE_RBPRESSED);
+            oapiVCSetAreaClickmode_Spherical(29, _V(0.487, 0.59, 6.569), 0.01);
+            oapiVCRegisterArea(5, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED | PANEL_MOUSE_ONREPLAY);
             oapiVCSetNeighbours(-1, -1, -1, 1);
             VCHUDSPEC hud = {1, 2, {0, 1.002, 6.597}, 0.239};
             oapiVCRegisterHUD(&hud);
@@ -40,10 +50,12 @@ protected:
         };
         tv->mouse = [this](int id, int event, VECTOR3& p) {
             clicks.push_back({id, event});
+            points.push_back(p);
             lastPoint = p;
             return true;
         };
     }
+    void TearDown() override { sim::resetWorld(std::string()); }
     DWORD texel(int x, int y) {
         DWORD c = 0;
         sim::surfacePixel(tex, x, y, c);
@@ -54,7 +66,13 @@ protected:
     SURFHANDLE tex = nullptr;
     int barWidth = 15;
     std::vector<std::pair<int, int>> redraws, clicks;
+    std::vector<VECTOR3> points;
     VECTOR3 lastPoint{};
+    // One frame as the runner plays it: the step's time, then the cockpit.
+    void frame(double dt = 0.1) {
+        sim::world().simt += dt;
+        sim::cockpitFrame();
+    }
 };
 
 TEST_F(Cockpit, PaintedAreasDrawIntoTheirRectangleOverTheKeptBackground) {
@@ -125,6 +143,125 @@ TEST_F(Cockpit, ClicksAtAPointGoToTheAreaThere) {
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[1], std::make_pair(14, (int)PANEL_MOUSE_RBDOWN));
     EXPECT_NEAR(lastPoint.x, 0.01, 1e-9);
+}
+
+TEST_F(Cockpit, OverlappingSpheresGiveTheClickToTheAreaItLiesDeepestIn) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    const struct {
+        VECTOR3 at;
+        int area;
+    } cases[] = {
+        {_V(-0.49, 0.687, 6.607), 14},   // 14's centre, inside 23 too
+        {_V(-0.49, 0.697, 6.624), 23},   // 23's centre, inside 14 too
+        {_V(-0.49, 0.692, 6.6155), 14},  // half-way: the first registered
+        {_V(-0.49, 0.71, 6.635), 23},    // in 23 only
+    };
+    for (const auto& c : cases) {
+        int area = 0;
+        clicks.clear();
+        EXPECT_TRUE(sim::cockpitClickAt(c.at, PANEL_MOUSE_RBDOWN, &area));
+        EXPECT_EQ(area, c.area) << c.at.y;
+        ASSERT_EQ(clicks.size(), 1u);
+        EXPECT_EQ(clicks[0].first, c.area);
+    }
+    int area = 0;
+    EXPECT_FALSE(sim::cockpitClickAt(_V(5, 5, 5), PANEL_MOUSE_LBDOWN, &area));
+    EXPECT_EQ(area, -1);
+}
+
+TEST_F(Cockpit, AHeldButtonRepeatsItsEventEveryFrameUntilReleased) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    typedef std::vector<std::pair<int, int>> Events;
+    EXPECT_TRUE(sim::cockpitMouse(29, PANEL_MOUSE_LBDOWN, _V(0, 0.01, 0)));
+    frame();
+    frame();
+    EXPECT_TRUE(sim::cockpitMouse(29, PANEL_MOUSE_LBUP, _V(0, 0, 0)));
+    frame();
+    EXPECT_EQ(clicks, (Events{{29, PANEL_MOUSE_LBDOWN},
+                              {29, PANEL_MOUSE_LBPRESSED},
+                              {29, PANEL_MOUSE_LBPRESSED},
+                              {29, PANEL_MOUSE_LBUP}}));
+    EXPECT_DOUBLE_EQ(points[1].y, 0.01);  // held where it was pressed
+    // The right button the same; its release ends the hold though the area
+    // takes no right release.
+    clicks.clear();
+    sim::cockpitMouse(29, PANEL_MOUSE_RBDOWN, _V(0, 0, 0));
+    frame();
+    EXPECT_FALSE(sim::cockpitMouse(29, PANEL_MOUSE_RBUP, _V(0, 0, 0)));
+    frame();
+    EXPECT_EQ(clicks, (Events{{29, PANEL_MOUSE_RBDOWN}, {29, PANEL_MOUSE_RBPRESSED}}));
+    // An area without held events (14), or a press of the other button (11
+    // holds only the left one), holds nothing.
+    clicks.clear();
+    sim::cockpitMouse(14, PANEL_MOUSE_LBDOWN, _V(0, 0, 0));
+    frame();
+    EXPECT_EQ(clicks, (Events{{14, PANEL_MOUSE_LBDOWN}}));
+    // A new press moves the hold; a cockpit loaded again drops it.
+    clicks.clear();
+    sim::cockpitMouse(29, PANEL_MOUSE_LBDOWN, _V(0, 0, 0));
+    sim::cockpitMouse(11, PANEL_MOUSE_LBDOWN, _V(0, 0.5, 0));
+    frame();
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    frame();
+    EXPECT_EQ(clicks, (Events{{29, PANEL_MOUSE_LBDOWN}, {11, PANEL_MOUSE_LBDOWN}, {11, PANEL_MOUSE_LBPRESSED}}));
+}
+
+TEST_F(Cockpit, DuringPlaybackOnlyAreasWithThePlaybackFlagAreHeld) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    sim::world().playback = true;
+    sim::cockpitMouse(29, PANEL_MOUSE_LBDOWN, _V(0, 0, 0));
+    frame();
+    EXPECT_TRUE(clicks.empty());
+    sim::cockpitMouse(5, PANEL_MOUSE_LBDOWN, _V(0, 0, 0));
+    frame();
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{5, PANEL_MOUSE_LBDOWN}, {5, PANEL_MOUSE_LBPRESSED}}));
+}
+
+TEST_F(Cockpit, ADragMovesTheHeldPointEvenlyAndReleasesAtTheEnd) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    EXPECT_FALSE(sim::cockpitDrag(14, 1, _V(0, 0, 0), _V(0, 1, 0)));  // no held events
+    EXPECT_FALSE(sim::cockpitDrag(29, 0, _V(0, 0, 0), _V(0, 1, 0)));
+    EXPECT_FALSE(sim::cockpitDrag(99, 1, _V(0, 0, 0), _V(0, 1, 0)));
+    EXPECT_TRUE(clicks.empty());
+    ASSERT_TRUE(sim::cockpitDrag(29, 0.4, _V(0.5, 0.2, 0), _V(0.5, 0.6, 0)));
+    for (int k = 0; k < 6; k++) frame();
+    typedef std::vector<std::pair<int, int>> Events;
+    const int held = PANEL_MOUSE_LBPRESSED;
+    EXPECT_EQ(clicks, (Events{{29, PANEL_MOUSE_LBDOWN}, {29, held}, {29, held}, {29, held}, {29, held},
+                              {29, PANEL_MOUSE_LBUP}}));
+    ASSERT_EQ(points.size(), 6u);
+    const double y[] = {0.2, 0.3, 0.4, 0.5, 0.6, 0.6};
+    for (int k = 0; k < 6; k++) {
+        EXPECT_NEAR(points[(size_t)k].y, y[k], 1e-9) << k;
+        EXPECT_DOUBLE_EQ(points[(size_t)k].x, 0.5);
+    }
+    // An area that takes no release still has its drag ended.
+    clicks.clear();
+    ASSERT_TRUE(sim::cockpitDrag(11, 0.2, _V(0, 0, 0), _V(0, 1, 0)));
+    for (int k = 0; k < 4; k++) frame();
+    EXPECT_EQ(clicks, (Events{{11, PANEL_MOUSE_LBDOWN}, {11, held}, {11, held}}));
+    // A release during the drag ends it there.
+    clicks.clear();
+    ASSERT_TRUE(sim::cockpitDrag(29, 1, _V(0, 0, 0), _V(0, 1, 0)));
+    frame();
+    sim::cockpitMouse(29, PANEL_MOUSE_LBUP, _V(0, 0.1, 0));
+    frame();
+    EXPECT_EQ(clicks, (Events{{29, PANEL_MOUSE_LBDOWN}, {29, held}, {29, PANEL_MOUSE_LBUP}}));
+}
+
+TEST_F(Cockpit, TexturesAreNumberedAsTheVesselsMeshesHoldThem) {
+    auto m = std::make_unique<sim::Mesh>();
+    m->groups.resize(1);
+    m->textures = {"a.dds", "b.dds", "c.dds"};
+    m->textureSurfaces.assign(3, nullptr);
+    MESHHANDLE h = m.get();
+    sim::world().meshes.push_back(std::move(m));
+    vi(v)->AddMesh(h);
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    SURFHANDLE third = oapiGetTextureHandle(h, 3);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(sim::cockpitTextureIndex(third), 3);
+    EXPECT_EQ(sim::cockpitTextureIndex(tex), 0);  // a surface of no mesh
 }
 
 TEST_F(Cockpit, OtherPositionsAndViewsRegisterNothing) {

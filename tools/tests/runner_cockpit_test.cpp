@@ -2,6 +2,7 @@
 // scenario: HUD lines printed as they change, PNG snapshots, bad arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,77 @@ TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
     EXPECT_NE(e.find("script.txt:13: click needs a cockpit area id"), std::string::npos) << e;
     EXPECT_FALSE(std::filesystem::exists(dir + "/../outside-hud.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/off-hud.png"));
+}
+
+// The runner's cockpit commands on the test vessel CockpitProbe: cockpit
+// positions, held buttons and drags, and snapshots named by texture index.
+class RunnerProbe : public RunnerCockpit {
+protected:
+    int runProbe(const std::string& script, double until) {
+        std::string scn = dir + "/probe.scn";
+        std::ofstream(scn) << "BEGIN_FOCUS\n  Ship P-1\nEND_FOCUS\nBEGIN_SHIPS\nP-1:Test\\CockpitProbe\n"
+                              "  STATUS Landed Earth\n  POS -80.6 28.6\nEND\nEND_SHIPS\n";
+        std::string file = dir + "/script.txt";
+        std::ofstream(file) << script;
+        out.str("");
+        err.str("");
+        return orlaq::runCommandLine({"run", scn, "--root", root, "--script", file, "--until", std::to_string(until),
+                                      "--dt", "0.1", "--out", dir},
+                                     out, err);
+    }
+    // The mouse events the probe logged, in order.
+    static std::vector<std::string> mouse() {
+        std::vector<std::string> m;
+        for (const std::string& l : sim::world().logLines)
+            if (l.compare(0, 6, "mouse ") == 0) m.push_back(l.substr(6));
+        return m;
+    }
+};
+
+TEST_F(RunnerProbe, ADragHoldsTheButtonEveryFrameAndReleasesAtTheEnd) {
+    ASSERT_EQ(runProbe("0 cockpit vc\n0 drag 11 0.5 0.5 0.2 0.5 0.7\n0.2 click 14 rbdown\n1 click 11 lbdown 0 0.3\n"
+                       "1.25 click 11 lbup 0 0.35\n",
+                       2),
+              0)
+        << err.str();
+    EXPECT_EQ(mouse(), (std::vector<std::string>{"11 1 0.500 0.200", "11 16 0.500 0.300", "11 16 0.500 0.400",
+                                                 "14 2 0.000 0.000", "11 16 0.500 0.500", "11 16 0.500 0.600",
+                                                 "11 16 0.500 0.700", "11 4 0.500 0.700", "11 1 0.000 0.300",
+                                                 "11 16 0.000 0.300", "11 16 0.000 0.300", "11 16 0.000 0.300",
+                                                 "11 4 0.000 0.350"}));
+}
+
+TEST_F(RunnerProbe, PositionsClicksAndSnapshots) {
+    ASSERT_EQ(runProbe("0 vc 1\n0.1 clickat 0.3 0 1\n0.2 vc 0\n0.3 clickat 0.3 0.01 1 rbdown\n"
+                       "0.3 clickat 0.05 0.02 1.005\n0.3 clickat 2 2 2\n0.35 click 11 lbup\n0.4 snapshot probe\n",
+                       1),
+              0)
+        << err.str();
+    // Position 1 has no areas; in position 0 the points find their areas.
+    EXPECT_EQ(mouse(), (std::vector<std::string>{"14 2 0.000 0.010", "11 1 0.500 0.200", "11 16 0.500 0.200",
+                                                 "11 4 0.000 0.000"}));
+    EXPECT_NE(out.str().find("0.100: clickat 0.3 0 1: no cockpit area there"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("0.300: clickat 2 2 2: no cockpit area there"), std::string::npos) << out.str();
+    // The painted texture is the mesh's second.
+    SURFHANDLE png = sim::readPNG(dir + "/probe-vc2.png");
+    ASSERT_TRUE(png);
+    DWORD c = 0;
+    EXPECT_TRUE(sim::surfacePixel(png, 12, 12, c));
+    EXPECT_EQ(c, 0xFFFF00u);
+    EXPECT_TRUE(std::filesystem::exists(dir + "/probe-hud.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/probe-vc0.png"));
+
+    EXPECT_EQ(runProbe("0 vc 2\n0 vc x\n0 vc\n0.05 vc 0\n0.1 click 40\n0.1 click 14 lbpressed\n0.1 drag 14 1 0 0 1 1\n"
+                       "0.1 drag 11 0 0 0 1 1\n0.1 drag 11 1 0 0 1\n",
+                       1),
+              1);
+    std::string e = err.str();
+    for (const char* m : {"script.txt:1: P-1 refuses virtual cockpit position 2", "script.txt:2: vc needs",
+                          "script.txt:3: vc needs", "script.txt:5: cockpit area 40 takes no lbdown (mouse flags 0)",
+                          "script.txt:6: cockpit area 14 takes no lbpressed (mouse flags 3)",
+                          "script.txt:7: cockpit area 14 takes no lbpressed", "script.txt:8: drag needs",
+                          "script.txt:9: drag needs"})
+        EXPECT_NE(e.find(m), std::string::npos) << m << "\n" << e;
 }
 
 }  // namespace
