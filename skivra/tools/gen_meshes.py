@@ -2,9 +2,12 @@
 """Writes the Skivra's exterior and virtual-cockpit meshes, and the header
 that names their groups for the module (skivra/SkivraMeshGroups.h).
 
-The shapes are plain boxes placed where each part sits on the vessel, so that
-every mesh group the animations, the HUD, the MFDs and the painted cockpit
-areas name exists and has geometry. Run from anywhere:
+The exterior is a lofted lifting body with its wings, fins, elevons, bay
+doors and gear; the cockpit a dash, consoles and seats with the MFD screens,
+the HUD glass, the painted panels and the levers, switches, buttons and
+lamps. Every group the animations, the HUD, the MFDs and the painted cockpit
+areas name keeps its index and lies where its animation turns it about its
+hinge. Run from anywhere:
 
     python3 skivra/tools/gen_meshes.py [OUTPUT_DIR] [HEADER]
 
@@ -16,8 +19,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from msh import (Part, add, box, cross, frustum, loft, mirrored, panel, plate, unit,  # noqa: E402
-                 write_groups_header, write_mesh)
+from msh import (Part, add, box, cross, frustum, loft, mirrored, panel, plate, toggle, unit,  # noqa: E402
+                 upright_panel, write_groups_header, write_mesh)
 
 
 # Exterior mesh, in group order: (label, material). The shapes are built
@@ -412,11 +415,6 @@ def console_panel(x0, x1, s0, s1):
     return panel(console_point(x0, s1), console_point(x1, s1), console_point(x0, s0), add((0, 0, 0), CONSOLE_OUT, -0.01))
 
 
-def upright_panel(x0, x1, y0, y1, z, depth=0.005):
-    """A panel facing the pilot (towards -z) at z, from x0 to x1, y0 to y1."""
-    return panel((x0, y1, z), (x1, y1, z), (x0, y0, z), (0, 0, depth))
-
-
 def knob(centre, axis):
     """A rotary selector: a short cylinder along its axis, with a pointer
     bar across its face so that its turn shows."""
@@ -426,14 +424,6 @@ def knob(centre, axis):
     side = unit(cross(a, (1, 0, 0)))
     part.add(plate([add(add(face, side, 0.014), (0.003, 0, 0)), add(add(face, side, 0.014), (-0.003, 0, 0)),
                     add(face, (-0.003, 0, 0)), add(face, (0.003, 0, 0))], a, 0.006))
-    return part
-
-
-def toggle(pivot, up):
-    """A lever or toggle switch standing up from its pivot with a knob."""
-    tip = add(pivot, up)
-    part = frustum(pivot, tip, 0.004, 0.0035, 8)
-    part.add(box(tip, (0.012, 0.012, 0.012)))
     return part
 
 
