@@ -33,9 +33,10 @@ public:
     void clbkPostStep(double simt, double simdt, double mjd) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
-    // Virtual cockpit: seats 0 (left) and 1 (right) and their clicks
+    // Virtual cockpit: seats 0 (left) and 1 (right), clicks, painted instruments
     bool clbkLoadVC(int id) override;
     bool clbkVCMouseEvent(int id, int event, VECTOR3& p) override;
+    bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override;
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
 
