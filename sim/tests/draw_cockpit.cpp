@@ -169,6 +169,20 @@ TEST_F(Cockpit, OverlappingSpheresGiveTheClickToTheAreaItLiesDeepestIn) {
     EXPECT_EQ(area, -1);
 }
 
+TEST_F(Cockpit, ASlantedQuadrilateralGivesCoordinatesAlongItsEdges) {
+    tv->loadVC = [](int) {
+        // Corner 3 lies up and to the right of corner 1: edges not at right angles.
+        oapiVCRegisterArea(12, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN);
+        oapiVCSetAreaClickmode_Quadrilateral(12, _V(0, 0, 2), _V(1, 0, 2), _V(0.5, 1, 2), _V(1.5, 1, 2));
+        return true;
+    };
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    EXPECT_TRUE(sim::cockpitClickAt(_V(0.5 * 0.5 + 0.25, 0.5, 2.004), PANEL_MOUSE_LBDOWN));
+    EXPECT_NEAR(lastPoint.x, 0.25, 1e-12);
+    EXPECT_NEAR(lastPoint.y, 0.5, 1e-12);
+    EXPECT_FALSE(sim::cockpitClickAt(_V(0.1, 0.9, 2), PANEL_MOUSE_LBDOWN));  // left of the slanted edge
+}
+
 TEST_F(Cockpit, AHeldButtonRepeatsItsEventEveryFrameUntilReleased) {
     sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
     typedef std::vector<std::pair<int, int>> Events;
