@@ -298,6 +298,12 @@ bool cockpitClickAt(const VECTOR3& point, int event, int* area) {
     return cockpitMouse(id, event, bestPoint);
 }
 
+bool areaPixel(int id, int x, int y, DWORD& rgb) {
+    const CockpitArea* a = findArea(id);
+    if (!a || !a->painted || x < 0 || y < 0 || x >= areaWidth(*a) || y >= areaHeight(*a)) return false;
+    return surfacePixel(a->tgt, (int)a->rect.left + x, (int)a->rect.top + y, rgb);
+}
+
 int cockpitTextureIndex(SURFHANDLE tex) {
     Cockpit& c = cockpit();
     if (!tex || !cockpitVessel()) return 0;

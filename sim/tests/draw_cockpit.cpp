@@ -86,6 +86,14 @@ TEST_F(Cockpit, PaintedAreasDrawIntoTheirRectangleOverTheKeptBackground) {
     EXPECT_EQ(texel(10 + 2, 10 + 6), 0x02A502u);
     EXPECT_EQ(texel(9, 16), 0x323232u);  // nothing outside the rectangle
     EXPECT_EQ(texel(30, 16), 0x323232u);
+    // The same pixels relative to the area.
+    DWORD px = 0;
+    EXPECT_TRUE(sim::areaPixel(38, 2, 6, px));
+    EXPECT_EQ(px, 0x02A502u);
+    EXPECT_TRUE(sim::areaPixel(38, 19, 9, px));
+    EXPECT_FALSE(sim::areaPixel(38, 20, 0, px));  // the rectangle's right edge is outside
+    EXPECT_FALSE(sim::areaPixel(38, -1, 0, px));
+    EXPECT_FALSE(sim::areaPixel(14, 0, 0, px));   // paints no texture
     sim::Cockpit& c = sim::cockpit();
     EXPECT_EQ(c.neighbours[3], 1);
     EXPECT_TRUE(c.hasHud);
