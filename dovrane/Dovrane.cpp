@@ -2,9 +2,11 @@
 // destruction.
 #include "dovrane/Dovrane.h"
 
+#include <iterator>
 #include <new>
 
 #include "DlgCtrl.h"
+#include "spaceplane/VirtualCockpit.h"
 
 HINSTANCE moduleInstance = nullptr;
 
@@ -17,12 +19,7 @@ Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmo
     for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
 
-Dovrane::~Dovrane() {
-    for (SURFHANDLE& s : vcSurfaces) {
-        if (s) oapiDestroySurface(s);
-        s = nullptr;
-    }
-}
+Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 
 DLLCLBK void InitModule(HINSTANCE hModule) {
     moduleInstance = hModule;

@@ -33,6 +33,10 @@ public:
     void clbkPostStep(double simt, double simdt, double mjd) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
+    // Virtual cockpit: seats 0 (left) and 1 (right), clicks, painted instruments
+    bool clbkLoadVC(int id) override;
+    bool clbkVCMouseEvent(int id, int event, VECTOR3& p) override;
+    bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override;
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
 
@@ -146,7 +150,9 @@ public:
     char crewMessage[kCrewMessageSize] = {};
     double crewMessageTimer = 15;
 
-    // Meshes and cockpit surfaces
+    // Meshes and cockpit surfaces: the panel images (digit strip, blank lamp,
+    // payload secured, release armed), made on each cockpit load, and the
+    // fuel mass the counter shows (whole kilograms)
     MESHHANDLE mainMesh = nullptr, vcMesh = nullptr;
     SURFHANDLE vcSurfaces[4] = {};
     double shownFuelMass = 0;

@@ -203,6 +203,22 @@ def frustum(p0, p1, r0, r1, sides=16):
     return loft(rings)
 
 
+def mirrored(part):
+    """The part mirrored to the other side (x -> -x), still wound outward."""
+    out = Part()
+    out.verts = [(-v[0], v[1], v[2], -v[3], v[4], v[5], v[6], v[7]) for v in part.verts]
+    out.tris = [(a, c, b) for a, b, c in part.tris]
+    return out
+
+
+def add(a, b, k=1.0):
+    """a + k b for vectors."""
+    return tuple(p + q * k for p, q in zip(a, b))
+
+
+cross, unit = _cross, _unit
+
+
 def box(centre, size):
     """A box (Part) of the given centre and size, sides along the axes."""
     cx, cy, cz = centre

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dovrane/Dovrane.h"
+#include "dovrane/DovraneCockpitAreas.h"
 #include "sim/host.h"
 #include "spaceplane/TestCommands.h"
 #include "tests/support/HostTest.h"
@@ -48,6 +49,17 @@ protected:
     static void OnGround(sim::Vessel* v, bool ground) { sim::pin(v, sim::FlightQty::GroundContact, ground ? 1 : 0); }
 
     static std::string DebugLine() { return sim::world().debugString; }
+
+    // A mouse event on a cockpit area of the vessel, as the host sends it:
+    // its virtual cockpit is brought up first (left seat) when another one
+    // is shown; y is the relative coordinate a quadrilateral reports from
+    // corner 1 towards corner 3. Gives what the vessel returned.
+    static bool Click(sim::Vessel* v, int area, int event = PANEL_MOUSE_LBDOWN, double y = 0) {
+        if (sim::cockpit().vessel != v || sim::cockpit().mode != COCKPIT_VIRTUAL) {
+            EXPECT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, 0));
+        }
+        return sim::cockpitMouse(area, event, _V(0, y, 0));
+    }
 
     // The value text of the saved line with this keyword, or "<none>".
     std::string Value(sim::Vessel* v, const std::string& key) {

@@ -169,7 +169,7 @@ TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::step(0.02);
     ASSERT_TRUE(d->canardBroken && d->dynPressureWarning && d->overheatWarning && d->gearCollapsed);
     sim::unpin(v, sim::FlightQty::DynPressure);
-    EXPECT_EQ(TestCommand(v, "reset-master-alarm"), 0);
+    EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
     EXPECT_FALSE(d->masterAlarm || d->dynPressureWarning || d->overheatWarning || d->gearSpeedWarning);
     EXPECT_EQ(Anim(v, d->animLightMasterAlarm), 0);
     EXPECT_EQ(Anim(v, d->animLightDynPressure), 0);

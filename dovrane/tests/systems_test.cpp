@@ -110,19 +110,18 @@ TEST_F(DovraneTest, LightSwitchTurnsTheGroupOnAndOffAndTheStateIsSaved) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     Dovrane* d = D(v);
-    EXPECT_EQ(TestCommand(v, "light-switch", "nav"), 0);
+    EXPECT_TRUE(Click(v, DovraneAreas::kNavLightSwitch));
     EXPECT_TRUE(d->beacons[0].active && d->beacons[1].active && d->beacons[2].active);
     EXPECT_FALSE(d->beacons[3].active);
     EXPECT_EQ(Anim(v, d->animNavLightSwitch), 1);
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 0");
-    TestCommand(v, "light-switch", "strobe");
+    Click(v, DovraneAreas::kStrobeSwitch, PANEL_MOUSE_RBDOWN);  // either button
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 1");
-    TestCommand(v, "light-switch", "nav");
-    TestCommand(v, "light-switch", "strobe");
+    Click(v, DovraneAreas::kNavLightSwitch);
+    Click(v, DovraneAreas::kStrobeSwitch);
     EXPECT_FALSE(d->beacons[0].active || d->beacons[6].active);
     EXPECT_EQ(Anim(v, d->animNavLightSwitch), 0);
     EXPECT_EQ(Value(v, "LIGHTS"), "<none>");
-    EXPECT_EQ(TestCommand(v, "light-switch", "landing"), spaceplane::kTestCommandBadArgs);
 }
 
 TEST_F(DovraneTest, SpeedBrakeStepsInTenths) {
@@ -171,15 +170,15 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
 }
 
 TEST_F(DovraneCarrier, JettisonButtonNeedsTwoPressesWithinFiveSeconds) {
-    EXPECT_EQ(TestCommand(dv, "jettison-button"), 0);
+    EXPECT_TRUE(Click(dv, DovraneAreas::kJettisonButton));
     EXPECT_TRUE(D(dv)->jettisonArmed);
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Run(5.1, 0.1);
     EXPECT_FALSE(D(dv)->jettisonArmed);  // expired
-    TestCommand(dv, "jettison-button");
+    Click(dv, DovraneAreas::kJettisonButton);
     Run(4.9, 0.1);
     EXPECT_EQ(sim::attachedParent(sk), dv);
-    TestCommand(dv, "jettison-button");
+    Click(dv, DovraneAreas::kJettisonButton);
     EXPECT_FALSE(D(dv)->jettisonArmed);
     EXPECT_EQ(sim::attachedParent(sk), nullptr);
     EXPECT_EQ(sim::world().focus, sk);

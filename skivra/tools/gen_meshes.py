@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from msh import Part, box, frustum, loft, plate, write_groups_header, write_mesh  # noqa: E402
+from msh import Part, add, box, cross, frustum, loft, mirrored, plate, unit, write_groups_header, write_mesh  # noqa: E402,E501
 
 
 # Exterior mesh, in group order: (label, material). The shapes are built
@@ -204,31 +204,6 @@ def glazing_ring(z, half_width, count=12):
         outer.append((p[0] + nx * 0.03, p[1] + ny * 0.03, z))
         inner.append((p[0] - nx * 0.05, p[1] - ny * 0.05, z))
     return outer + list(reversed(inner))
-
-
-def unit(a):
-    n = math.sqrt(sum(c * c for c in a))
-    return tuple(c / n for c in a)
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def add(a, b, k=1.0):
-    return tuple(p + q * k for p, q in zip(a, b))
-
-
-def mirror(p):
-    return (-p[0], p[1], p[2])
-
-
-def mirrored(part):
-    """The part mirrored to the other side (x -> -x), still wound outward."""
-    out = Part()
-    out.verts = [(-v[0], v[1], v[2], -v[3], v[4], v[5], v[6], v[7]) for v in part.verts]
-    out.tris = [(a, c, b) for a, b, c in part.tris]
-    return out
 
 
 def wing_geometry():

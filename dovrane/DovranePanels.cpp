@@ -1,0 +1,121 @@
+// The Dovrane's instruments painted into its cockpit texture: the fuel scale
+// and counter, the payload lamp, the trim and lift-reference scales and the
+// dynamic pressure, hull temperature and heat flux scales.
+#include <cmath>
+#include <cstdio>
+
+#include "dovrane/Dovrane.h"
+#include "dovrane/DovraneCockpitAreas.h"
+#include "spaceplane/VirtualCockpit.h"
+
+namespace {
+
+using namespace DovraneAreas;
+
+// Markers on the scales are marker grey unless said otherwise.
+constexpr DWORD kGrey = 210;
+
+// Vertical scales: a 35 x 7 marker; horizontal scales: 7 x 21.
+constexpr int kVerticalMarkerW = 35, kVerticalMarkerH = 7;
+constexpr int kHorizontalMarkerW = 7, kHorizontalMarkerH = 21;
+constexpr int kHorizontalMax = 130;
+
+// The fuel scale: 160 pixels from full (0) to empty, a 35 x 5 marker, yellow
+// from y 120 (a quarter left) and red below y 145.
+constexpr int kFuelScaleRange = 160;
+constexpr int kFuelMarkerW = 35, kFuelMarkerH = 5;
+constexpr int kFuelLowY = 120, kFuelEmptyingY = 145;
+
+// The counter's digits: 6 x 9 pixels each, digit d at x = 7 d of the strip.
+constexpr int kDigitW = 6, kDigitH = 9, kDigitPitch = 7;
+constexpr double kCounterMax = 999999;  // six digits
+// The lamp images cover the whole lamp area.
+constexpr int kLampW = 55, kLampH = 28;
+
+// A scale position in pixels, truncated towards zero. Positions far outside
+// any area (and a value that is not a number) are held at a distance so the
+// conversion stays defined; such a marker falls outside the area anyway.
+int Pixel(double x) {
+    constexpr double kFar = 10000;
+    if (!(x > -kFar)) return -static_cast<int>(kFar);
+    if (x > kFar) return static_cast<int>(kFar);
+    return static_cast<int>(x);
+}
+
+void VerticalMarker(SURFHANDLE surf, int y) {
+    spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, 0, y, kVerticalMarkerW, kVerticalMarkerH);
+}
+
+void HorizontalMarker(SURFHANDLE surf, int x) {
+    spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, x, 0, kHorizontalMarkerW, kHorizontalMarkerH);
+}
+
+}  // namespace
+
+bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
+    if (!surf) return false;  // an area without a texture to paint
+    switch (id) {
+    case kFuelScale: {
+        oapiBltPanelAreaBackground(id, surf);
+        const int y = Pixel(kFuelScaleRange - kFuelScaleRange * (GetPropellantMass(mainTank) / kMainTankMass));
+        if (y < kFuelLowY)
+            spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, 0, y, kFuelMarkerW, kFuelMarkerH);
+        else if (y <= kFuelEmptyingY)
+            spaceplane::FillRGB(surf, 255, 255, 0, 0, y, kFuelMarkerW, kFuelMarkerH);
+        else
+            spaceplane::FillRGB(surf, 255, 0, 0, 0, y, kFuelMarkerW, kFuelMarkerH);
+        return true;
+    }
+    case kFuelCounter: {
+        // Repainted only when the whole-kilogram mass changes.
+        double kg = GetPropellantMass(mainTank) + 0.5;
+        if (!(kg > 0)) kg = 0;
+        if (kg > kCounterMax) kg = kCounterMax;
+        const int mass = static_cast<int>(kg);
+        if (mass == shownFuelMass || !vcSurfaces[0]) return false;
+        shownFuelMass = mass;
+        char text[12];
+        std::snprintf(text, sizeof text, "%06d", mass);
+        for (int i = 0; text[i]; i++) {
+            if (text[i] < '0' || text[i] > '9') continue;
+            oapiBlt(surf, vcSurfaces[0], kDigitW * i, 0, kDigitPitch * (text[i] - '0'), 0, kDigitW, kDigitH);
+        }
+        return true;
+    }
+    case kPayloadLamp: {
+        SURFHANDLE lamp = vcSurfaces[1];
+        if (GetAttachmentStatus(payloadAttachment)) lamp = vcSurfaces[jettisonArmed ? 3 : 2];
+        if (lamp) oapiBlt(surf, lamp, 0, 0, 0, 0, kLampW, kLampH);
+        return true;
+    }
+    case kTrimScale:
+        oapiBltPanelAreaBackground(id, surf);
+        VerticalMarker(surf, Pixel((GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM) + 1) * 70));
+        return true;
+    case kLiftRefScale:
+        oapiBltPanelAreaBackground(id, surf);
+        VerticalMarker(surf, Pixel((liftRefZ + 2) / 5 * 70 + 70));
+        return true;
+    case kDynPressureScale: {
+        oapiBltPanelAreaBackground(id, surf);
+        const int x = Pixel(GetDynPressure() / 50000 * 125);
+        HorizontalMarker(surf, x > kHorizontalMax ? kHorizontalMax : x);
+        return true;
+    }
+    case kHullTempScale: {
+        oapiBltPanelAreaBackground(id, surf);
+        const int x = Pixel(hullTemp / 650 * 125);
+        HorizontalMarker(surf, x > kHorizontalMax ? kHorizontalMax : x);
+        return true;
+    }
+    case kHeatFluxScale: {
+        oapiBltPanelAreaBackground(id, surf);
+        int x = Pixel(heatFlux * 2 + 63);  // 63: no flux
+        if (x > kHorizontalMax) x = kHorizontalMax;
+        if (x < 1) x = 1;
+        HorizontalMarker(surf, x);
+        return true;
+    }
+    default: return false;
+    }
+}
