@@ -2,6 +2,7 @@
 #include "skivra/Skivra.h"
 
 #include "DlgCtrl.h"
+#include "spaceplane/VirtualCockpit.h"
 
 #include <new>
 
@@ -19,6 +20,8 @@ Skivra::Skivra(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmode
     DefineAnimations();
     for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
+
+Skivra::~Skivra() { spaceplane::ReleasePanelSurfaces(vcSurfaces, 3); }
 
 DLLCLBK void InitModule(HINSTANCE hModule) {
     moduleInstance = hModule;

@@ -13,12 +13,19 @@
 // The module handle received by InitModule; the cockpit loads its bitmaps
 // from it.
 extern HINSTANCE moduleInstance;
+// Where along the throttle lever the grip was at the previous throttle event,
+// shared by every Skivra of the module.
+extern double throttleDragY;
 
 // The host's vessel interface has no virtual destructor: ovcExit deletes the
 // object as a Skivra, and nothing derives from it.
 class Skivra final : public VESSEL2, public spaceplane::ReynoldsRecorder {
 public:
     Skivra(OBJHANDLE hVessel, int flightmodel);
+    // Releases the cockpit's panel images.
+    ~Skivra();
+    Skivra(const Skivra&) = delete;
+    Skivra& operator=(const Skivra&) = delete;
 
     // Host callbacks
     void clbkSetClassCaps(FILEHANDLE cfg) override;
@@ -30,6 +37,8 @@ public:
     void clbkVisualCreated(VISHANDLE vis, int refcount) override;
     void clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
+    bool clbkLoadVC(int id) override;
+    bool clbkVCMouseEvent(int id, int event, VECTOR3& p) override;
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
 
@@ -239,4 +248,8 @@ private:
     void MakeMainGroup(int engines);
     void SwitchEngines(int newMode);
     void MoveLiftReference();
+
+    // Cockpit controls
+    void DragThrottle(double v);
+    void FlipLightSwitch(int beacon, void (Skivra::*set)(bool on), UINT anim);
 };

@@ -50,6 +50,20 @@ protected:
     // Holds the vessel on the ground or in the air.
     static void OnGround(sim::Vessel* v, bool ground) { sim::pin(v, sim::FlightQty::GroundContact, ground ? 1 : 0); }
 
+    // The vessel's virtual cockpit at a position, loaded as the host loads
+    // it when the pilot looks out of that seat.
+    static bool LoadVC(sim::Vessel* v, int position = 0) { return sim::loadCockpit(v, COCKPIT_VIRTUAL, position); }
+    // A mouse event on a cockpit area of the vessel, as the host delivers it
+    // (the pilot position is loaded first when the vessel's cockpit is not
+    // the one up). Gives what the vessel's handler returned.
+    static bool Click(sim::Vessel* v, int area, int event = PANEL_MOUSE_LBDOWN, VECTOR3 p = {0, 0, 0}) {
+        const sim::Cockpit& c = sim::cockpit();
+        if (c.vessel != v || c.mode != COCKPIT_VIRTUAL) {
+            EXPECT_TRUE(LoadVC(v));
+        }
+        return sim::cockpitMouse(area, event, p);
+    }
+
     // The value text of the saved line with this keyword, or "<none>".
     std::string Value(sim::Vessel* v, const std::string& key) {
         for (const std::string& l : Saved(v))

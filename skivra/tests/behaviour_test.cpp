@@ -295,7 +295,7 @@ TEST_F(SkivraBehaviourTest, ThrottleLeverFollowsTheEnginesSelected) {
     sim::Vessel* v = MakeSkivra("SK", kInOrbit);
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    ASSERT_EQ(TestCommand(v, "engine-down"), 1);  // off -> OMS
+    ASSERT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));  // off -> OMS
     ASSERT_EQ(s->engineMode, 0);
     v->iface->SetThrusterGroupLevel(THGROUP_MAIN, 0.6);
     sim::step(0.02);
@@ -315,8 +315,8 @@ TEST_F(SkivraBehaviourTest, JettisonPushesThePayloadAgainstThePointDirection) {
     Skivra* s = S(v);
     ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), s->payloadAttachment, q->iface->GetAttachmentHandle(true, 0)));
     sim::step(0.02);
-    TestCommand(v, "jettison-button");
-    TestCommand(v, "jettison-button");
+    Click(v, SkivraAreas::kJettisonButton);
+    Click(v, SkivraAreas::kJettisonButton);
     ASSERT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), nullptr);
     VECTOR3 pos, dir, rot;
     v->iface->GetAttachmentParams(s->payloadAttachment, pos, dir, rot);

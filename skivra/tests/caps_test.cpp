@@ -110,11 +110,11 @@ TEST_F(SkivraTest, TestEntryRefusesUnknownCommandsAndNoVessel) {
     using Entry = int (*)(VESSEL*, const char*, const char*);
     auto entry = reinterpret_cast<Entry>(sim::moduleSymbol("skivra.DLL", "SkivraTestCommand"));
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry(nullptr, "engine-up", ""), spaceplane::kTestCommandUnknown);
+    EXPECT_EQ(entry(nullptr, "crew-message", ""), spaceplane::kTestCommandUnknown);
     EXPECT_EQ(entry(v->iface, nullptr, nullptr), spaceplane::kTestCommandUnknown);
-    EXPECT_EQ(S(v)->engineMode, 1);
-    EXPECT_EQ(entry(v->iface, "engine-up", nullptr), 1);
-    EXPECT_EQ(S(v)->engineMode, 2);
+    EXPECT_STREQ(S(v)->crewMessage, "Welcome aboard !");
+    EXPECT_EQ(entry(v->iface, "crew-message", nullptr), 0);  // no text: an empty line
+    EXPECT_STREQ(S(v)->crewMessage, "");
     EXPECT_EQ(sim::moduleSymbol("Tarsel", "ovcInit"), nullptr);  // not loaded
 }
 

@@ -16,7 +16,7 @@ protected:
     }
     // Starts the dialog and gives the three answers, a step after each.
     static void Dialog(sim::Vessel* v, const char* name, const char* age, const char* function) {
-        TestCommand(v, "add-crew");
+        Click(v, SkivraAreas::kCrewAdd);
         sim::step(0.02);
         EXPECT_TRUE(sim::answerInputBox(name));
         sim::step(0.02);
@@ -66,7 +66,7 @@ TEST_F(SkivraCrewTest, DialogAsksThreeBoxesAndHoldsTheAgeWithinFiveToHundred) {
 TEST_F(SkivraCrewTest, RefusedAnswersKeepTheBoxOpen) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
-    TestCommand(v, "add-crew");
+    Click(v, SkivraAreas::kCrewAdd);
     sim::step(0.02);
     EXPECT_EQ(BoxTitle(), "Enter new crew's name (or escape)");
     // One character, or more than 38, is no answer.
@@ -97,14 +97,14 @@ TEST_F(SkivraCrewTest, RefusedAnswersKeepTheBoxOpen) {
 TEST_F(SkivraCrewTest, EscapedBoxLeavesTheDialogWaitingUntilTheNextStart) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
-    TestCommand(v, "add-crew");
+    Click(v, SkivraAreas::kCrewAdd);
     sim::step(0.02);
     EXPECT_TRUE(sim::escapeInputBox());
     Run(0.1);
     EXPECT_EQ(S(v)->crewDialog.step, 2);
     EXPECT_EQ(BoxTitle(), "<closed>");
     EXPECT_EQ(S(v)->crew.count, 3);
-    TestCommand(v, "add-crew");
+    Click(v, SkivraAreas::kCrewAdd);
     sim::step(0.02);
     EXPECT_EQ(BoxTitle(), "Enter new crew's name (or escape)");
 }
@@ -125,9 +125,11 @@ TEST_F(SkivraCrewTest, EvaOfSlotTwoThroughTheOpenBayNamesWhoLeft) {
     S(v)->bayStatus = 1;
     S(v)->bayProc = 1;
     sim::step(0.02);
-    EXPECT_EQ(TestCommand(v, "next-crew"), 1);
-    EXPECT_EQ(TestCommand(v, "next-crew"), 2);
-    TestCommand(v, "eva-selected-crew");
+    EXPECT_TRUE(Click(v, SkivraAreas::kCrewNext));
+    EXPECT_EQ(S(v)->selectedCrew, 1);
+    EXPECT_TRUE(Click(v, SkivraAreas::kCrewNext));
+    EXPECT_EQ(S(v)->selectedCrew, 2);
+    Click(v, SkivraAreas::kCrewEva);
     EXPECT_STREQ(S(v)->crewMessage, "EVA OK - Toma Brisk left the ship");
     EXPECT_EQ(S(v)->selectedCrew, 0);
     EXPECT_EQ(S(v)->crew.count, 2);
@@ -138,9 +140,9 @@ TEST_F(SkivraCrewTest, EvaOfSlotTwoThroughTheOpenBayNamesWhoLeft) {
     EXPECT_NEAR(d.x * v->rot.m12 + d.y * v->rot.m22 + d.z * v->rot.m32, 2, 1e-6);
     EXPECT_NEAR(length(d), 2, 1e-6);
     // Selection stays within the four seats.
-    for (int i = 0; i < 5; i++) TestCommand(v, "next-crew");
+    for (int i = 0; i < 5; i++) Click(v, SkivraAreas::kCrewNext);
     EXPECT_EQ(S(v)->selectedCrew, 3);
-    for (int i = 0; i < 5; i++) TestCommand(v, "previous-crew");
+    for (int i = 0; i < 5; i++) Click(v, SkivraAreas::kCrewPrevious);
     EXPECT_EQ(S(v)->selectedCrew, 0);
 }
 
@@ -149,7 +151,7 @@ TEST_F(SkivraCrewTest, EvaInFlightWithTheBayClosedIsRefused) {
     ASSERT_NE(v, nullptr);
     sim::step(0.02);
     EXPECT_EQ(S(v)->crew.airlockDoor, 0);
-    TestCommand(v, "eva-selected-crew");
+    Click(v, SkivraAreas::kCrewEva);
     EXPECT_STREQ(S(v)->crewMessage, "Error, airlock is closed, unable to EVA");
     EXPECT_EQ(S(v)->crew.count, 3);
 }
@@ -228,7 +230,7 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
         sim::step(0.02);
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM] != trim, !nobody);
         // A held keypad + gives full main thrust only with someone aboard.
-        while (S(v)->engineMode != Skivra::kEngineMain && TestCommand(v, "engine-up") == 1) {
+        while (S(v)->engineMode != Skivra::kEngineMain && Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN)) {
         }
         ASSERT_EQ(S(v)->engineMode, static_cast<int>(Skivra::kEngineMain));
         double fuel = v->tanks[0]->mass;
@@ -242,27 +244,27 @@ TEST_F(SkivraCrewTest, CargoRequestsReportThroughTheCargoLine) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
     sim::step(0.02);
-    TestCommand(v, "grapple-cargo");
+    Click(v, SkivraAreas::kCargoGrapple);
     EXPECT_STREQ(S(v)->cargoMessage, "Can't grapple cargo,doors closed ");
     EXPECT_EQ(S(v)->cargoMessageTimer, 15);
-    TestCommand(v, "release-cargo");
+    Click(v, SkivraAreas::kCargoRelease);
     EXPECT_STREQ(S(v)->cargoMessage, "Cargo not released (empty slot, no cargo aboard?)");
     S(v)->bayStatus = 1;
     sim::step(0.02);
-    TestCommand(v, "grapple-cargo");
+    Click(v, SkivraAreas::kCargoGrapple);
     EXPECT_STREQ(S(v)->cargoMessage, "No cargo in range");
     // The catalogue: the entry shown moves on, and one is loaded into the
     // selected slot.
-    TestCommand(v, "next-catalogue-cargo");
+    Click(v, SkivraAreas::kCargoCatalogueNext);
     EXPECT_STRNE(S(v)->shownCatalogueEntry, "NONE");
     EXPECT_STREQ(S(v)->shownCatalogueEntry, S(v)->cargo.catalogueText);
-    TestCommand(v, "next-cargo-slot");
-    TestCommand(v, "add-catalogue-cargo");
+    Click(v, SkivraAreas::kCargoSlotNext);
+    Click(v, SkivraAreas::kCargoCatalogueAdd);
     EXPECT_EQ(S(v)->cargo.slots[1].full, 1);
     EXPECT_EQ(S(v)->cargo.slots[0].full, 0);
-    for (int i = 0; i < 7; i++) TestCommand(v, "next-cargo-slot");
+    for (int i = 0; i < 7; i++) Click(v, SkivraAreas::kCargoSlotNext);
     EXPECT_EQ(S(v)->selectedCargoSlot, 5);
-    for (int i = 0; i < 7; i++) TestCommand(v, "previous-cargo-slot");
+    for (int i = 0; i < 7; i++) Click(v, SkivraAreas::kCargoSlotPrevious);
     EXPECT_EQ(S(v)->selectedCargoSlot, 0);
 }
 

@@ -290,7 +290,7 @@ TEST_F(SkivraDamageTest, MasterAlarmResetClearsWarningsButNotDamage) {
     // With the alarm clear nothing changes, even with a warning latched.
     s->dynPressureWarning = true;
     v->iface->SetAnimation(s->animLightDynPressure, 1);
-    TestCommand(v, "reset-master-alarm");
+    Click(v, SkivraAreas::kMasterAlarmReset);
     EXPECT_TRUE(s->dynPressureWarning);
     EXPECT_EQ(Anim(v, s->animLightDynPressure), 1);
 
@@ -301,7 +301,7 @@ TEST_F(SkivraDamageTest, MasterAlarmResetClearsWarningsButNotDamage) {
     StepAt();
     EXPECT_TRUE(s->masterAlarm);
     EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 1);
-    TestCommand(v, "reset-master-alarm");
+    Click(v, SkivraAreas::kMasterAlarmReset);
     EXPECT_FALSE(s->masterAlarm);
     EXPECT_FALSE(s->dynPressureWarning);
     EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 0);

@@ -146,9 +146,10 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     const std::vector<std::string> replace = {"DelThrusterGroup", "CreateThrusterGroup",
                                               "SetDefaultPropellantResource"};
     const std::vector<std::string> remove = {"DelThrusterGroup", "SetDefaultPropellantResource"};
+    ASSERT_TRUE(LoadVC(v));
 
     size_t mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-up"), 1);  // off -> main
+    EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN));  // off -> main
     EXPECT_EQ(OpsSince(v, mark), replace);
     EXPECT_EQ(s->engineMode, 2);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 3u);
@@ -156,35 +157,35 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     EXPECT_EQ(v->defaultTank, mainTank);
 
     mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-up"), 0);
+    EXPECT_FALSE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN));
     EXPECT_EQ(v->calls.size(), mark);
 
     mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-down"), 1);  // main -> off
+    EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));  // main -> off
     EXPECT_EQ(OpsSince(v, mark), remove);
     EXPECT_EQ(v->iface->GetThrusterGroupHandle(THGROUP_MAIN), nullptr);
     EXPECT_EQ(v->defaultTank, rcsTank);
     EXPECT_EQ(v->thrusters.size(), 38u);  // the group went, its thrusters stay
 
     mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-down"), 1);  // off -> OMS
+    EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));  // off -> OMS
     EXPECT_EQ(OpsSince(v, mark), replace);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 2u);
     EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->omsThrusters[0]);
     EXPECT_EQ(v->defaultTank, omsTank);
 
     mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-down"), 0);
+    EXPECT_FALSE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));
     EXPECT_EQ(v->calls.size(), mark);
 
     mark = v->calls.size();
-    EXPECT_EQ(TestCommand(v, "engine-up"), 1);  // OMS -> off
+    EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN));  // OMS -> off
     EXPECT_EQ(OpsSince(v, mark), remove);
     EXPECT_EQ(v->defaultTank, rcsTank);
 
     // The selector and the throttle lever show the main engines after the
     // next step.
-    TestCommand(v, "engine-up");
+    Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN);
     v->iface->SetThrusterLevel(s->mainThrusters[0], 0.6);
     sim::step(0.1);
     EXPECT_EQ(Anim(v, s->animEngineSelector), 1);
@@ -197,20 +198,20 @@ TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     v->iface->SetAttitudeMode(RCS_NONE);
-    EXPECT_EQ(TestCommand(v, "rcs-down"), 0);
-    EXPECT_EQ(TestCommand(v, "rcs-up"), 1);
-    EXPECT_EQ(TestCommand(v, "rcs-up"), 1);
+    EXPECT_FALSE(Click(v, SkivraAreas::kRcsSelector, PANEL_MOUSE_LBDOWN));
+    EXPECT_TRUE(Click(v, SkivraAreas::kRcsSelector, PANEL_MOUSE_RBDOWN));
+    EXPECT_TRUE(Click(v, SkivraAreas::kRcsSelector, PANEL_MOUSE_RBDOWN));
     EXPECT_EQ(v->iface->GetAttitudeMode(), RCS_LIN);
-    EXPECT_EQ(TestCommand(v, "rcs-up"), 0);
+    EXPECT_FALSE(Click(v, SkivraAreas::kRcsSelector, PANEL_MOUSE_RBDOWN));
 
     v->iface->SetADCtrlMode(0);
-    EXPECT_EQ(TestCommand(v, "aero-down"), 0);
-    EXPECT_EQ(TestCommand(v, "aero-up"), 1);
+    EXPECT_FALSE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_LBDOWN));
+    EXPECT_TRUE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_RBDOWN));
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
-    EXPECT_EQ(TestCommand(v, "aero-up"), 1);
+    EXPECT_TRUE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_RBDOWN));
     EXPECT_EQ(v->iface->GetADCtrlMode(), 7u);
-    EXPECT_EQ(TestCommand(v, "aero-up"), 0);
-    EXPECT_EQ(TestCommand(v, "aero-down"), 1);
+    EXPECT_FALSE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_RBDOWN));
+    EXPECT_TRUE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_LBDOWN));
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
     sim::step(0.1);
     EXPECT_EQ(Anim(v, s->animAeroSelector), 0.5);
@@ -262,16 +263,16 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     sim::step(0.1);
     EXPECT_EQ(v->emptyMass, 25000 + q->iface->GetMass());
 
-    TestCommand(v, "jettison-button");
+    Click(v, SkivraAreas::kJettisonButton);
     EXPECT_TRUE(s->jettisonArmed);
     Run(6, 0.1);
     EXPECT_FALSE(s->jettisonArmed);
-    TestCommand(v, "jettison-button");  // arms again; nothing goes
+    Click(v, SkivraAreas::kJettisonButton);  // arms again; nothing goes
     EXPECT_TRUE(s->jettisonArmed);
     EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), q->iface->GetHandle());
 
     Run(4, 0.1);
-    TestCommand(v, "jettison-button");
+    Click(v, SkivraAreas::kJettisonButton);
     EXPECT_FALSE(s->jettisonArmed);
     EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), nullptr);
     EXPECT_EQ(v->emptyMass, 25000);
@@ -281,8 +282,8 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_NEAR(length(rel), 20, 1e-6);
 
     // With nothing attached the button still arms and fires harmlessly.
-    TestCommand(v, "jettison-button");
-    TestCommand(v, "jettison-button");
+    Click(v, SkivraAreas::kJettisonButton);
+    Click(v, SkivraAreas::kJettisonButton);
     EXPECT_FALSE(s->jettisonArmed);
 }
 
