@@ -9,6 +9,7 @@
 // be set side by side.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -245,9 +246,47 @@ BENCHMARK(BM_Floor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
+namespace {
+
+// `orlaq_bench run CLASS N SECONDS [DT]`: loads a world of N vessels, steps
+// it for SECONDS of simulated time at DT (0.02 s), call log off, and reports
+// the load time, the step time per vessel and the process's peak resident
+// memory (getrusage), for long runs the benchmarks above are too short for.
+int runWorld(int argc, char** argv) {
+    const int n = argc >= 5 ? std::atoi(argv[3]) : 0;
+    const double simulated = argc >= 5 ? std::atof(argv[4]) : 0;
+    const double dt = argc >= 6 ? std::atof(argv[5]) : 0.02;
+    if (n <= 0 || !(simulated > 0) || !(dt > 0) ||
+        (std::strcmp(argv[2], "Skivra") != 0 && std::strcmp(argv[2], "Quorvane") != 0)) {
+        std::fprintf(stderr, "usage: orlaq_bench run Skivra|Quorvane N SECONDS [DT]\n");
+        return 2;
+    }
+    sim::setCallLog(0);
+    auto a = Clock::now();
+    if (!loadWorld(argv[2], n)) {
+        std::fprintf(stderr, "the world did not load\n");
+        return 1;
+    }
+    auto b = Clock::now();
+    const long steps = std::lround(simulated / dt);
+    for (long i = 0; i < steps; i++) sim::step(dt);
+    auto c = Clock::now();
+    rusage ru{};
+    getrusage(RUSAGE_SELF, &ru);
+    std::printf("%d %s, %ld steps of %g s: load %.3f s, step %.2f us per vessel, %.1f x real time, "
+                "peak resident %.1f MB\n",
+                n, argv[2], steps, dt, seconds(a, b), seconds(b, c) / (double)steps / n * 1e6,
+                simulated / seconds(b, c), ru.ru_maxrss / 1024.0);
+    return 0;
+}
+
+}  // namespace
+
 // `orlaq_bench world CLASS N FILE` writes the scenario of a benchmark world
-// (for running it through orlaq-sim); anything else runs the benchmarks.
+// (for running it through orlaq-sim); `orlaq_bench run ...` steps one (see
+// runWorld); anything else runs the benchmarks.
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "run") == 0) return runWorld(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "world") == 0) {
         int n = argc == 5 ? std::atoi(argv[3]) : 0;
         if (n <= 0 || (std::strcmp(argv[2], "Skivra") != 0 && std::strcmp(argv[2], "Quorvane") != 0)) {

@@ -144,7 +144,7 @@ bool VESSEL::SetAnimation(UINT anim, double state) const {
     sim::Vessel* v = self(this);
     sim::Animation* a = liveAnimation(v, anim);
     if (!a) return false;
-    a->state = !(state > 0) ? 0 : (state > 1 ? 1 : state);
+    sim::setChanged(a->state, !(state > 0) ? 0 : (state > 1 ? 1 : state));
     v->log("SetAnimation", [&] { return std::to_string(anim) + "," + num(a->state); });
     return true;
 }

@@ -11,6 +11,7 @@
 // height (not below 150 K), pressure falling off exponentially, density from
 // the gas law for carbon dioxide.
 #include <cmath>
+#include <cstring>
 
 #include "sim/host.h"
 
@@ -172,12 +173,28 @@ AtmState marsAir(double alt) {
 AtmState atmosphere(double alt) { return earthAir(alt); }
 
 AtmState atmosphereOf(const Body* b, double alt) {
-    switch (b ? b->atmosphere : Atmosphere::None) {
-    case Atmosphere::Earth: return earthAir(alt);
-    case Atmosphere::Mars: return marsAir(alt);
+    // A vessel's flight quantities ask for the air at one altitude several
+    // times in a row: the last answer is kept (the air depends on nothing
+    // else).
+    static struct {
+        Atmosphere kind = Atmosphere::None;
+        double alt = 0;
+        AtmState air;
+        bool kept = false;
+    } last;
+    const Atmosphere kind = b ? b->atmosphere : Atmosphere::None;
+    if (last.kept && last.kind == kind && std::memcmp(&last.alt, &alt, sizeof alt) == 0) return last.air;
+    AtmState air;
+    switch (kind) {
+    case Atmosphere::Earth: air = earthAir(alt); break;
+    case Atmosphere::Mars: air = marsAir(alt); break;
     case Atmosphere::None: break;
     }
-    return AtmState();
+    last.kind = kind;
+    last.alt = alt;
+    last.air = air;
+    last.kept = true;
+    return air;
 }
 
 const ATMCONST* atmosphereConstants(const Body* b) {

@@ -275,13 +275,15 @@ bool cockpitClickAt(const VECTOR3& point, int event, int* area) {
                 bestPoint = point - a.cnt;
             }
         } else if (a.shape == CockpitArea::Quad) {
+            // The point as corner 1 + u (corner 2 - corner 1) + v (corner 3 -
+            // corner 1) + an offset off the plane, for any parallelogram.
             VECTOR3 e1 = a.quad[1] - a.quad[0], e2 = a.quad[2] - a.quad[0], d = point - a.quad[0];
-            double l1 = dotp(e1, e1), l2 = dotp(e2, e2);
-            if (!(l1 > 0) || !(l2 > 0)) continue;
-            VECTOR3 n = crossp(e1, e2);
-            if (!(length(n) > 0)) continue;
-            double u = dotp(d, e1) / l1, v = dotp(d, e2) / l2;
-            double depth = std::fabs(dotp(d, unit(n))) / 0.01;
+            double g11 = dotp(e1, e1), g12 = dotp(e1, e2), g22 = dotp(e2, e2);
+            double det = g11 * g22 - g12 * g12;
+            if (!(det > 1e-12 * g11 * g22)) continue;  // degenerate: no plane
+            double d1 = dotp(d, e1), d2 = dotp(d, e2);
+            double u = (d1 * g22 - d2 * g12) / det, v = (d2 * g11 - d1 * g12) / det;
+            double depth = length(d - e1 * u - e2 * v) / 0.01;
             if (u < 0 || u > 1 || v < 0 || v > 1 || depth > 1) continue;
             if (depth < bestDepth) {
                 best = &a;
@@ -294,6 +296,12 @@ bool cockpitClickAt(const VECTOR3& point, int event, int* area) {
     int id = best->id;
     if (area) *area = id;
     return cockpitMouse(id, event, bestPoint);
+}
+
+bool areaPixel(int id, int x, int y, DWORD& rgb) {
+    const CockpitArea* a = findArea(id);
+    if (!a || !a->painted || x < 0 || y < 0 || x >= areaWidth(*a) || y >= areaHeight(*a)) return false;
+    return surfacePixel(a->tgt, (int)a->rect.left + x, (int)a->rect.top + y, rgb);
 }
 
 int cockpitTextureIndex(SURFHANDLE tex) {

@@ -142,10 +142,8 @@ void put(Surface* s, int x, int y, DWORD c) {
     s->mark(x, y, x + 1, y + 1);
 }
 
-void blend(Surface* s, int x, int y, DWORD c, int cover) {
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h || cover <= 0) return;
-    s->mark(x, y, x + 1, y + 1);
-    uint32_t& p = s->px[(size_t)y * s->w + x];
+// Colour c over pixel p by a coverage of 1..255.
+inline void blendPixel(uint32_t& p, DWORD c, int cover) {
     if (cover >= 255) {
         p = c & 0xFFFFFF;
         return;
@@ -155,6 +153,7 @@ void blend(Surface* s, int x, int y, DWORD c, int cover) {
              b = mix(p & 0xFF, c & 0xFF);
     p = (r << 16) | (g << 8) | b;
 }
+
 
 // Coordinates far outside any surface, brought into a range where sums of
 // them cannot overflow; what is visible does not change.
@@ -318,6 +317,9 @@ struct Glyph {
     int left = 0, top = 0;
     unsigned rows = 0, width = 0;
     std::vector<unsigned char> cover;  // rows x width, 0..255
+    // Each row's first covered column and the column after its last (equal
+    // when the row is empty).
+    std::vector<unsigned> rowFirst, rowEnd;
 };
 
 struct GlyphSize {
@@ -389,7 +391,17 @@ const Glyph& rendered(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
                                                             ? ((row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0)
                                                             : row[c];
             }
-            glyphCache().bytes += g.cover.size();
+            g.rowFirst.assign(bm.rows, 0);
+            g.rowEnd.assign(bm.rows, 0);
+            for (unsigned r = 0; r < bm.rows; r++) {
+                const unsigned char* row = g.cover.data() + (size_t)r * bm.width;
+                unsigned f = 0, e = bm.width;
+                while (f < e && !row[f]) f++;
+                while (e > f && !row[e - 1]) e--;
+                g.rowFirst[r] = f;
+                g.rowEnd[r] = e;
+            }
+            glyphCache().bytes += g.cover.size() + 2 * sizeof(unsigned) * bm.rows;
         }
     }
     return g;
@@ -405,6 +417,65 @@ int textWidth(FT_Face face, const GdiObject* font, const char* text, int len) {
         if (g.measureOk) pen += g.advance;
     }
     return clampCoord(pen / 64);
+}
+
+// A glyph's coverage blended into a surface with its top left corner at
+// (left, top): what blend does for each pixel, clipped once for the glyph,
+// each row marked drawn from its first to its last covered pixel.
+void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
+    // Most of what a glyph covers is black (a cleared HUD): the colour
+    // blended over black, by coverage, is worked out once per colour.
+    static struct {
+        DWORD colour = 0;
+        bool made = false;
+        uint32_t px[256];
+    } overBlack;
+    if (!overBlack.made || overBlack.colour != colour) {
+        for (int cover = 1; cover < 256; cover++) {
+            overBlack.px[cover] = 0;
+            blendPixel(overBlack.px[cover], colour, cover);
+        }
+        overBlack.colour = colour;
+        overBlack.made = true;
+    }
+    const long long w = (long long)g.width, rows = (long long)g.rows;
+    const long long c0 = std::max(0LL, -(long long)left), c1 = std::min(w, (long long)s->w - left);
+    const long long r0 = std::max(0LL, -(long long)top), r1 = std::min(rows, (long long)s->h - top);
+    for (long long r = r0; r < r1; r++) {
+        const unsigned char* row = g.cover.data() + r * w;
+        const int y = (int)(top + r);
+        uint32_t* line = s->px.data() + (size_t)y * s->w;
+        long long first = -1, last = -1;
+        if (c0 == 0 && c1 == w) {
+            // The whole row is on the surface: its covered columns are known.
+            first = g.rowFirst[(size_t)r];
+            last = (long long)g.rowEnd[(size_t)r] - 1;
+            if (last < first) continue;
+            for (long long c = first; c <= last; c++) {
+                int cover = row[c];
+                if (cover <= 0) continue;
+                uint32_t& p = line[left + c];
+                if (p == 0)
+                    p = overBlack.px[cover];
+                else
+                    blendPixel(p, colour, cover);
+            }
+            s->mark((int)(left + first), y, (int)(left + last + 1), y + 1);
+            continue;
+        }
+        for (long long c = c0; c < c1; c++) {
+            int cover = row[c];
+            if (cover <= 0) continue;
+            if (first < 0) first = c;
+            last = c;
+            uint32_t& p = line[left + c];
+            if (p == 0)
+                p = overBlack.px[cover];
+            else
+                blendPixel(p, colour, cover);
+        }
+        if (first >= 0) s->mark((int)(left + first), y, (int)(left + last + 1), y + 1);
+    }
 }
 
 void drawText(DC* d, int x, int y, const char* text, int len) {
@@ -428,11 +499,7 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
     for (int i = 0; i < len; i++) {
         const Glyph& g = rendered(face, font->em, gs, (unsigned char)text[i]);
         if (!g.renderOk) continue;
-        int left = (int)(pen >> 6) + g.left, top = baseline - g.top;
-        for (unsigned r = 0; r < g.rows; r++) {
-            const unsigned char* row = g.cover.data() + (size_t)r * g.width;
-            for (unsigned c = 0; c < g.width; c++) blend(s, left + (int)c, top + (int)r, d->text, row[c]);
-        }
+        blendGlyph(s, g, (int)(pen >> 6) + g.left, baseline - g.top, d->text);
         pen += g.renderAdvance;
     }
 }

@@ -400,6 +400,10 @@ bool cockpitClickAt(const VECTOR3& point, int event, int* area = nullptr);
 // there is no such area, it takes no left-button held events, or seconds is
 // not above 0.
 bool cockpitDrag(int id, double seconds, const VECTOR3& from, const VECTOR3& to);
+// A pixel (0xRRGGBB) of a painted area as its texture now shows it, at
+// (x, y) relative to the area's rectangle; false outside the rectangle or
+// for an area that paints no texture.
+bool areaPixel(int id, int x, int y, DWORD& rgb);
 // The index of a texture among the textures of the cockpit vessel's meshes,
 // as oapiGetTextureHandle counts them (from 1); 0 when none of them is it.
 int cockpitTextureIndex(SURFHANDLE tex);

@@ -60,6 +60,7 @@ void fireForStep(Vessel* v, THGROUP_TYPE type, double level) {
     ThrusterGroup* g = group(v, type);
     if (!g || !(level > 0)) return;
     for (Thruster* t : g->thrusters) t->stepLevel = std::min(1.0, std::max(t->stepLevel, level));
+    v->stepFired = true;
 }
 
 void changeLevel(Vessel* v, VESSEL* vs, THGROUP_TYPE type, double delta) {
@@ -296,7 +297,11 @@ void pilotFrame(double dt) {
 
 void endPilotStep() {
     for (auto& p : world().vessels) {
-        for (auto& t : p->thrusters) t->stepLevel = 0;
+        // Only the vessels that fired for this step: the others' thrusters
+        // stay out of the caches.
+        if (p->stepFired)
+            for (auto& t : p->thrusters) t->stepLevel = 0;
+        p->stepFired = false;
         p->wheelbrake[0] = p->wheelbrake[1] = 0;
     }
 }

@@ -79,6 +79,7 @@ void fire(Vessel* v, THGROUP_TYPE type, double level) {
     if (!g || !(level > 0)) return;
     level = std::min(1.0, level);
     for (Thruster* t : g->thrusters) t->stepLevel = std::min(1.0, std::max(t->stepLevel, level));
+    v->stepFired = true;
 }
 
 // Fires the groups of each axis towards the wanted rates.

@@ -70,6 +70,25 @@ T* find(const std::vector<std::unique_ptr<T>>& items, const void* h) {
     return i < 0 ? nullptr : items[i].get();
 }
 
+// A thruster's index in its vessel's list, or -1: modules set thruster
+// levels many times a step, so the index where a handle was last found is
+// tried first (checked against the list), before the whole list.
+size_t hintSlot(const void* h) { return ((uintptr_t)h >> 3) & 127; }
+
+int thrusterIndex(sim::Vessel* v, const void* h) {
+    if (!h) return -1;
+    unsigned char& hint = v->thrusterHint.at[hintSlot(h)];
+    if (hint < v->thrusters.size() && v->thrusters[hint].get() == h) return hint;
+    int i = indexOf(v->thrusters, h);
+    if (i >= 0 && i < 0xFF) hint = (unsigned char)i;
+    return i;
+}
+
+sim::Thruster* findThruster(sim::Vessel* v, const void* h) {
+    int i = v ? thrusterIndex(v, h) : -1;
+    return i < 0 ? nullptr : v->thrusters[(size_t)i].get();
+}
+
 // --- Frames of attachment and docking points ----------------------------------
 
 MATRIX3 transposed(const MATRIX3& m) { return _M(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33); }
@@ -208,7 +227,7 @@ void removeThruster(sim::Vessel* v, sim::Thruster* t) {
     // thruster emits nothing.
     for (auto& s : v->streams)
         if (s.thruster == t) s.thruster = nullptr;
-    int i = indexOf(v->thrusters, t);
+    int i = thrusterIndex(v, t);
     if (i >= 0) v->thrusters.erase(v->thrusters.begin() + i);
 }
 
@@ -218,7 +237,7 @@ void deleteGroup(sim::Vessel* v, sim::ThrusterGroup* g, bool delth) {
     if (i >= 0) v->groups.erase(v->groups.begin() + i);
     if (delth)
         for (sim::Thruster* t : members)
-            if (find(v->thrusters, t)) removeThruster(v, t);
+            if (findThruster(v, t)) removeThruster(v, t);
 }
 
 PSTREAM_HANDLE streamHandle(size_t index) { return reinterpret_cast<PSTREAM_HANDLE>((uintptr_t)(index + 1)); }
@@ -701,7 +720,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
 bool VESSEL::DelThruster(THRUSTER_HANDLE& th) const {
     sim::Vessel* v = self(this);
     if (!v) return false;
-    int i = indexOf(v->thrusters, th);
+    int i = thrusterIndex(v, th);
     if (i < 0) return false;
     removeThruster(v, v->thrusters[i].get());
     v->log("DelThruster", [&] { return std::to_string(i); });
@@ -731,69 +750,69 @@ THRUSTER_HANDLE VESSEL::GetThrusterHandleByIndex(DWORD idx) const {
 
 void VESSEL::SetThrusterLevel(THRUSTER_HANDLE th, double level) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return;
-    t->level = clamp01(level);
-    v->log("SetThrusterLevel", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(t->level)}); });
+    sim::setChanged(t->level, clamp01(level));
+    v->log("SetThrusterLevel", [&] { return list({std::to_string(thrusterIndex(v, t)), num(t->level)}); });
 }
 
 double VESSEL::GetThrusterLevel(THRUSTER_HANDLE th) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     return t ? t->firingLevel() : 0;
 }
 
 void VESSEL::IncThrusterLevel(THRUSTER_HANDLE th, double dlevel) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return;
     t->level = clamp01(t->level + dlevel);
-    v->log("IncThrusterLevel", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(dlevel)}); });
+    v->log("IncThrusterLevel", [&] { return list({std::to_string(thrusterIndex(v, t)), num(dlevel)}); });
 }
 
 void VESSEL::SetThrusterMax0(THRUSTER_HANDLE th, double maxth0) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return;
     t->maxth0 = maxth0;
-    v->log("SetThrusterMax0", [&] { return list({std::to_string(indexOf(v->thrusters, t)), num(maxth0)}); });
+    v->log("SetThrusterMax0", [&] { return list({std::to_string(thrusterIndex(v, t)), num(maxth0)}); });
 }
 
 double VESSEL::GetThrusterMax0(THRUSTER_HANDLE th) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     return t ? t->maxth0 : 0;
 }
 
 double VESSEL::GetThrusterIsp0(THRUSTER_HANDLE th) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     return t ? t->isp0 : 0;
 }
 
 void VESSEL::SetThrusterResource(THRUSTER_HANDLE th, PROPELLANT_HANDLE ph) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return;
     t->tank = find(v->tanks, ph);  // an unknown or null resource disconnects it
-    v->log("SetThrusterResource", [&] { return list({std::to_string(indexOf(v->thrusters, t)), std::to_string(indexOf(v->tanks, t->tank))}); });
+    v->log("SetThrusterResource", [&] { return list({std::to_string(thrusterIndex(v, t)), std::to_string(indexOf(v->tanks, t->tank))}); });
 }
 
 PROPELLANT_HANDLE VESSEL::GetThrusterResource(THRUSTER_HANDLE th) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     return t ? t->tank : nullptr;
 }
 
 void VESSEL::GetThrusterRef(THRUSTER_HANDLE th, VECTOR3& pos) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     pos = t ? t->pos : VECTOR3{};
 }
 
 void VESSEL::GetThrusterDir(THRUSTER_HANDLE th, VECTOR3& dir) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     dir = t ? t->dir : VECTOR3{};
 }
 
@@ -806,10 +825,10 @@ THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP
     std::vector<sim::Thruster*> members;
     std::string idx;
     for (int i = 0; th && i < nth; i++) {
-        sim::Thruster* t = find(v->thrusters, th[i]);
+        sim::Thruster* t = findThruster(v, th[i]);
         if (!t) continue;  // unknown handles are left out
         members.push_back(t);
-        idx += (idx.empty() ? "" : " ") + std::to_string(indexOf(v->thrusters, t));
+        idx += (idx.empty() ? "" : " ") + std::to_string(thrusterIndex(v, t));
     }
     sim::ThrusterGroup* g = groupOfType(v, thgt);
     if (!g) {
@@ -895,7 +914,7 @@ UINT addExhaust(sim::Vessel* v, const sim::Exhaust& e, const std::string& args) 
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHANDLE tex) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return (UINT)-1;
     sim::Exhaust e;
     e.form = 0;
@@ -903,12 +922,12 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, SURFHA
     e.lscale = lscale;
     e.wscale = wscale;
     e.tex = tex;
-    return addExhaust(v, e, list({std::to_string(indexOf(v->thrusters, t)), num(lscale), num(wscale)}));
+    return addExhaust(v, e, list({std::to_string(thrusterIndex(v, t)), num(lscale), num(wscale)}));
 }
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double lofs, SURFHANDLE tex) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return (UINT)-1;
     sim::Exhaust e;
     e.form = 1;
@@ -917,13 +936,13 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, double
     e.wscale = wscale;
     e.lofs = lofs;
     e.tex = tex;
-    return addExhaust(v, e, list({std::to_string(indexOf(v->thrusters, t)), num(lscale), num(wscale), num(lofs)}));
+    return addExhaust(v, e, list({std::to_string(thrusterIndex(v, t)), num(lscale), num(wscale), num(lofs)}));
 }
 
 UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const VECTOR3& pos, const VECTOR3& dir,
                         SURFHANDLE tex) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return (UINT)-1;
     sim::Exhaust e;
     e.form = 2;
@@ -935,12 +954,12 @@ UINT VESSEL::AddExhaust(THRUSTER_HANDLE th, double lscale, double wscale, const 
     e.dir = dir;
     e.tex = tex;
     return addExhaust(v, e,
-                      list({std::to_string(indexOf(v->thrusters, t)), num(lscale), num(wscale), vec(pos), vec(dir)}));
+                      list({std::to_string(thrusterIndex(v, t)), num(lscale), num(wscale), vec(pos), vec(dir)}));
 }
 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, PARTICLESTREAMSPEC* pss) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return nullptr;
     sim::ExhaustStream s;
     s.thruster = t;
@@ -949,13 +968,13 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, PARTICLESTREAMSPEC* 
         s.hasSpec = true;
     }
     v->streams.push_back(s);
-    v->log("AddExhaustStream", [&] { return std::to_string(indexOf(v->thrusters, t)); });
+    v->log("AddExhaustStream", [&] { return std::to_string(thrusterIndex(v, t)); });
     return streamHandle(v->streams.size() - 1);
 }
 
 PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, PARTICLESTREAMSPEC* pss) const {
     sim::Vessel* v = self(this);
-    sim::Thruster* t = v ? find(v->thrusters, th) : nullptr;
+    sim::Thruster* t = findThruster(v, th);
     if (!t) return nullptr;
     sim::ExhaustStream s;
     s.thruster = t;
@@ -966,7 +985,7 @@ PSTREAM_HANDLE VESSEL::AddExhaustStream(THRUSTER_HANDLE th, const VECTOR3& pos, 
         s.hasSpec = true;
     }
     v->streams.push_back(s);
-    v->log("AddExhaustStream", [&] { return list({std::to_string(indexOf(v->thrusters, t)), vec(pos)}); });
+    v->log("AddExhaustStream", [&] { return list({std::to_string(thrusterIndex(v, t)), vec(pos)}); });
     return streamHandle(v->streams.size() - 1);
 }
 

@@ -54,11 +54,14 @@ static size_t slotOf(const void* h, size_t mask) {
     return (size_t)(x >> 20) & mask;
 }
 
-bool VesselList::contains(const void* h) const {
+bool VesselList::probe(const void* h) const {
     if (!h || slots_.empty()) return false;
     const size_t mask = slots_.size() - 1;
     for (size_t i = slotOf(h, mask);; i = (i + 1) & mask) {
-        if (slots_[i] == h) return true;
+        if (slots_[i] == h) {
+            lastFound_ = h;
+            return true;
+        }
         if (!slots_[i]) return false;
     }
 }
@@ -124,6 +127,7 @@ bool VesselList::remove(const Vessel* v) {
     std::unique_ptr<Vessel> gone = std::move(list_[at]);
     list_.erase(list_.begin() + (long)at);
     unslot(v);
+    if (lastFound_ == v) lastFound_ = nullptr;
     gone.reset();
     return true;
 }
@@ -154,13 +158,6 @@ Vessel* VesselList::byName(const std::string& name) const {
 }
 
 Vessel* World::find(const std::string& name) const { return vessels.byName(name); }
-
-Vessel* World::fromHandle(OBJHANDLE h) const {
-    // Looked up by address only: a stale handle is never dereferenced.
-    if (!h || !vessels.contains(h)) return nullptr;
-    Vessel* v = static_cast<Vessel*>(h);
-    return v->deleted ? nullptr : v;
-}
 
 void World::report(const std::string& file, int line, const std::string& text) {
     reports.push_back({file, line, text});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -49,18 +50,26 @@ constexpr int kDebugStringSize = 256;
 
 // --- Vessel definition records --------------------------------------------
 
+// Stores a value only when it differs, bit for bit: a module that sets the
+// same level every step leaves the record's cache line clean.
+inline void setChanged(double& at, double v) {
+    if (std::memcmp(&at, &v, sizeof v) != 0) at = v;
+}
+
 struct Propellant {
     double maxMass = 0, mass = 0, efficiency = 1;
 };
 
+// What a step reads of every thruster comes first, so that a thruster that
+// does not fire costs the step one cache line.
 struct Thruster {
-    VECTOR3 pos{}, dir{};
-    double maxth0 = 0, isp0 = 0, ispRef = 0, pRef = 101.4e3;
-    Propellant* tank = nullptr;
     double level = 0;
     // Level added for the current step only (held pilot keys, autopilots);
     // the thruster fires at level + stepLevel, within 0..1.
     double stepLevel = 0;
+    Propellant* tank = nullptr;
+    double maxth0 = 0, isp0 = 0, ispRef = 0, pRef = 101.4e3;
+    VECTOR3 pos{}, dir{};
     double firingLevel() const {
         double l = level + stepLevel;
         return l > 1 ? 1 : (l > 0 ? l : 0);
@@ -124,13 +133,14 @@ struct Dock {
 struct Attachment {
     Vessel* owner = nullptr;
     bool toParent = false;
+    // For a child point: the parent vessel and its point; for a parent
+    // point: the attached child and its point. Next to toParent: every
+    // step asks each vessel for its parent.
+    Vessel* peer = nullptr;
+    Attachment* peerPoint = nullptr;
     VECTOR3 pos{}, dir{}, rot{};
     char id[9] = {0};
     bool loose = false;
-    // For a child point: the parent vessel and its point; for a parent
-    // point: the attached child and its point.
-    Vessel* peer = nullptr;
-    Attachment* peerPoint = nullptr;
 };
 
 struct MeshSlot {
@@ -209,6 +219,16 @@ struct Vessel {
     std::vector<std::unique_ptr<Propellant>> tanks;
     Propellant* defaultTank = nullptr;
     std::vector<std::unique_ptr<Thruster>> thrusters;
+    // Where each thruster handle was last found in thrusters, by a hash of
+    // the handle (0xFF: not known). Only a hint: a look-up checks it against
+    // the list, so a stale or foreign handle is never followed.
+    struct HandleHints {
+        unsigned char at[128];
+        HandleHints() {
+            for (unsigned char& a : at) a = 0xFF;
+        }
+    } thrusterHint;
+    bool stepFired = false;  // some thruster has a level for this step only (stepLevel)
     std::vector<std::unique_ptr<ThrusterGroup>> groups;
     std::vector<Exhaust> exhausts;
     std::vector<ExhaustStream> streams;
@@ -360,8 +380,20 @@ class VesselList {
 public:
     using List = std::vector<std::unique_ptr<Vessel>>;
     VesselList() = default;
-    VesselList(VesselList&&) = default;
-    VesselList& operator=(VesselList&&) = default;
+    VesselList(VesselList&& o) noexcept { *this = std::move(o); }
+    VesselList& operator=(VesselList&& o) noexcept {
+        list_ = std::move(o.list_);
+        slots_ = std::move(o.slots_);
+        byName_ = std::move(o.byName_);
+        flagged_ = o.flagged_;
+        lastFound_ = o.lastFound_;
+        o.list_.clear();
+        o.slots_.clear();
+        o.byName_.clear();
+        o.flagged_ = 0;
+        o.lastFound_ = nullptr;
+        return *this;
+    }
 
     // Takes a vessel (named already) into the world; returns it.
     Vessel* add(std::unique_ptr<Vessel> v);
@@ -370,7 +402,9 @@ public:
     // Flags a vessel deleted while it stays in the list until its scope ends.
     void markDeleted(Vessel* v);
 
-    bool contains(const void* h) const;
+    // Whether a handle is a vessel in the list. The last handle found is
+    // remembered: the host's calls for one vessel come in runs.
+    bool contains(const void* h) const { return h && (h == lastFound_ || probe(h)); }
     Vessel* byName(const std::string& name) const;  // any letter case; deleted ones too
     size_t flagged() const { return flagged_; }     // vessels in the list flagged deleted
 
@@ -384,6 +418,7 @@ public:
     const std::unique_ptr<Vessel>& back() const { return list_.back(); }
 
 private:
+    bool probe(const void* h) const;
     void rehash(size_t slots);
     void unslot(const void* h);
 
@@ -394,6 +429,7 @@ private:
     std::vector<const void*> slots_;
     std::unordered_multimap<std::string, Vessel*> byName_;  // lower-case name
     size_t flagged_ = 0;
+    mutable const void* lastFound_ = nullptr;
 };
 
 struct World {
@@ -429,7 +465,13 @@ struct World {
     bool started = false;  // the first step has run
 
     Vessel* find(const std::string& name) const;
-    Vessel* fromHandle(OBJHANDLE h) const;  // null for an unknown or deleted handle
+    // Null for an unknown or deleted handle. Looked up by address only: a
+    // stale handle is never dereferenced.
+    Vessel* fromHandle(OBJHANDLE h) const {
+        if (!vessels.contains(h)) return nullptr;
+        Vessel* v = static_cast<Vessel*>(h);
+        return v->deleted ? nullptr : v;
+    }
     void report(const std::string& file, int line, const std::string& text);
 };
 

@@ -262,6 +262,20 @@ def panel(top_left, top_right, bottom_left, depth):
     return part
 
 
+def upright_panel(x0, x1, y0, y1, z, depth=0.005):
+    """A panel facing the viewer (towards -z) at z, from x0 to x1, y0 to y1."""
+    return panel((x0, y1, z), (x1, y1, z), (x0, y0, z), (0, 0, depth))
+
+
+def toggle(pivot, up):
+    """A cockpit lever or toggle switch: a rod from its pivot along `up`, with
+    a knob at its tip."""
+    tip = add(pivot, up)
+    part = frustum(pivot, tip, 0.004, 0.0035, 8)
+    part.add(box(tip, (0.012, 0.012, 0.012)))
+    return part
+
+
 def check_part(label, part, closed=True):
     """Fails when a part's normals point in or its winding is mixed."""
     if closed and part.signed_volume() <= 0:

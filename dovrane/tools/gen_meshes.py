@@ -2,9 +2,12 @@
 """Writes the Dovrane's exterior and virtual-cockpit meshes, and the header
 that names their groups for the module (dovrane/DovraneMeshGroups.h).
 
-The shapes are plain boxes placed where each part sits on the aircraft, so
-that every group the animations, the HUDs, the MFDs and the painted cockpit
-areas name exists and has geometry. Run from anywhere:
+The exterior is a carrier aircraft: fuselage, delta wing with folding outer
+panels, canard, engine box, fins, elevons, the payload saddle and the gear;
+the cockpit a flight deck with four MFDs, two HUD glasses, the painted panel
+and its controls. Every group the animations, the HUDs, the MFDs and the
+painted cockpit areas name keeps its index and lies where its animation
+turns it about its hinge. Run from anywhere:
 
     python3 dovrane/tools/gen_meshes.py [OUTPUT_DIR [HEADER]]
 
@@ -18,7 +21,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(REPO, "tools"))
-from msh import Part, add, box, cross, frustum, loft, mirrored, plate, unit, write_groups_header, write_mesh  # noqa: E402,E501
+from msh import (Part, add, box, cross, frustum, loft, mirrored, plate, toggle, unit,  # noqa: E402
+                 upright_panel, write_groups_header, write_mesh)
 
 # Exterior mesh, in group order: (name, material). The shapes are built
 # below; the mesh stands as at the animations' initial states: gear down
@@ -289,39 +293,19 @@ def exterior_parts():
     ]
 
 
-# Cockpit mesh: the named groups by index; all others are panel pieces.
-# Positions follow the cockpit's click areas.
-LIGHT_Y = 1.86
+# Cockpit mesh: the groups the module names, by index; every other index is
+# a piece of the flight deck's structure. Two seats side by side before four
+# MFDs, a HUD glass over each seat, the instrument panel between the middle
+# MFDs (texture 13) with the HUD, trim and jettison buttons, the gear and
+# wing levers and the light switches below it and the throttle on the
+# pedestal, all at the cockpit's click areas and the animations' pivots.
 COCKPIT_NAMED = {
-    0: ("Mfd0", (-0.591, 1.73, 27.96), (0.25, 0.2, 0.005)),
-    1: ("Mfd1", (-0.256, 1.73, 27.96), (0.25, 0.2, 0.005)),
-    2: ("HudLeft", (-0.432, 2.062, 27.99), (0.239, 0.239, 0.003)),
-    3: ("Mfd3", (0.589, 1.73, 27.96), (0.25, 0.2, 0.005)),
-    4: ("Mfd2", (0.254, 1.73, 27.96), (0.25, 0.2, 0.005)),
-    5: ("HudRight", (0.432, 2.062, 27.99), (0.239, 0.239, 0.003)),
-    6: ("InstrumentPanel", (0, 1.62, 28.0), (0.5, 0.12, 0.005)),
-    11: ("LightMasterAlarmLeft", (-0.442, 1.93, 27.983), (0.03, 0.015, 0.005)),
-    13: ("BtnHudOff", (-0.061, 1.686, 27.982), (0.015, 0.015, 0.008)),
-    14: ("BtnHudSurface", (0.013, 1.686, 27.982), (0.015, 0.015, 0.008)),
-    15: ("BtnHudDocking", (0.05, 1.686, 27.982), (0.015, 0.015, 0.008)),
-    16: ("GearLever", (-0.133, 1.505, 27.979), (0.02, 0.1, 0.02)),
-    18: ("WingLever", (0.129, 1.505, 27.979), (0.02, 0.1, 0.02)),
-    19: ("TrimButtons", (-0.021, 1.778, 27.986), (0.04, 0.06, 0.008)),
-    20: ("BtnHudOrbit", (-0.024, 1.686, 27.982), (0.015, 0.015, 0.008)),
-    28: ("LightMasterAlarmRight", (0.442, 1.93, 27.983), (0.03, 0.015, 0.005)),
-    35: ("LightRightWing", (-0.16, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    36: ("LightDynPressure", (-0.19, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    37: ("LightGearSpeed", (-0.22, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    38: ("LightCanard", (-0.25, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    39: ("LightLeftElevon", (-0.28, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    40: ("LightRightElevon", (-0.31, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    41: ("LightLiftLoad", (-0.34, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    42: ("LightOverheat", (-0.37, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    44: ("LightLeftWing", (-0.13, LIGHT_Y, 27.985), (0.02, 0.01, 0.005)),
-    45: ("ThrottleLever", (0, 1.36, 27.83), (0.17, 0.03, 0.03)),
-    48: ("StrobeSwitch", (-0.023, 1.524, 27.983), (0.01, 0.03, 0.01)),
-    49: ("BeaconSwitch", (-0.068, 1.524, 27.983), (0.01, 0.03, 0.01)),
-    50: ("NavLightSwitch", (-0.068, 1.488, 27.983), (0.01, 0.03, 0.01)),
+    0: "Mfd0", 1: "Mfd1", 2: "HudLeft", 3: "Mfd3", 4: "Mfd2", 5: "HudRight", 6: "InstrumentPanel",
+    11: "LightMasterAlarmLeft", 13: "BtnHudOff", 14: "BtnHudSurface", 15: "BtnHudDocking", 16: "GearLever",
+    18: "WingLever", 19: "TrimButtons", 20: "BtnHudOrbit", 28: "LightMasterAlarmRight", 35: "LightRightWing",
+    36: "LightDynPressure", 37: "LightGearSpeed", 38: "LightCanard", 39: "LightLeftElevon", 40: "LightRightElevon",
+    41: "LightLiftLoad", 42: "LightOverheat", 44: "LightLeftWing", 45: "ThrottleLever", 48: "StrobeSwitch",
+    49: "BeaconSwitch", 50: "NavLightSwitch",
 }
 COCKPIT_GROUPS = 51
 
@@ -329,19 +313,114 @@ COCKPIT_GROUPS = 51
 INSTRUMENT_TEXTURE = 13
 COCKPIT_TEXTURES = 13
 
+COCKPIT_MATERIALS = [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1)), ("Frame", (0.18, 0.19, 0.2)),
+                     ("Screen", (0.05, 0.07, 0.06)), ("Knob", (0.75, 0.75, 0.72)), ("Seat", (0.3, 0.3, 0.35)),
+                     ("Glass", (0.5, 0.65, 0.6))]
+
+MFD_Z, MFD_Y, MFD_SIZE = 27.958, 1.7345, 0.185
+MFD_X = {"Mfd0": -0.591, "Mfd1": -0.2565, "Mfd2": 0.2545, "Mfd3": 0.589}
+LAMP_Y = 1.85
+LAMPS = {"LightOverheat": -0.37, "LightLiftLoad": -0.34, "LightRightElevon": -0.31, "LightLeftElevon": -0.28,
+         "LightCanard": -0.25, "LightGearSpeed": -0.22, "LightDynPressure": -0.19, "LightRightWing": -0.16,
+         "LightLeftWing": -0.13}
+HUD_BUTTONS = ["BtnHudOff", "BtnHudOrbit", "BtnHudSurface", "BtnHudDocking"]
+
+
+def cockpit_part(label):
+    """Geometry and material of a named cockpit group."""
+    if label in MFD_X:
+        x, h = MFD_X[label], MFD_SIZE / 2
+        return "Screen", upright_panel(x - h, x + h, MFD_Y - h, MFD_Y + h, MFD_Z)
+    if label in ("HudLeft", "HudRight"):
+        x, h = (-0.432 if label == "HudLeft" else 0.432), 0.239 / 2
+        return "Glass", upright_panel(x - h, x + h, 2.062 - h, 2.062 + h, 27.99, 0.003)
+    if label == "InstrumentPanel":
+        return "Panel", upright_panel(-0.096, 0.094, 1.64, 1.83, 27.992)
+    if label.startswith("LightMasterAlarm"):
+        x = -0.442 if label.endswith("Left") else 0.442
+        return "Lamp", box((x, 1.907, 27.98), (0.03, 0.016, 0.006))
+    if label in LAMPS:
+        return "Lamp", box((LAMPS[label], LAMP_Y, 27.985), (0.022, 0.012, 0.006))
+    if label in HUD_BUTTONS:
+        return "Knob", box((-0.061 + 0.037 * HUD_BUTTONS.index(label), 1.686, 27.982), (0.016, 0.016, 0.008))
+    if label == "TrimButtons":
+        part = Part()
+        for x in (-0.01, -0.032):
+            for y in (1.755, 1.8):
+                part.add(box((x, y, 27.984), (0.014, 0.014, 0.006)))
+        part.add(box((-0.056, 1.771, 27.984), (0.022, 0.022, 0.006)))  # payload jettison
+        return "Knob", part
+    if label in ("GearLever", "WingLever"):
+        # Stored at mid travel, turning about the x axis through their pivot.
+        x = -0.133 if label == "GearLever" else 0.129
+        return "Knob", toggle((x, 1.505, 27.986), (0, 0.02, -0.035))
+    if label == "ThrottleLever":
+        part = Part()
+        for x in (-0.06, 0.06):
+            part.add(frustum((x, 1.343, 27.833), (x, 1.37, 27.86), 0.005, 0.005, 8))
+        part.add(frustum((-0.085, 1.37, 27.86), (0.085, 1.37, 27.86), 0.012, 0.012, 12))
+        return "Knob", part
+    x, y = {"StrobeSwitch": (-0.023, 1.524), "BeaconSwitch": (-0.068, 1.524), "NavLightSwitch": (-0.068, 1.488)}[label]
+    return "Knob", toggle((x, y, 27.983), (0, 0, -0.022))
+
+
+def cockpit_structure():
+    """The pieces of the flight deck no animation or area names, in the order
+    they fill the free group indices."""
+    parts = [
+        box((0, 1.645, 28.004), (1.62, 0.42, 0.012)),                    # dash face
+        box((0, 1.875, 28.1), (1.7, 0.03, 0.22)),                        # glare shield
+    ]
+    for x in MFD_X.values():                                            # MFD bezels with their button columns
+        bezel = Part()
+        for dx in (-0.142, 0.142):
+            bezel.add(box((x + dx, 1.735, 27.962), (0.028, 0.2, 0.006)))
+        bezel.add(box((x, 1.831, 27.962), (0.312, 0.008, 0.006)))
+        bezel.add(box((x, 1.605, 27.962), (0.312, 0.074, 0.006)))
+        parts.append(bezel)
+    parts += [
+        box((0, 1.33, 27.8), (0.3, 0.26, 0.4)),                           # centre pedestal
+    ]
+    for x in (-0.432, 0.432):                                           # HUD posts
+        posts = Part()
+        for dx in (-0.125, 0.125):
+            posts.add(box((x + dx, 1.915, 27.99), (0.008, 0.07, 0.008)))
+        parts.append(posts)
+    parts += [
+        frustum((-0.95, 1.88, 28.2), (-0.75, 2.55, 27.4), 0.035, 0.035, 8),  # canopy frame: pillars, arch, post
+        frustum((0.95, 1.88, 28.2), (0.75, 2.55, 27.4), 0.035, 0.035, 8),
+        box((0, 2.57, 27.4), (1.6, 0.05, 0.14)),
+        frustum((0, 1.88, 28.3), (0, 2.55, 27.45), 0.025, 0.025, 8),
+    ]
+    for x in (-0.432, 0.432):                                           # seats
+        seat = box((x, 1.45, 27.15), (0.5, 0.1, 0.5))
+        seat.add(box((x, 1.85, 26.88), (0.5, 0.7, 0.1)))
+        parts.append(seat)
+    parts += [
+        box((0, 1.0, 27.0), (1.9, 0.02, 2.6)),                            # floor
+        box((-0.95, 1.6, 27.0), (0.02, 1.2, 2.6)), box((0.95, 1.6, 27.0), (0.02, 1.2, 2.6)),  # side walls
+        box((0, 2.6, 26.9), (0.8, 0.04, 0.8)),                            # overhead panel
+        box((-0.82, 1.45, 27.4), (0.22, 0.08, 0.9)), box((0.82, 1.45, 27.4), (0.22, 0.08, 0.9)),  # side consoles
+    ]
+    pedals = Part()
+    for x in (-0.55, -0.31, 0.31, 0.55):
+        pedals.add(box((x, 1.1, 27.9), (0.09, 0.1, 0.04)))
+    parts.append(pedals)
+    return parts
+
 
 def cockpit_groups():
-    groups = []
-    for i in range(COCKPIT_GROUPS):
-        if i in COCKPIT_NAMED:
-            name, centre, size = COCKPIT_NAMED[i]
-        else:
-            # Frame and console pieces, spread along the cockpit sill.
-            name = "Panel%02d" % i
-            centre = (-0.8 + 0.032 * i, 1.25, 27.6)
-            size = (0.03, 0.05, 0.4)
-        tex = INSTRUMENT_TEXTURE if name == "InstrumentPanel" else 1 + i % (COCKPIT_TEXTURES - 1)
-        groups.append((name, 2 if name.startswith("Light") else 1, tex, centre, size))
+    free = [i for i in range(COCKPIT_GROUPS) if i not in COCKPIT_NAMED]
+    structure = cockpit_structure()
+    if len(structure) != len(free):
+        raise ValueError("%d structure pieces for %d free groups" % (len(structure), len(free)))
+    names = [m[0] for m in COCKPIT_MATERIALS]
+    groups = [None] * COCKPIT_GROUPS
+    for i, part in zip(free, structure):
+        groups[i] = ("Panel%02d" % i, names.index("Frame") + 1, 0, part)
+    for i, label in COCKPIT_NAMED.items():
+        mtrl, part = cockpit_part(label)
+        groups[i] = (label, names.index(mtrl) + 1, INSTRUMENT_TEXTURE if label == "InstrumentPanel" else 0, part)
     return groups
 
 
@@ -361,8 +440,7 @@ def main():
             textures.append(("Orlaq\\DovraneVC_instruments.dds", True))
         else:
             textures.append(("Orlaq\\DovraneVC_%02d.dds" % t, False))
-    write_mesh(os.path.join(out, "dovraneVC.msh"), cockpit,
-               [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1))], textures)
+    write_mesh(os.path.join(out, "dovraneVC.msh"), cockpit, COCKPIT_MATERIALS, textures)
 
     write_groups_header(hdr, "the Dovrane's", "dovrane/tools/gen_meshes.py", [
         ("Exterior mesh", "Orlaq\\dovrane", "DovraneGroups", list(enumerate(name for name, _ in EXTERIOR)), []),

@@ -86,6 +86,14 @@ TEST_F(Cockpit, PaintedAreasDrawIntoTheirRectangleOverTheKeptBackground) {
     EXPECT_EQ(texel(10 + 2, 10 + 6), 0x02A502u);
     EXPECT_EQ(texel(9, 16), 0x323232u);  // nothing outside the rectangle
     EXPECT_EQ(texel(30, 16), 0x323232u);
+    // The same pixels relative to the area.
+    DWORD px = 0;
+    EXPECT_TRUE(sim::areaPixel(38, 2, 6, px));
+    EXPECT_EQ(px, 0x02A502u);
+    EXPECT_TRUE(sim::areaPixel(38, 19, 9, px));
+    EXPECT_FALSE(sim::areaPixel(38, 20, 0, px));  // the rectangle's right edge is outside
+    EXPECT_FALSE(sim::areaPixel(38, -1, 0, px));
+    EXPECT_FALSE(sim::areaPixel(14, 0, 0, px));   // paints no texture
     sim::Cockpit& c = sim::cockpit();
     EXPECT_EQ(c.neighbours[3], 1);
     EXPECT_TRUE(c.hasHud);
@@ -167,6 +175,20 @@ TEST_F(Cockpit, OverlappingSpheresGiveTheClickToTheAreaItLiesDeepestIn) {
     int area = 0;
     EXPECT_FALSE(sim::cockpitClickAt(_V(5, 5, 5), PANEL_MOUSE_LBDOWN, &area));
     EXPECT_EQ(area, -1);
+}
+
+TEST_F(Cockpit, ASlantedQuadrilateralGivesCoordinatesAlongItsEdges) {
+    tv->loadVC = [](int) {
+        // Corner 3 lies up and to the right of corner 1: edges not at right angles.
+        oapiVCRegisterArea(12, PANEL_REDRAW_NEVER, PANEL_MOUSE_LBDOWN);
+        oapiVCSetAreaClickmode_Quadrilateral(12, _V(0, 0, 2), _V(1, 0, 2), _V(0.5, 1, 2), _V(1.5, 1, 2));
+        return true;
+    };
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    EXPECT_TRUE(sim::cockpitClickAt(_V(0.5 * 0.5 + 0.25, 0.5, 2.004), PANEL_MOUSE_LBDOWN));
+    EXPECT_NEAR(lastPoint.x, 0.25, 1e-12);
+    EXPECT_NEAR(lastPoint.y, 0.5, 1e-12);
+    EXPECT_FALSE(sim::cockpitClickAt(_V(0.1, 0.9, 2), PANEL_MOUSE_LBDOWN));  // left of the slanted edge
 }
 
 TEST_F(Cockpit, AHeldButtonRepeatsItsEventEveryFrameUntilReleased) {

@@ -2,9 +2,12 @@
 """Writes the Skivra's exterior and virtual-cockpit meshes, and the header
 that names their groups for the module (skivra/SkivraMeshGroups.h).
 
-The shapes are plain boxes placed where each part sits on the vessel, so that
-every mesh group the animations, the HUD, the MFDs and the painted cockpit
-areas name exists and has geometry. Run from anywhere:
+The exterior is a lofted lifting body with its wings, fins, elevons, bay
+doors and gear; the cockpit a dash, consoles and seats with the MFD screens,
+the HUD glass, the painted panels and the levers, switches, buttons and
+lamps. Every group the animations, the HUD, the MFDs and the painted cockpit
+areas name keeps its index and lies where its animation turns it about its
+hinge. Run from anywhere:
 
     python3 skivra/tools/gen_meshes.py [OUTPUT_DIR] [HEADER]
 
@@ -16,7 +19,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
-from msh import Part, add, box, cross, frustum, loft, mirrored, plate, unit, write_groups_header, write_mesh  # noqa: E402,E501
+from msh import (Part, add, box, cross, frustum, loft, mirrored, panel, plate, toggle, unit,  # noqa: E402
+                 upright_panel, write_groups_header, write_mesh)
 
 
 # Exterior mesh, in group order: (label, material). The shapes are built
@@ -363,44 +367,20 @@ def exterior_parts():
     ]
 
 
-# Cockpit mesh: the named groups; all others are panel pieces. Positions
-# follow the cockpit's click areas.
+# Cockpit mesh: the groups the module names, by index; every other index is
+# a piece of the cockpit's structure (dash, consoles, frame, seats). The
+# parts stand where the cockpit's click areas and the animations' hinge
+# lines put them: the two MFDs and the HUD glass, the instrument panel on
+# the right console (texture 10), the crew and cargo panel on the left
+# console (texture 20), levers, selectors, switches, buttons and lamps.
 COCKPIT_NAMED = {
-    0: ("MfdLeft", (-0.169, 0.68, 6.68), (0.25, 0.2, 0.005)),
-    1: ("MfdRight", (0.169, 0.68, 6.68), (0.25, 0.2, 0.005)),
-    2: ("HudGlass", (0, 1.002, 6.597), (0.24, 0.24, 0.003)),
-    4: ("GearLever", (-0.39, 0.69, 6.62), (0.02, 0.08, 0.02)),
-    7: ("ThrottleLever", (-0.308, 0.575, 6.35), (0.03, 0.1, 0.03)),
-    14: ("BtnAntiNormal", (0.487, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    18: ("EngineSelector", (-0.49, 0.697, 6.624), (0.02, 0.02, 0.01)),
-    19: ("BayLever", (-0.35, 0.69, 6.62), (0.02, 0.08, 0.02)),
-    20: ("RcsSelector", (-0.49, 0.687, 6.607), (0.02, 0.02, 0.01)),
-    21: ("AeroSelector", (-0.445, 0.687, 6.607), (0.02, 0.02, 0.01)),
-    22: ("InstrumentPanel", (0, 0.62, 6.70), (1.0, 0.3, 0.01)),
-    23: ("CrewCargoPanel", (-0.42, 0.495, 6.38), (0.12, 0.005, 0.2)),
-    28: ("SpareSwitch", (0.495, 0.5, 6.489), (0.01, 0.03, 0.01)),
-    33: ("BtnNormal", (0.462, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    34: ("BtnRetrograde", (0.437, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    35: ("BtnPrograde", (0.412, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    36: ("BtnHLevel", (0.387, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    37: ("BtnKillRot", (0.362, 0.55, 6.544), (0.015, 0.008, 0.015)),
-    38: ("BtnHudOff", (0.37, 0.514, 6.524), (0.015, 0.008, 0.015)),
-    39: ("BtnHudOrbit", (0.407, 0.514, 6.524), (0.015, 0.008, 0.015)),
-    40: ("BtnHudSurface", (0.444, 0.514, 6.524), (0.015, 0.008, 0.015)),
-    41: ("BtnHudDocking", (0.481, 0.514, 6.524), (0.015, 0.008, 0.015)),
-    53: ("BeaconSwitch", (0.366, 0.5, 6.489), (0.01, 0.03, 0.01)),
-    54: ("NavLightSwitch", (0.366, 0.5, 6.458), (0.01, 0.03, 0.01)),
-    55: ("StrobeSwitch", (0.409, 0.5, 6.489), (0.01, 0.03, 0.01)),
-    66: ("LightLiftLoad", (-0.30, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    67: ("LightMasterAlarm", (-0.396, 0.768, 6.664), (0.02, 0.01, 0.005)),
-    68: ("LightRightElevon", (-0.27, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    69: ("LightLeftElevon", (-0.24, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    70: ("LightHullBreach", (-0.36, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    71: ("LightGearSpeed", (-0.21, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    72: ("LightDynPressure", (-0.33, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    73: ("LightRightWing", (0.24, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    74: ("LightLeftWing", (0.27, 0.77, 6.665), (0.02, 0.01, 0.005)),
-    76: ("LightOverheat", (0.30, 0.77, 6.665), (0.02, 0.01, 0.005)),
+    0: "MfdLeft", 1: "MfdRight", 2: "HudGlass", 4: "GearLever", 7: "ThrottleLever", 14: "BtnAntiNormal",
+    18: "EngineSelector", 19: "BayLever", 20: "RcsSelector", 21: "AeroSelector", 22: "InstrumentPanel",
+    23: "CrewCargoPanel", 28: "SpareSwitch", 33: "BtnNormal", 34: "BtnRetrograde", 35: "BtnPrograde",
+    36: "BtnHLevel", 37: "BtnKillRot", 38: "BtnHudOff", 39: "BtnHudOrbit", 40: "BtnHudSurface",
+    41: "BtnHudDocking", 53: "BeaconSwitch", 54: "NavLightSwitch", 55: "StrobeSwitch", 66: "LightLiftLoad",
+    67: "LightMasterAlarm", 68: "LightRightElevon", 69: "LightLeftElevon", 70: "LightHullBreach",
+    71: "LightGearSpeed", 72: "LightDynPressure", 73: "LightRightWing", 74: "LightLeftWing", 76: "LightOverheat",
 }
 COCKPIT_GROUPS = 77
 
@@ -410,25 +390,148 @@ INSTRUMENT_TEXTURE = 10
 CREW_CARGO_TEXTURE = 20
 COCKPIT_TEXTURES = 20
 
+COCKPIT_MATERIALS = [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1)), ("Frame", (0.18, 0.19, 0.2)),
+                     ("Screen", (0.05, 0.07, 0.06)), ("Knob", (0.75, 0.75, 0.72)), ("Seat", (0.35, 0.25, 0.18)),
+                     ("Glass", (0.5, 0.65, 0.6))]
+
+# The side consoles slope back from the pilot: their face runs up and
+# forward along CONSOLE_UP through CONSOLE_BASE (the plane just behind the
+# trim and lift-reference buttons' centres); CONSOLE_OUT points at the pilot.
+CONSOLE_UP = unit((0, 0.057, 0.031))
+CONSOLE_OUT = (0, CONSOLE_UP[2], -CONSOLE_UP[1])
+CONSOLE_BASE = add((0, 0.59, 6.569), CONSOLE_OUT, -0.01)
+MFD_Z = 6.676
+MFD_CENTRE_X, MFD_CENTRE_Y, MFD_SIZE = 0.1685, 0.6815, 0.185
+
+
+def console_point(x, s):
+    """The point of a console face at x, s metres up its slope."""
+    return (x, CONSOLE_BASE[1] + CONSOLE_UP[1] * s, CONSOLE_BASE[2] + CONSOLE_UP[2] * s)
+
+
+def console_panel(x0, x1, s0, s1):
+    """A panel on the console face from x0 to x1 and s0 to s1 up the slope,
+    its image upright to the pilot."""
+    return panel(console_point(x0, s1), console_point(x1, s1), console_point(x0, s0), add((0, 0, 0), CONSOLE_OUT, -0.01))
+
+
+def knob(centre, axis):
+    """A rotary selector: a short cylinder along its axis, with a pointer
+    bar across its face so that its turn shows."""
+    a = unit(axis)
+    face = add(centre, a, -0.012)
+    part = frustum(add(centre, a, 0.004), face, 0.012, 0.011, 14)
+    side = unit(cross(a, (1, 0, 0)))
+    part.add(plate([add(add(face, side, 0.014), (0.003, 0, 0)), add(add(face, side, 0.014), (-0.003, 0, 0)),
+                    add(face, (-0.003, 0, 0)), add(face, (0.003, 0, 0))], a, 0.006))
+    return part
+
+
+def button(centre, size=0.016):
+    return box(centre, (size, 0.008, size))
+
+
+def lamp(x, y, z=6.680):
+    return box((x, y, z), (0.022, 0.012, 0.006))
+
+
+LAMPS = {"LightLiftLoad": -0.30, "LightRightElevon": -0.27, "LightLeftElevon": -0.24, "LightHullBreach": -0.21,
+         "LightGearSpeed": -0.18, "LightDynPressure": -0.15, "LightRightWing": 0.15, "LightLeftWing": 0.18,
+         "LightOverheat": 0.21}
+LAMP_Y = 0.789
+
+
+def cockpit_part(label):
+    """Geometry and material of a named cockpit group."""
+    if label in ("MfdLeft", "MfdRight"):
+        x = -MFD_CENTRE_X if label == "MfdLeft" else MFD_CENTRE_X
+        h = MFD_SIZE / 2
+        return "Screen", upright_panel(x - h, x + h, MFD_CENTRE_Y - h, MFD_CENTRE_Y + h, MFD_Z)
+    if label == "HudGlass":
+        h = 0.239 / 2
+        return "Glass", upright_panel(-h, h, 1.002 - h, 1.002 + h, 6.597, 0.003)
+    if label == "InstrumentPanel":
+        return "Panel", console_panel(0.335, 0.545, -0.085, 0.21)
+    if label == "CrewCargoPanel":
+        return "Panel", panel((-0.53, 0.488, 6.50), (-0.33, 0.488, 6.50), (-0.53, 0.488, 6.27), (0, -0.01, 0))
+    if label in ("GearLever", "BayLever"):
+        # Stored at state 1; the animation turns them about the x axis
+        # through (y 0.716, z 6.639).
+        x = -0.39 if label == "GearLever" else -0.352
+        return "Knob", toggle((x, 0.716, 6.639), (0, 0.03, 0.0))
+    if label == "ThrottleLever":
+        # Stored at mid travel, about its pivot low in the left console.
+        return "Knob", toggle((-0.308, 0.452, 6.38), (0, 0.14, -0.02))
+    if label in ("RcsSelector", "AeroSelector", "EngineSelector"):
+        centre = {"RcsSelector": (-0.492, 0.667, 6.607), "AeroSelector": (-0.448, 0.667, 6.607),
+                  "EngineSelector": (-0.492, 0.697, 6.624)}[label]
+        return "Knob", knob(centre, (0, 0.3162, -0.9486))
+    if label in ("NavLightSwitch", "BeaconSwitch", "StrobeSwitch", "SpareSwitch"):
+        x, z = {"NavLightSwitch": (0.366, 6.458), "BeaconSwitch": (0.366, 6.489), "StrobeSwitch": (0.409, 6.489),
+                "SpareSwitch": (0.495, 6.489)}[label]
+        return "Knob", toggle((x, 0.49, z), (0, 0.025, 0))
+    autopilot = ["BtnKillRot", "BtnHLevel", "BtnPrograde", "BtnRetrograde", "BtnNormal", "BtnAntiNormal"]
+    if label in autopilot:
+        return "Knob", button((0.362 + 0.025 * autopilot.index(label), 0.55, 6.544))
+    hud = ["BtnHudOff", "BtnHudOrbit", "BtnHudSurface", "BtnHudDocking"]
+    if label in hud:
+        return "Knob", button((0.37 + 0.037 * hud.index(label), 0.514, 6.524))
+    if label == "LightMasterAlarm":
+        return "Lamp", box((-0.396, 0.768, 6.664), (0.03, 0.016, 0.006))
+    return "Lamp", lamp(LAMPS[label], LAMP_Y)
+
+
+def cockpit_structure():
+    """The pieces of the cockpit no animation or area names, in the order
+    they fill the free group indices."""
+    parts = [
+        box((0, 0.66, 6.692), (0.67, 0.28, 0.012)),                      # dash face
+        console_panel(-0.545, -0.335, -0.085, 0.21),                      # left console face
+        box((0, 0.815, 6.72), (1.12, 0.03, 0.2)),                        # glare shield
+    ]
+    for x in (-MFD_CENTRE_X, MFD_CENTRE_X):                              # MFD bezels with their button columns
+        parts += [box((x - 0.142, 0.68, 6.679), (0.028, 0.2, 0.006)), box((x + 0.142, 0.68, 6.679), (0.028, 0.2, 0.006)),
+                  box((x, 0.7775, 6.679), (0.312, 0.007, 0.006)), box((x, 0.5525, 6.679), (0.312, 0.065, 0.006))]
+    parts += [
+        box((-0.125, 0.86, 6.6), (0.008, 0.06, 0.008)), box((0.125, 0.86, 6.6), (0.008, 0.06, 0.008)),  # HUD posts
+        frustum((-0.78, 0.83, 6.85), (-0.6, 1.45, 6.3), 0.03, 0.03, 8),   # canopy frame: pillars and arch
+        frustum((0.78, 0.83, 6.85), (0.6, 1.45, 6.3), 0.03, 0.03, 8),
+        box((0, 1.47, 6.3), (1.25, 0.05, 0.12)),
+        box((-0.465, 0.44, 6.33), (0.27, 0.09, 0.46)),                    # left console
+        box((0.465, 0.44, 6.32), (0.27, 0.09, 0.44)),                     # right console with the switch sill
+        box((-0.308, 0.44, 6.35), (0.045, 0.09, 0.2)),                    # throttle quadrant
+        box((0, 0.01, 5.65), (1.4, 0.02, 2.3)),                           # floor
+        box((-0.72, 0.7, 5.65), (0.02, 1.4, 2.3)), box((0.72, 0.7, 5.65), (0.02, 1.4, 2.3)),  # side walls
+        box((0, 0.45, 5.75), (0.5, 0.1, 0.5)), box((0, 0.85, 5.47), (0.5, 0.7, 0.1)),        # pilot's seat
+    ]
+    for z in (2.6, 1.6):                                                 # cabin seats, two rows of two
+        for x in (-0.45, 0.45):
+            parts += [box((x, 0.3, z), (0.48, 0.1, 0.48)), box((x, 0.7, z - 0.26), (0.48, 0.7, 0.08))]
+    parts += [
+        box((0, 0.75, 0.9), (1.5, 1.5, 0.05)),                            # cabin's rear bulkhead
+        box((0, 0.01, 2.7), (1.5, 0.02, 3.6)),                            # cabin floor
+        box((-0.76, 0.75, 2.7), (0.02, 1.5, 3.6)), box((0.76, 0.75, 2.7), (0.02, 1.5, 3.6)),  # cabin walls
+        box((-0.7, 0.83, 6.2), (0.06, 0.03, 1.2)), box((0.7, 0.83, 6.2), (0.06, 0.03, 1.2)),  # window sills
+        box((0, 1.48, 5.95), (0.6, 0.04, 0.7)),                           # overhead panel
+        box((0, 0.22, 6.4), (0.2, 0.44, 0.4)),                            # centre pedestal
+        box((-0.15, 0.12, 6.6), (0.1, 0.1, 0.04)), box((0.15, 0.12, 6.6), (0.1, 0.1, 0.04)),  # rudder pedals
+    ]
+    return parts
+
 
 def cockpit_groups():
-    groups = []
-    for i in range(COCKPIT_GROUPS):
-        if i in COCKPIT_NAMED:
-            label, centre, size = COCKPIT_NAMED[i]
-        else:
-            # Frame and console pieces, spread along the cockpit sill.
-            label = "Panel%02d" % i
-            centre = (-0.6 + 0.016 * i, 0.35, 6.2)
-            size = (0.014, 0.05, 0.3)
-        tex = 1 + i % COCKPIT_TEXTURES
-        if label == "InstrumentPanel":
-            tex = INSTRUMENT_TEXTURE
-        elif label == "CrewCargoPanel":
-            tex = CREW_CARGO_TEXTURE
-        elif tex in (INSTRUMENT_TEXTURE, CREW_CARGO_TEXTURE):
-            tex = 1
-        groups.append((label, 2 if label.startswith("Light") else 1, tex, centre, size))
+    free = [i for i in range(COCKPIT_GROUPS) if i not in COCKPIT_NAMED]
+    structure = cockpit_structure()
+    if len(structure) != len(free):
+        raise ValueError("%d structure pieces for %d free groups" % (len(structure), len(free)))
+    names = [m[0] for m in COCKPIT_MATERIALS]
+    groups = [None] * COCKPIT_GROUPS
+    for i, part in zip(free, structure):
+        groups[i] = ("Panel%02d" % i, names.index("Frame") + 1, 0, part)
+    for i, label in COCKPIT_NAMED.items():
+        mtrl, part = cockpit_part(label)
+        tex = {"InstrumentPanel": INSTRUMENT_TEXTURE, "CrewCargoPanel": CREW_CARGO_TEXTURE}.get(label, 0)
+        groups[i] = (label, names.index(mtrl) + 1, tex, part)
     return groups
 
 
@@ -451,12 +554,11 @@ def main():
             textures.append(("Orlaq\\SkivraVC_crewcargo.dds", True))
         else:
             textures.append(("Orlaq\\SkivraVC_%02d.dds" % t, False))
-    write_mesh(os.path.join(out, "SkivraVC.msh"), cockpit_groups(),
-               [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1))], textures)
+    write_mesh(os.path.join(out, "SkivraVC.msh"), cockpit_groups(), COCKPIT_MATERIALS, textures)
 
     write_groups_header(hdr, "the Skivra's", "skivra/tools/gen_meshes.py", [
         ("Exterior mesh", "Orlaq\\Skivra", "SkivraGroups", list(enumerate(label for label, _ in EXTERIOR)), []),
-        ("Virtual-cockpit mesh", "Orlaq\\SkivraVC", "SkivraVCGroups", sorted((i, g[0]) for i, g in COCKPIT_NAMED.items()),
+        ("Virtual-cockpit mesh", "Orlaq\\SkivraVC", "SkivraVCGroups", sorted(COCKPIT_NAMED.items()),
          [("Textures painted at run time, as oapiGetTextureHandle counts (from 1)", "kInstrumentTexture",
            INSTRUMENT_TEXTURE), ("", "kCrewCargoTexture", CREW_CARGO_TEXTURE)]),
     ])

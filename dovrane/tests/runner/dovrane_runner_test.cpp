@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/host.h"
 #include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/runner.h"
@@ -101,6 +102,65 @@ TEST_F(DovraneRunner, CaptainWalksOutOfTheAirlockAndBackIn) {
     EXPECT_TRUE(Has(dv, "UMMUCREW Capt-Per_Solden-41-65-74")) << scn;
     EXPECT_TRUE(Has(dv, "UMMUCREW Eng-Lina_Harrow-27-67-55")) << scn;
     EXPECT_TRUE(Block(scn, "UMmu_Capt-Per_Solden").empty()) << scn;
+}
+
+// The cockpit example: a pre-flight clicked through on the runway, the
+// take-off, and snapshots of the instrument texture from both seats.
+TEST_F(DovraneRunner, CockpitPreflightIsClickedThroughAndBothSeatsAreSnapshotted) {
+    std::ifstream file(ORLAQ_SOURCE_DIR "/tools/examples/dovrane_cockpit.txt");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneCarrier.scn", script.str(), "95", "cockpit.scn");
+    std::vector<std::string> dv = Block(scn, "DV-01");
+    EXPECT_TRUE(Has(dv, "LIGHTS 1 1 1")) << scn;
+    EXPECT_TRUE(Has(dv, "THLEVEL 0:1.000000 1:1.000000 2:1.000000 3:1.000000 4:1.000000 5:1.000000")) << scn;
+    EXPECT_TRUE(Has(dv, "GEAR 2 ")) << scn;         // clicked up once airborne, on its way
+    EXPECT_TRUE(Has(dv, "WING 1 1.0000")) << scn;   // refused on the ground
+    EXPECT_TRUE(Has(dv, "COG -2.0")) << scn;        // the lift reference back where it was
+    EXPECT_TRUE(Has(Block(scn, "SK-01"), "ATTACHED 0:0,DV-01")) << scn;  // release armed only
+    EXPECT_NE(output.find("ActualThrust:  1.000000"), std::string::npos) << output;
+
+    // The lamp images as the module ships them.
+    auto image = [&](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return sim::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    };
+    SURFHANDLE secured = image(root + "/Modules/Dovrane.res/1002.bmp");
+    SURFHANDLE armed = image(root + "/Modules/Dovrane.res/1003.bmp");
+    ASSERT_TRUE(secured && armed);
+    auto lampShows = [](SURFHANDLE tex, SURFHANDLE lamp) {
+        DWORD a = 0, b = 1;
+        for (int y = 0; y < 28; y++)
+            for (int x = 0; x < 55; x++)
+                if (!sim::surfacePixel(tex, 31 + x, 156 + y, a) || !sim::surfacePixel(lamp, x, y, b) || a != b)
+                    return false;
+        return true;
+    };
+    // Rows of a vertical scale's column in marker grey: one marker, no trace
+    // of where it stood before.
+    auto markerRows = [](SURFHANDLE tex, int x, int top) {
+        int n = 0;
+        DWORD c = 0;
+        for (int y = top; y < top + 150; y++) n += sim::surfacePixel(tex, x, y, c) && c == 0xD2D2D2;
+        return n;
+    };
+    const struct {
+        const char* name;
+        SURFHANDLE lamp;
+    } shots[] = {{"preflight", secured}, {"climb", armed}, {"rightseat", armed}};
+    for (const auto& s : shots) {
+        SURFHANDLE tex = sim::readPNG(dir.file(std::string(s.name) + "-vc13.png"));
+        ASSERT_NE(tex, nullptr) << s.name;
+        EXPECT_NE(sim::readPNG(dir.file(std::string(s.name) + "-hud.png")), nullptr) << s.name;
+        int w = 0, h = 0;
+        EXPECT_TRUE(sim::surfaceSize(tex, w, h));
+        EXPECT_EQ(w, 512);
+        EXPECT_TRUE(lampShows(tex, s.lamp)) << s.name;
+        EXPECT_EQ(markerRows(tex, 140, 70), 7) << s.name;  // lift reference
+        EXPECT_EQ(markerRows(tex, 210, 70), 7) << s.name;  // trim
+    }
 }
 
 }  // namespace
