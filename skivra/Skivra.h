@@ -39,6 +39,7 @@ public:
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
     bool clbkLoadVC(int id) override;
     bool clbkVCMouseEvent(int id, int event, VECTOR3& p) override;
+    bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override;
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
 
@@ -96,6 +97,19 @@ public:
     // Days the cabin air lasts the members aboard (0 once it is used up);
     // false with nobody aboard, when it does not run out.
     bool CabinAirDays(double& days) const;
+
+    // Cockpit painters, each for its area id onto the area's surface
+    void PaintTankBar(int id, SURFHANDLE surf);
+    void PaintTankDigits(int id, SURFHANDLE surf);
+    void PaintScale(int id, SURFHANDLE surf);
+    void PaintTemperatures(int id, SURFHANDLE surf);
+    void PaintFrequency(int id, SURFHANDLE surf);
+    void PaintPayloadLamp(int id, SURFHANDLE surf);
+    void PaintCrewList(int id, SURFHANDLE surf);
+    void PaintCargoList(int id, SURFHANDLE surf);
+    void PaintSlotBracket(int id, SURFHANDLE surf);
+    void PaintCatalogueEntry(int id, SURFHANDLE surf);
+    void PaintCabinAir(int id, SURFHANDLE surf);
 
     // Message channels. Each gives its buffer for writing in place (cut to
     // the size given); the crew and cargo lines restart their 15 s timers.

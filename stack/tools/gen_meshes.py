@@ -86,16 +86,18 @@ def pelmora():
 
 
 def quorvane_main():
-    """The telescope: its tube with a dark aperture in front, the service
-    bus behind and a solar wing to each side."""
-    bus = Part()
-    bus.add(frustum((0, 0, -0.65), (0, 0, -1.15), 1.2, 1.2, 6))
+    """The telescope: its tube with a dark aperture ring in front, the
+    service bus behind and a solar panel along each side. It stands upright
+    in a spaceplane's bay on its payload point, so it stays narrow enough for
+    the closed bay doors."""
+    def side_panel(x):
+        return plate([(x, -0.55, -0.6), (x, 0.55, -0.6), (x, 0.55, 0.75), (x, -0.55, 0.75)], (1, 0, 0), 0.03)
     return [
-        ("Tube", 1, tube(1.0, 0.95, -0.7, 1.3).add(cylinder(0.97, -0.7, -0.6))),
-        ("Aperture", 2, tube(1.05, 0.8, 1.28, 1.42)),
-        ("Bus", 3, bus),
-        ("SolarLeft", 4, plate([(-1.15, 0, -0.4), (-3.0, 0, -0.4), (-3.0, 0, -1.4), (-1.15, 0, -1.4)], (0, 1, 0), 0.04)),
-        ("SolarRight", 4, plate([(1.15, 0, -0.4), (3.0, 0, -0.4), (3.0, 0, -1.4), (1.15, 0, -1.4)], (0, 1, 0), 0.04)),
+        ("Tube", 1, tube(0.95, 0.9, -0.7, 0.9).add(cylinder(0.92, -0.7, -0.62))),
+        ("Aperture", 2, tube(0.98, 0.75, 0.88, 0.97)),
+        ("Bus", 3, frustum((0, 0, -0.62), (0, 0, -0.85), 1.0, 1.0, 6)),
+        ("SolarLeft", 4, side_panel(-0.99)),
+        ("SolarRight", 4, side_panel(0.99)),
     ]
 
 

@@ -55,6 +55,20 @@ int HostTest::TestCommand(sim::Vessel* v, const std::string& command, const std:
     return entry(v->iface, command.c_str(), args.c_str());
 }
 
+DWORD HostTest::AreaPixel(int area, int x, int y) {
+    const sim::CockpitArea* a = sim::findArea(area);
+    DWORD rgb = 0xDEADBEEF;
+    if (!a || !a->painted) {
+        ADD_FAILURE() << "no painted cockpit area " << area;
+        return rgb;
+    }
+    if (!sim::surfacePixel(a->tgt, a->rect.left + x, a->rect.top + y, rgb)) {
+        ADD_FAILURE() << "area " << area << ": no pixel at " << x << "," << y;
+        rgb = 0xDEADBEEF;
+    }
+    return rgb;
+}
+
 std::string HostTest::Reports() {
     std::string s;
     for (const sim::Report& r : sim::world().reports)

@@ -33,6 +33,10 @@ protected:
     // fails the test and gives kNoTestEntry.
     static constexpr int kNoTestEntry = -1000000;
     static int TestCommand(sim::Vessel* v, const std::string& command, const std::string& args = "");
+    // A pixel (0xRRGGBB) of the texture a painted cockpit area draws into,
+    // relative to the area's top left; 0xDEADBEEF, with a failure, for an
+    // area that is not painted or a point off the texture.
+    static DWORD AreaPixel(int area, int x, int y);
     // Every report text so far, one a line, for failure messages.
     static std::string Reports();
 };
