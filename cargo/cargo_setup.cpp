@@ -132,7 +132,8 @@ void UcgoCargo::SetSlotsOpen(int state, int slot) {
         slots[slot].doorOpen = state;
         return;
     }
-    for (int i = 0; i < kSlotCount; ++i) slots[i].doorOpen = state;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (slots[i].doorOpen != state) slots[i].doorOpen = state;
 }
 
 const char* UcgoCargo::GetSlotCargoDescription(int slot) {

@@ -148,6 +148,7 @@ void detach(sim::Attachment* pp, double vel) {
     sim::Attachment* cp = pp->peerPoint;
     if (!child || !cp) return;
     child->rvel = parent->rvel + mul(parent->rot, unit(pp->dir)) * vel;
+    child->attachedTo = nullptr;  // a child hangs on one parent at most
     cp->peer = nullptr;
     cp->peerPoint = nullptr;
     pp->peer = nullptr;
@@ -302,12 +303,9 @@ sim::MeshSlot slotFor(const char* name, const VECTOR3* ofs) {
 
 namespace sim {
 
-sim::Vessel* attachedParent(sim::Vessel* v) {
-    if (!v) return nullptr;
-    for (auto& a : v->attachments)
-        if (a->toParent && a->peer) return a->peer;
-    return nullptr;
-}
+// Kept with the links (AttachChild and detach): every step asks it of
+// every vessel, and the attachment points are then left alone.
+sim::Vessel* attachedParent(sim::Vessel* v) { return v ? v->attachedTo : nullptr; }
 
 void placeChildren(sim::Vessel* v) { placeChildrenOf(v, 0); }
 
@@ -1231,6 +1229,7 @@ bool VESSEL::AttachChild(OBJHANDLE child, ATTACHMENTHANDLE attachment, ATTACHMEN
     pp->peerPoint = cp;
     cp->peer = v;
     cp->peerPoint = pp;
+    c->attachedTo = v;
     placeChild(pp);
     sim::placeChildren(c);
     v->log("AttachChild", [&] { return list({c->name, pp->id, cp->id}); });

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 #include "sim/core.h"
 #include "sim/pilot.h"
@@ -85,15 +84,14 @@ void applyGenericCaps(Vessel* v, const ClassConfig& cfg) {
         if (!mesh->empty()) vs->AddMesh(mesh->c_str());
 }
 
-// The vessels docked to v, directly or through others, v first.
-std::vector<Vessel*> dockedGroup(Vessel* v) {
-    std::vector<Vessel*> g = {v};
+// The vessels docked to v, directly or through others, v first, into g.
+void dockedGroup(Vessel* v, std::vector<Vessel*>& g) {
+    g.assign(1, v);
     for (size_t i = 0; i < g.size() && g.size() < 256; i++)
         for (const auto& d : g[i]->docks) {
             Vessel* m = d->mate;
             if (m && alive(m) && !attachedParent(m) && std::find(g.begin(), g.end(), m) == g.end()) g.push_back(m);
         }
-    return g;
 }
 
 // Moves a docked group as one rigid body led by its first vessel: the
@@ -344,17 +342,19 @@ void step(double dt) {
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
     checkStepSize(now, dt);
-    std::unordered_set<const Vessel*> moved;
+    // Vessels moved in this step carry its number (moved with their group).
+    const uint64_t stepNo = ++w.steps;
+    std::vector<Vessel*> group;
     for (Vessel* v : now) {
-        if (!alive(v) || moved.count(v)) continue;
+        if (!alive(v) || v->movedInStep == stepNo) continue;
         if (attachedParent(v)) {
             // Forces on an attached vessel do not move it.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
         }
-        std::vector<Vessel*> group = dockedGroup(v);
-        moved.insert(group.begin(), group.end());
+        dockedGroup(v, group);
+        for (Vessel* m : group) m->movedInStep = stepNo;
         moveDocked(group, dt);
     }
     for (Vessel* v : now) {

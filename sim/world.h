@@ -198,6 +198,10 @@ struct Vessel {
     bool inPostCreation = false;
     bool inCreation = false;  // from ovcInit to the end of clbkSetStateEx
     bool deleted = false;
+    // Read for every vessel in each pass of a step, so kept beside the above.
+    bool stepFired = false;      // some thruster has a level for this step only (stepLevel)
+    uint64_t movedInStep = 0;    // the last step (World::steps) that moved it
+    Vessel* attachedTo = nullptr;  // the parent it hangs on (its child point's peer), if any
 
     // Physical definition
     double size = 1, emptyMass = 0, maxWheelbrake = 0, ggDamping = 0, trimScale = 0;
@@ -228,7 +232,6 @@ struct Vessel {
             for (unsigned char& a : at) a = 0xFF;
         }
     } thrusterHint;
-    bool stepFired = false;  // some thruster has a level for this step only (stepLevel)
     std::vector<std::unique_ptr<ThrusterGroup>> groups;
     std::vector<Exhaust> exhausts;
     std::vector<ExhaustStream> streams;
@@ -463,6 +466,7 @@ struct World {
     std::vector<HeldKey> heldKeys;
     double stick[3] = {0, 0, 0};
     bool started = false;  // the first step has run
+    uint64_t steps = 0;    // steps run in this world
 
     Vessel* find(const std::string& name) const;
     // Null for an unknown or deleted handle. Looked up by address only: a
