@@ -3,7 +3,8 @@
 # `snapshot` command, and their index docs/cockpit.md: the Skivra's
 # instrument texture (10) and crew and cargo texture (20) as a default Skivra
 # on the runway shows them, and as one on a hot entry shows them once a wing
-# has broken, with a cargo aboard and a member out on EVA.
+# has broken, with a cargo aboard and a member out on EVA; the Dovrane's
+# instrument texture (13) before and after a take-off, from both seats.
 #
 #   scripts/cockpit-docs.sh [BUILD_DIR]
 #
@@ -98,6 +99,48 @@ EVA, a wing broken by the heat; the wing and heat shield readouts red (above
 their scales and the dynamic pressure marker up:
 
 ![instruments](cockpit/skivra-damaged-vc10.png) ![crew and cargo](cockpit/skivra-damaged-vc20.png)
+EOF
+
+# The Dovrane's cockpit example on the carrier on the runway
+# (tools/examples/dovrane_cockpit.txt), its snapshots named dovrane-*: before
+# the take-off, in the climb and from the right seat.
+sed 's/ snapshot \([a-z]*\)/ snapshot dovrane-\1/' "$repo/tools/examples/dovrane_cockpit.txt" > "$work/dovrane.script"
+"$sim" run "$root/Scenarios/Orlaq/DovraneCarrier.scn" --root "$root" --until 92 --script "$work/dovrane.script" \
+    --out "$work" > "$work/dovrane.txt"
+for shot in preflight climb rightseat; do
+    if [ ! -f "$work/dovrane-$shot-vc13.png" ]; then
+        echo "cockpit-docs: dovrane-$shot: no cockpit texture written" >&2
+        exit 1
+    fi
+    mv "$work/dovrane-$shot-vc13.png" "$out/"
+done
+
+cat >> "$index" <<'EOF'
+
+## Dovrane
+
+Instrument texture (13), the same from both seats: the fuel scale (its
+marker yellow from a quarter left, red below the last tenth) with the
+kilogram counter under it, the payload lamp (secured, or armed for
+release), the lift reference and elevator trim scales, and the dynamic
+pressure, hull temperature and heat flux scales. Drawn by
+`tools/examples/dovrane_cockpit.txt` on the carrier with the Skivra on its
+back (`Orlaq\DovraneCarrier`).
+
+Before the take-off, lights on, the trim held up and the lift reference
+held forward for a second each; full tanks, the payload secured:
+
+![pre-flight](cockpit/dovrane-preflight-vc13.png)
+
+Climbing through 300 m at 90 s, trim and lift reference set back, gear on
+its way up, release armed; the counter down by the fuel burnt, dynamic
+pressure and heat flux up:
+
+![climb](cockpit/dovrane-climb-vc13.png)
+
+From the right seat a second later:
+
+![right seat](cockpit/dovrane-rightseat-vc13.png)
 EOF
 
 echo "cockpit-docs: $(ls "$out" | wc -l) pictures in $out, index $index"
