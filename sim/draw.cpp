@@ -202,19 +202,27 @@ std::string fontFile(const std::string& face, bool bold, bool italic) {
                                          {"", "-Bold", "-Oblique", "-BoldOblique"},
                                          {"", "-Bold", "-Italic", "-BoldItalic"}};
     int style = (bold ? 1 : 0) + (italic ? 2 : 0);
+    // Found once for each family and style: cockpits make their fonts again
+    // every frame.
+    static std::string found[3][4];
+    static bool looked[3][4] = {};
+    if (looked[family][style]) return found[family][style];
+    std::string file;
     // Styled file first, then the regular one of the same family.
     for (int st : {style, 0}) {
         for (const char* d : libDirs) {
             std::string p = std::string(d) + libNames[family] + libStyles[st] + ".ttf";
-            if (fileExists(p)) return p;
+            if (file.empty() && fileExists(p)) file = p;
         }
         for (const char* d : djDirs) {
             std::string p = std::string(d) + djNames[family] + djStyles[family][st] + ".ttf";
-            if (fileExists(p)) return p;
+            if (file.empty() && fileExists(p)) file = p;
         }
     }
-    if (family != Sans) return fontFile("Arial", bold, italic);
-    return std::string();
+    if (file.empty() && family != Sans) file = fontFile("Arial", bold, italic);
+    found[family][style] = file;
+    looked[family][style] = true;
+    return file;
 }
 
 FT_Face faceFor(const std::string& file) {
@@ -805,7 +813,7 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
     vs->clbkDrawHUD(mode, &hps, reinterpret_cast<HDC>(d));
     if (frame) {
         frame->surf = s.hud;
-        frame->texts = d->texts;
+        frame->texts = std::move(d->texts);  // the DC goes next
     }
     freeDC(d);
     return true;
@@ -815,7 +823,14 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
     DC* d = dcOf(hdc);
     VESSEL* vs = vesselInterface(v);
     if (!d || !hps || !vs || !d->surf) return;
-    DC saved = *d;
+    // What this changes of the DC is put back at the end (not the texts the
+    // module drew: copying them twice a frame cost more than the drawing).
+    struct {
+        bool logText;
+        GdiObject *pen, *font;
+        DWORD text;
+        int bkMode, x, y;
+    } saved = {d->logText, d->pen, d->font, d->text, d->bkMode, d->x, d->y};
     d->logText = false;
     d->pen = hudObject(Kind::Pen);
     d->font = hudObject(Kind::Font);
@@ -846,8 +861,13 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
         std::snprintf(line, sizeof line, "ALT %.1f km", vs->GetAltitude() / 1000.0);
         TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
     }
-    saved.texts = d->texts;
-    *d = saved;
+    d->logText = saved.logText;
+    d->pen = saved.pen;
+    d->font = saved.font;
+    d->text = saved.text;
+    d->bkMode = saved.bkMode;
+    d->x = saved.x;
+    d->y = saved.y;
 }
 
 }  // namespace sim
@@ -917,18 +937,28 @@ bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, 
     h = std::min(h, (long long)t->h - tgty);
     if (w <= 0 || h <= 0) return true;
     t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
+    // A blit within one surface reads the surface as it was before.
     std::vector<uint32_t> copy;
-    const std::vector<uint32_t>* from = &s->px;
+    const uint32_t* from = s->px.data();
     if (s == t) {
         copy = s->px;
-        from = &copy;
+        from = copy.data();
     }
-    for (long long y = 0; y < h; y++)
-        for (long long x = 0; x < w; x++) {
-            uint32_t c = (*from)[(size_t)((srcy + y) * s->w + srcx + x)];
-            if (ck != SURF_NO_CK && c == (ck & 0xFFFFFF)) continue;
-            t->px[(size_t)((tgty + y) * t->w + tgtx + x)] = c;
+    // A row at a time: cockpits blit whole areas every frame.
+    const uint32_t key = ck & 0xFFFFFF;
+    for (long long y = 0; y < h; y++) {
+        const uint32_t* in = from + (size_t)((srcy + y) * s->w + srcx);
+        uint32_t* out = t->px.data() + (size_t)((tgty + y) * t->w + tgtx);
+        if (ck == SURF_NO_CK) {
+            // Most rows already hold what they get (an area painted the same
+            // again): they are left clean.
+            const size_t bytes = (size_t)w * sizeof(uint32_t);
+            if (std::memcmp(out, in, bytes) != 0) std::memcpy(out, in, bytes);
+            continue;
         }
+        for (long long x = 0; x < w; x++)
+            if (in[x] != key) out[x] = in[x];
+    }
     return true;
 }
 

@@ -263,6 +263,8 @@ TEST_F(DovraneCockpitTest, ThrottleReferenceIsSharedByEveryDovrane) {
 }
 
 TEST_F(DovraneCockpitTest, HudButtonsSetTheHudModeAndLightTheirButton) {
+    UINT Dovrane::*const kLights[] = {&Dovrane::animBtnHudOff, &Dovrane::animBtnHudOrbit, &Dovrane::animBtnHudSurface,
+                                      &Dovrane::animBtnHudDocking};
     const struct {
         int mode;
         UINT Dovrane::*lit;  // null: none lit
@@ -276,9 +278,7 @@ TEST_F(DovraneCockpitTest, HudButtonsSetTheHudModeAndLightTheirButton) {
         EXPECT_TRUE(Click(v, kHudModeFirst + c.mode));
         EXPECT_EQ(oapiGetHUDMode(), c.mode);
         sim::step(0.02);
-        for (UINT Dovrane::*light : {&Dovrane::animBtnHudOff, &Dovrane::animBtnHudOrbit, &Dovrane::animBtnHudSurface,
-                                     &Dovrane::animBtnHudDocking})
-            EXPECT_EQ(Anim(v, d->*light), light == c.lit ? 1 : 0) << c.mode;
+        for (UINT Dovrane::*light : kLights) EXPECT_EQ(Anim(v, d->*light), light == c.lit ? 1 : 0) << c.mode;
     }
 }
 

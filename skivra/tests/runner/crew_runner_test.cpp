@@ -82,7 +82,7 @@ TEST_F(SkivraCrewRunner, CrewAndCargoLinesFollowTheSkivrasOwnAndReloadTheSame) {
 
 TEST_F(SkivraCrewRunner, AddCrewDialogAnsweredFromTheScript) {
     std::string scn = Run("SkivraBayOrbit.scn",
-                          "0 cockpit vc\n1 click 71\n2 answer X\n3 answer Ada  Quill\n4 answer 34\n5 answer Sci\n", "6");
+                          "1 click 71\n2 answer X\n3 answer Ada  Quill\n4 answer 34\n5 answer Sci\n", "6");
     ASSERT_EQ(status, 0) << errors;
     EXPECT_TRUE(Printed("1.020: Input box: Enter new crew's name (or escape)")) << output;
     EXPECT_TRUE(Printed("3.020: Input box: Enter crew's age")) << output;
@@ -103,7 +103,7 @@ TEST_F(SkivraCrewRunner, AnswerOrEscapeWithoutAnOpenBoxIsAnErrorNamingTheLine) {
 
 TEST_F(SkivraCrewRunner, EvaThroughTheOpenBayStaysOutUntilPlacedBackInTheAirlock) {
     const std::string script =
-        "0 cockpit vc\n1 click 70\n1 click 70\n2 click 58\n"
+        "1 click 70\n1 click 70\n2 click 58\n"
         "6 place UMmu_Doc-Toma_Brisk SK-04 0 8 0\n10 place UMmu_Doc-Toma_Brisk SK-04 0 2 0\n";
     std::string out = Run("SkivraBayOrbit.scn", script, "9");
     ASSERT_EQ(status, 0) << errors;
@@ -128,7 +128,7 @@ TEST_F(SkivraCrewRunner, WithoutACaptainTheEnginesStayDead) {
 }
 
 TEST_F(SkivraCrewRunner, CargoGrappledSavedReloadedAndReleased) {
-    std::string grabbed = Run("SkivraBayOrbit.scn", "0 cockpit vc\n1 click 73\n", "2");
+    std::string grabbed = Run("SkivraBayOrbit.scn", "1 click 73\n", "2");
     ASSERT_EQ(status, 0) << errors;
     EXPECT_TRUE(Printed("1.020: SK-04 cargo: Cargo grappled")) << output;
     EXPECT_TRUE(Block(grabbed, "Crate01").empty());
@@ -138,7 +138,7 @@ TEST_F(SkivraCrewRunner, CargoGrappledSavedReloadedAndReleased) {
     std::string grabbedFile = lastSaved;
     std::string reloaded = Run(grabbedFile, "", "0");
     EXPECT_EQ(Block(reloaded, "SK-04"), Block(grabbed, "SK-04"));
-    std::string released = Run(grabbedFile, "0 cockpit vc\n1 click 72\n", "2");
+    std::string released = Run(grabbedFile, "1 click 72\n", "2");
     EXPECT_TRUE(Printed("1.020: SK-04 cargo: Cargo released")) << output;
     EXPECT_FALSE(Block(released, "Crate01").empty()) << released;
     EXPECT_EQ(Starting(Block(released, "SK-04"), "UCGO"),

@@ -98,3 +98,50 @@ TEST_F(SkivraRunner, SnapshotShowsGearSymbolAndEnginesOffInTheCockpit) {
 }
 
 }  // namespace
+
+// The cockpit example: a pre-flight clicked through on the runway and the
+// cockpit textures snapshotted with what the run left on them.
+TEST_F(SkivraRunner, CockpitPreflightIsClickedThroughAndSnapshotted) {
+    std::ifstream file(ORLAQ_SOURCE_DIR "/tools/examples/skivra_cockpit.txt");
+    std::stringstream script;
+    script << file.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    std::string scn = Run("SkivraRunway.scn", script.str(), "12");
+    std::vector<std::string> sk = Block(scn, "SK-01");
+    ASSERT_FALSE(sk.empty()) << scn;
+    EXPECT_TRUE(Has(sk, "LIGHTS 1 1 1")) << scn;
+    EXPECT_TRUE(Has(sk, "ENGINE 2")) << scn;
+    EXPECT_TRUE(Has(sk, "GEAR 1 1.0000")) << scn;  // refused on the ground
+    EXPECT_FALSE(Has(sk, "THLEVEL")) << scn;       // back at idle
+    std::vector<std::string> tanks = LinesStarting(sk, "PRPLEVEL 0:0.99");
+    EXPECT_EQ(tanks.size(), 1u) << scn;  // the main engines ran
+    EXPECT_NE(scn.find("BEGIN_HUD\n  TYPE Surface\nEND_HUD"), std::string::npos) << scn;
+    EXPECT_NE(output.find("3.020: HUD: RCS ROT | MAIN"), std::string::npos) << output;
+
+    auto pixel = [](SURFHANDLE s, int x, int y) {
+        DWORD rgb = 0xDEADBEEF;
+        EXPECT_TRUE(sim::surfacePixel(s, x, y, rgb)) << x << "," << y;
+        return rgb;
+    };
+    SURFHANDLE instruments = sim::readPNG(dir + "/preflight-vc10.png");
+    SURFHANDLE crewCargo = sim::readPNG(dir + "/preflight-vc20.png");
+    ASSERT_TRUE(instruments && crewCargo) << output;
+    // Main tank bar nearly full, green; the lamp blank with no payload.
+    EXPECT_EQ(pixel(instruments, 98, 66), 0x02A502u);
+    EXPECT_EQ(pixel(instruments, 98 + 250, 66), 0x02A502u);
+    EXPECT_EQ(pixel(instruments, 89 + 30, 222 + 15), 0x354135u);
+    // The second crew row and cargo slot selected: white behind them, the
+    // bracket's tick at slot 2.
+    auto whiteIn = [&](SURFHANDLE s, int x0, int y0, int w, int h) {
+        int n = 0;
+        for (int y = y0; y < y0 + h; y++)
+            for (int x = x0; x < x0 + w; x++) n += pixel(s, x, y) == 0xFFFFFF;
+        return n;
+    };
+    EXPECT_EQ(whiteIn(crewCargo, 20, 52, 191, 14), 0);
+    EXPECT_GT(whiteIn(crewCargo, 20, 52 + 25, 191, 14), 20);
+    EXPECT_EQ(whiteIn(crewCargo, 260, 37, 200, 14), 0);
+    EXPECT_GT(whiteIn(crewCargo, 260, 37 + 27, 200, 14), 20);
+    EXPECT_EQ(pixel(crewCargo, 242 + 11, 40 + 29), 0xD2D2D2u);
+    EXPECT_NE(pixel(crewCargo, 242 + 11, 40), 0xD2D2D2u);
+}
