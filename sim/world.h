@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -50,19 +51,80 @@ constexpr int kDebugStringSize = 256;
 
 // --- Vessel definition records --------------------------------------------
 
+// Records of one kind are made from blocks of their own, side by side in the
+// order they are made: a vessel makes its thrusters (animations, control
+// surfaces) one after another, and a step walks them in that order, so they
+// come into the caches together. Freed records are reused. (Sanitizer builds
+// take each record from the heap, so that stale use is still caught.)
+#if defined(__SANITIZE_ADDRESS__)
+#define ORLAQ_RECORDS_FROM_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLAQ_RECORDS_FROM_HEAP 1
+#endif
+#endif
+
+template <class T>
+struct Pooled {
+#if !defined(ORLAQ_RECORDS_FROM_HEAP)
+    static void* operator new(size_t size) {
+        Free*& free = freeList();
+        if (size != sizeof(T)) return ::operator new(size);
+        if (free) {
+            void* p = free;
+            free = free->next;
+            return p;
+        }
+        Block& b = block();
+        if (b.used == kPerBlock) {
+            b.next = static_cast<unsigned char*>(::operator new(kPerBlock * kSlot));
+            b.used = 0;
+        }
+        return b.next + kSlot * b.used++;
+    }
+    static void operator delete(void* p, size_t size) {
+        if (!p) return;
+        if (size != sizeof(T)) return ::operator delete(p);
+        Free* f = static_cast<Free*>(p);
+        f->next = freeList();
+        freeList() = f;
+    }
+
+private:
+    struct Free {
+        Free* next;
+    };
+    static constexpr size_t kPerBlock = 256;
+    // sizeof(T) is a multiple of T's alignment, and blocks are aligned for any type.
+    static constexpr size_t kSlot = sizeof(T) > sizeof(Free) ? sizeof(T) : sizeof(Free);
+    struct Block {
+        unsigned char* next = nullptr;
+        size_t used = kPerBlock;
+    };
+    static Free*& freeList() {
+        static Free* f = nullptr;
+        return f;
+    }
+    static Block& block() {
+        static Block b;
+        return b;
+    }
+#endif
+};
+
 // Stores a value only when it differs, bit for bit: a module that sets the
 // same level every step leaves the record's cache line clean.
 inline void setChanged(double& at, double v) {
     if (std::memcmp(&at, &v, sizeof v) != 0) at = v;
 }
 
-struct Propellant {
+struct Propellant : Pooled<Propellant> {
     double maxMass = 0, mass = 0, efficiency = 1;
 };
 
 // What a step reads of every thruster comes first, so that a thruster that
 // does not fire costs the step one cache line.
-struct Thruster {
+struct Thruster : Pooled<Thruster> {
     double level = 0;
     // Level added for the current step only (held pilot keys, autopilots);
     // the thruster fires at level + stepLevel, within 0..1.
@@ -98,7 +160,7 @@ struct ExhaustStream {
     bool hasSpec = false;
 };
 
-struct Airfoil {
+struct Airfoil : Pooled<Airfoil> {
     AIRFOIL_ORIENTATION align = LIFT_VERTICAL;
     VECTOR3 ref{};
     AirfoilCoeffFuncEx cfEx = nullptr;
@@ -109,7 +171,7 @@ struct Airfoil {
     double lift = 0, drag = 0, moment = 0;
 };
 
-struct ControlSurface {
+struct ControlSurface : Pooled<ControlSurface> {
     AIRCTRL_TYPE type = AIRCTRL_ELEVATOR;
     double area = 0, dCl = 0;
     VECTOR3 ref{};
@@ -130,7 +192,7 @@ struct Dock {
     int mateIndex = -1;
 };
 
-struct Attachment {
+struct Attachment : Pooled<Attachment> {
     Vessel* owner = nullptr;
     bool toParent = false;
     // For a child point: the parent vessel and its point; for a parent
@@ -151,13 +213,13 @@ struct MeshSlot {
     bool used = true;        // false for a deleted slot
 };
 
-struct AnimComponent {
+struct AnimComponent : Pooled<AnimComponent> {
     double state0 = 0, state1 = 1;
     MGROUP_TRANSFORM* trans = nullptr;  // owned by the module
     AnimComponent* parent = nullptr;
 };
 
-struct Animation {
+struct Animation : Pooled<Animation> {
     double defState = 0, state = 0;
     std::vector<std::unique_ptr<AnimComponent>> components;
     bool deleted = false;
