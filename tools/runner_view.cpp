@@ -1,11 +1,16 @@
-// The runner's exterior views:
+// The runner's views of a vessel:
 //
 //   T view NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]]
+//   T view NAME [VESSEL] cockpit [AZIMUTH ELEVATION]
 //
-// writes NAME-view.png into --out: VESSEL (the focus vessel by default) and
-// what stands near it, seen from AZIMUTH degrees around it (0 in front of
-// the nose, 90 on its right) and ELEVATION degrees above, DISTANCE metres
-// away (by default far enough to take in the whole vessel).
+// write NAME-view.png into --out. From outside: VESSEL (the focus vessel by
+// default) and what stands near it, seen from AZIMUTH degrees around it (0
+// in front of the nose, 90 on its right) and ELEVATION degrees above,
+// DISTANCE metres away (by default far enough to take in the whole vessel).
+// From the cockpit: the vessel's meshes shown in cockpit view, from its
+// cockpit camera turned AZIMUTH degrees right and ELEVATION degrees up from
+// the camera's default direction (default 0 0), with the cockpit textures as
+// the vessel last painted them.
 #include <string>
 #include <vector>
 
@@ -26,21 +31,40 @@ bool allNumbers(const std::vector<std::string>& words, size_t from) {
 
 bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
     const std::vector<std::string>& a = e.args;
-    const char* usage = "view needs NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]], NAME of letters, digits, '-', '_' or '.'";
+    const char* usage =
+        "view needs NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]] or NAME [VESSEL] cockpit [AZIMUTH ELEVATION], "
+        "NAME of letters, digits, '-', '_' or '.'";
     if (a.empty() || a.size() > 5 || !goodOutputName(a[0])) {
         error = usage;
         return false;
     }
-    // A vessel name comes second when the count says so (2 or 5 words), or
-    // with 4 words when the second word names a vessel or is no number.
-    bool named = a.size() == 2 || a.size() == 5;
-    if (a.size() == 4) named = (!check && sim::world().find(a[1])) || !allNumbers(a, 1);
-    if (!allNumbers(a, named ? 2 : 1)) {
-        error = usage;
-        return false;
-    }
     ViewSettings s;
-    size_t n = named ? 2 : 1;
+    bool named = false;
+    size_t n = 1;  // the first angle's word
+    if (a.size() >= 3 && a[2] == "cockpit") {
+        s.cockpit = named = true;
+        n = 3;
+    } else if (a.size() >= 2 && a[1] == "cockpit") {
+        s.cockpit = true;
+        n = 2;
+    }
+    if (s.cockpit) {
+        s.azimuth = s.elevation = 0;
+        if ((a.size() != n && a.size() != n + 2) || !allNumbers(a, n)) {
+            error = usage;
+            return false;
+        }
+    } else {
+        // A vessel name comes second when the count says so (2 or 5 words),
+        // or with 4 words when the second word names a vessel or is no number.
+        named = a.size() == 2 || a.size() == 5;
+        if (a.size() == 4) named = (!check && sim::world().find(a[1])) || !allNumbers(a, 1);
+        if (!allNumbers(a, named ? 2 : 1)) {
+            error = usage;
+            return false;
+        }
+        n = named ? 2 : 1;
+    }
     if (a.size() > n) {
         sim::parseNumber(a[n], s.azimuth);
         sim::parseNumber(a[n + 1], s.elevation);

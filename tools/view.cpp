@@ -1,5 +1,6 @@
-// Offscreen exterior views: the vessels' meshes as the host holds them,
-// drawn with Mesa's software renderer through OSMesa's fixed-function GL.
+// Offscreen views: the vessels' meshes as the host holds them, from outside
+// or from the cockpit, drawn with Mesa's software renderer through OSMesa's
+// fixed-function GL.
 #include "tools/view.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "sim/flightmodel.h"
@@ -16,7 +18,9 @@
 namespace orlaq {
 namespace {
 
-const double kFieldOfView = 30 * PI / 180;  // vertical
+const double kFieldOfView = 30 * PI / 180;         // vertical, from outside
+const double kCockpitFieldOfView = 60 * PI / 180;  // vertical, from the pilot's seat
+const DWORD kNoTexture = (DWORD)-1;
 
 // The vessel frame is left-handed (x right, y up, z forward); GL's is
 // right-handed. Mirroring z keeps the picture the right way round.
@@ -24,10 +28,12 @@ VECTOR3 ToGL(const VECTOR3& a) { return _V(a.x, a.y, -a.z); }
 
 struct Vertex {
     VECTOR3 p, n;
+    float tu = 0, tv = 0;
 };
 struct Triangle {
     Vertex v[3];
     sim::Mesh::Colour colour;
+    SURFHANDLE texture = nullptr;  // the host's surface for the group's texture, or none
 };
 
 // The groups of a mesh the host draws: those of the visual when the vessel
@@ -41,12 +47,23 @@ std::vector<UINT> DrawnGroups(sim::Vessel* v, UINT mesh) {
     return groups;
 }
 
-// The triangles of vessel u, in the frame of vessel `frame` (rotation R,
-// u's origin at `offset`).
-void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, std::vector<Triangle>& out) {
+// The surface the host holds for a group's texture (loaded on first use, as
+// oapiGetTextureHandle does for the modules), or null for a group without
+// one.
+SURFHANDLE GroupTexture(sim::Mesh* m, UINT g) {
+    DWORD t = m->groups[g].TexIdx;
+    if (t == kNoTexture || t >= m->textures.size()) return nullptr;
+    return oapiGetTextureHandle(m, t + 1);
+}
+
+// The triangles of vessel u's meshes whose visibility mode has a bit of
+// `visible`, in the frame of vessel `frame` (rotation R, u's origin at
+// `offset`).
+void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, WORD visible,
+               std::vector<Triangle>& out) {
     for (UINT mi = 0; mi < u->meshes.size(); mi++) {
         const sim::MeshSlot& slot = u->meshes[mi];
-        if (!slot.used || !slot.mesh || !(slot.visMode & MESHVIS_EXTERNAL)) continue;
+        if (!slot.used || !slot.mesh || !(slot.visMode & visible)) continue;
         const sim::Mesh& m = *slot.mesh;
         for (UINT g : DrawnGroups(u, mi)) {
             if (g >= m.vtx.size() || g >= m.idx.size()) continue;
@@ -59,10 +76,13 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, st
                 VECTOR3 qn = sim::animatedPoint(u, mi, g, p + n) - q;
                 placed[i].p = mul(toFrame, q + slot.ofs) + offset;
                 placed[i].n = unit(mul(toFrame, qn));
+                placed[i].tu = vtx[i].tu;
+                placed[i].tv = vtx[i].tv;
             }
             sim::Mesh::Colour colour;
             UINT mat = m.groups[g].MtrlIdx;
             if (mat < m.diffuse.size()) colour = m.diffuse[mat];
+            SURFHANDLE texture = GroupTexture(slot.mesh, g);
             const std::vector<WORD>& idx = m.idx[g];
             for (size_t k = 0; k + 2 < idx.size(); k += 3) {
                 if (idx[k] >= placed.size() || idx[k + 1] >= placed.size() || idx[k + 2] >= placed.size()) continue;
@@ -73,6 +93,7 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, st
                 for (Vertex& vx : t.v)
                     if (length(vx.n) == 0) vx.n = face;
                 t.colour = colour;
+                t.texture = texture;
                 out.push_back(t);
             }
         }
@@ -95,16 +116,101 @@ bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::s
     return ok;
 }
 
-// A GL matrix (column-major) looking from eye at centre, y up.
-void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16]) {
+// A GL matrix (column-major) looking from eye at centre, `up` (y by
+// default) upwards on the picture.
+void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16], VECTOR3 up = _V(0, 1, 0)) {
     VECTOR3 f = unit(centre - eye);
-    VECTOR3 up = std::fabs(f.y) > 0.999 ? _V(0, 0, -1) : _V(0, 1, 0);
+    if (std::fabs(dotp(f, unit(up))) > 0.999) up = _V(0, 0, -1);
     VECTOR3 s = unit(crossp(f, up)), u = crossp(s, f);
     double r[16] = {s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, 0, 0, 0, 1};
     r[12] = -(s.x * eye.x + s.y * eye.y + s.z * eye.z);
     r[13] = -(u.x * eye.x + u.y * eye.y + u.z * eye.z);
     r[14] = f.x * eye.x + f.y * eye.y + f.z * eye.z;
     std::copy(r, r + 16, m);
+}
+
+// A GL texture of a surface as it is now: its rows from the top, as the
+// mesh's texture coordinates count them (v = 0 at the top). 0 when the
+// surface is gone or empty.
+GLuint UploadTexture(SURFHANDLE s) {
+    int w = 0, h = 0;
+    if (!sim::surfaceSize(s, w, h) || w <= 0 || h <= 0) return 0;
+    std::vector<unsigned char> rgba((size_t)w * h * 4);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            DWORD c = 0;
+            sim::surfacePixel(s, x, y, c);
+            unsigned char* p = &rgba[((size_t)y * w + x) * 4];
+            p[0] = (unsigned char)(c >> 16);
+            p[1] = (unsigned char)(c >> 8);
+            p[2] = (unsigned char)c;
+            p[3] = 255;
+        }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return id;
+}
+
+// Draws the triangles, those with one texture at a time; the texture's
+// colours are lit through the material's colour, as the simulator does.
+void DrawTriangles(std::vector<Triangle>& tris) {
+    std::stable_sort(tris.begin(), tris.end(),
+                     [](const Triangle& a, const Triangle& b) { return std::less<SURFHANDLE>()(a.texture, b.texture); });
+    std::map<SURFHANDLE, GLuint> uploaded;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    size_t k = 0;
+    while (k < tris.size()) {
+        SURFHANDLE tex = tris[k].texture;
+        GLuint id = 0;
+        if (tex) {
+            auto it = uploaded.find(tex);
+            id = it != uploaded.end() ? it->second : (uploaded[tex] = UploadTexture(tex));
+        }
+        if (id) {
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, id);
+        } else {
+            glDisable(GL_TEXTURE_2D);
+        }
+        glBegin(GL_TRIANGLES);
+        for (; k < tris.size() && tris[k].texture == tex; k++) {
+            const Triangle& t = tris[k];
+            glColor4f(t.colour.r, t.colour.g, t.colour.b, 1);
+            for (const Vertex& p : t.v) {
+                VECTOR3 n = ToGL(p.n), q = ToGL(p.p);
+                glNormal3d(n.x, n.y, n.z);
+                glTexCoord2f(p.tu, p.tv);
+                glVertex3d(q.x, q.y, q.z);
+            }
+        }
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
+    for (const auto& u : uploaded)
+        if (u.second) glDeleteTextures(1, &u.second);
+}
+
+// The cockpit camera in the vessel frame: where the pilot's eye is, where it
+// looks (the default direction turned azimuth right and elevation up) and
+// which way is up on the picture.
+void CockpitCamera(const sim::Vessel* v, const ViewSettings& settings, VECTOR3& eye, VECTOR3& look, VECTOR3& up) {
+    eye = v->cameraOffset;
+    VECTOR3 f = length(v->cameraDir) > 0 ? unit(v->cameraDir) : _V(0, 0, 1);
+    VECTOR3 r = crossp(_V(0, 1, 0), f);
+    r = length(r) > 1e-6 ? unit(r) : _V(1, 0, 0);
+    VECTOR3 u = crossp(f, r);
+    double az = settings.azimuth * PI / 180, el = settings.elevation * PI / 180;
+    VECTOR3 level = r * std::sin(az) + f * std::cos(az);
+    look = level * std::cos(el) + u * std::sin(el);
+    up = u * std::cos(el) - level * std::sin(el);
 }
 
 }  // namespace
@@ -124,9 +230,10 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
 
     // The vessel itself frames the view.
     std::vector<Triangle> tris;
-    AddVessel(v, identity(), _V(0, 0, 0), tris);
+    AddVessel(v, identity(), _V(0, 0, 0), settings.cockpit ? MESHVIS_COCKPIT | MESHVIS_VC : MESHVIS_EXTERNAL, tris);
     if (tris.empty()) {
-        error = "the vessel has nothing to draw in external view";
+        error = settings.cockpit ? "the vessel has nothing to draw in cockpit view"
+                                 : "the vessel has nothing to draw in external view";
         return false;
     }
     // The camera looks at the vessel's origin, as the simulator's external
@@ -139,8 +246,10 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     double reach = dist + 4 * radius + 200;
 
     // Every other vessel within reach, where it stands: attached children,
-    // docked vessels and whatever else the camera takes in.
+    // docked vessels and whatever else the camera takes in. The cockpit view
+    // shows the cabin only.
     for (const auto& other : sim::world().vessels) {
+        if (settings.cockpit) break;
         sim::Vessel* u = other.get();
         VESSEL* us = sim::vesselInterface(u);
         if (u == v || !us || u->deleted) continue;
@@ -154,7 +263,7 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
         VECTOR3 cx = tmul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = tmul(rv, _V(ru.m12, ru.m22, ru.m32)),
                 cz = tmul(rv, _V(ru.m13, ru.m23, ru.m33));
         MATRIX3 toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
-        AddVessel(u, toFrame, offset, tris);
+        AddVessel(u, toFrame, offset, MESHVIS_EXTERNAL, tris);
     }
 
     const int w = settings.width, h = settings.height;
@@ -177,20 +286,31 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
 
     double el = settings.elevation * PI / 180, az = settings.azimuth * PI / 180;
     VECTOR3 eye = centre + _V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)) * dist;
+    VECTOR3 target = centre, up = _V(0, 1, 0);
     double nearPlane = std::max(dist * 0.01, dist - 2 * radius), farPlane = dist + reach + 2 * radius;
-    double top = nearPlane * std::tan(kFieldOfView / 2), right = top * w / h;
+    double fov = kFieldOfView;
+    if (settings.cockpit) {
+        VECTOR3 look;
+        CockpitCamera(v, settings, eye, look, up);
+        target = eye + look;
+        nearPlane = 0.02;
+        farPlane = length(eye) + 2 * radius + 1;
+        fov = kCockpitFieldOfView;
+    }
+    double top = nearPlane * std::tan(fov / 2), right = top * w / h;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(-right, right, -top, top, nearPlane, farPlane);
 
     // One sun from above, to the left and behind the viewer, and an ambient
-    // term.
+    // term; in the cockpit a cabin light from above and behind the pilot.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0}, diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
+    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0}, cabin[4] = {0.1f, 0.45f, 1, 0};
+    const GLfloat diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
-    glLightfv(GL_LIGHT0, GL_POSITION, sun);
+    glLightfv(GL_LIGHT0, GL_POSITION, settings.cockpit ? cabin : sun);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
     glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
     // Lit by the normals as the mesh gives them, whichever way a face winds.
@@ -200,18 +320,9 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     glEnable(GL_NORMALIZE);
 
     double view[16];
-    LookAt(ToGL(eye), ToGL(centre), view);
+    LookAt(ToGL(eye), ToGL(target), view, ToGL(up));
     glLoadMatrixd(view);
-    glBegin(GL_TRIANGLES);
-    for (const Triangle& t : tris) {
-        glColor4f(t.colour.r, t.colour.g, t.colour.b, 1);
-        for (const Vertex& p : t.v) {
-            VECTOR3 n = ToGL(p.n), q = ToGL(p.p);
-            glNormal3d(n.x, n.y, n.z);
-            glVertex3d(q.x, q.y, q.z);
-        }
-    }
-    glEnd();
+    DrawTriangles(tris);
     glFinish();
     OSMesaDestroyContext(ctx);
 

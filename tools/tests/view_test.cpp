@@ -1,5 +1,6 @@
-// Exterior views: a small mesh of three panels drawn as the host holds it,
-// one panel turned by an animation and one hidden; and the runner's view
+// Views: a small mesh of three panels drawn as the host holds it, one panel
+// turned by an animation and one hidden; textured panels outside and in the
+// cockpit, each mesh only in the views it is shown in; and the runner's view
 // command.
 #include <gtest/gtest.h>
 
@@ -121,13 +122,135 @@ TEST_F(ViewTest, AnimatedGroupMovesHiddenGroupStaysOutTheRestStays) {
     EXPECT_EQ(Pixel(before, 512, 300), Pixel(after, 512, 300));
 }
 
+// A square panel 2 m a side centred at c, facing along n (+z, -z or -x),
+// with the whole texture on it upright for a viewer it faces; texture 1 when
+// textured, none else (a group keeps the one before it unless told).
+std::string TexturedPanel(VECTOR3 c, VECTOR3 n, bool textured, int material) {
+    std::ostringstream s;
+    s << "MATERIAL " << material << "\nTEXTURE " << (textured ? 1 : 0) << "\nGEOM 4 2\n";
+    // The panel's right and up as seen by a viewer it faces.
+    VECTOR3 right = n.z > 0 ? _V(-1, 0, 0) : n.z < 0 ? _V(1, 0, 0) : _V(0, 0, 1), up = _V(0, 1, 0);
+    const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};  // (right, up)
+    for (const auto& k : corners) {
+        VECTOR3 p = c + right * k[0] + up * k[1];
+        s << p.x << " " << p.y << " " << p.z << " " << n.x << " " << n.y << " " << n.z << " " << (k[0] + 1) / 2 << " "
+          << (1 - k[1]) / 2 << "\n";
+    }
+    // Wound either way: the views draw both sides.
+    s << "0 1 2\n0 2 3\n";
+    return s.str();
+}
+
+// The colour a picture's pixel shows, by which of its channels are lit.
+enum class Hue { Dark, Red, Green, Blue, Yellow, Magenta, White, Unclear };
+Hue HueOf(DWORD rgb) {
+    int c[3] = {(int)(rgb >> 16) & 0xff, (int)(rgb >> 8) & 0xff, (int)rgb & 0xff}, on = 0;
+    for (int k = 0; k < 3; k++) {
+        if (c[k] > 120) on |= 4 >> k;
+        else if (c[k] > 70) return Hue::Unclear;
+    }
+    const Hue byBits[8] = {Hue::Dark, Hue::Blue, Hue::Green, Hue::Unclear, Hue::Red, Hue::Magenta, Hue::Yellow, Hue::White};
+    return byBits[on];
+}
+
+class TexturedViewTest : public ViewTest {
+protected:
+    // Mesh 0, shown outside: a white panel at z = 2 facing forward, textured
+    // for a viewer in front. Mesh 1, shown in the virtual cockpit: a panel at
+    // z = 3 facing the pilot at (0, 0, 1), textured for the pilot, and an
+    // untextured magenta one on the pilot's right at x = 3. The texture is
+    // red, green, blue and yellow in its upper left, upper right, lower left
+    // and lower right quarters.
+    sim::Vessel* MakeCabin() {
+        auto rec = std::make_unique<sim::Vessel>();
+        rec->name = "Cabin";
+        rec->className = "Cabin";
+        sim::Vessel* v = rec.get();
+        sim::world().vessels.add(std::move(rec));
+        v->plain = std::make_unique<Bare>(static_cast<OBJHANDLE>(v));
+        const std::string materials =
+            "MATERIALS 2\nWhite\nMagenta\nMATERIAL White\n1 1 1 1\n1 1 1 1\n0 0 0 1\n0 0 0 1\n"
+            "MATERIAL Magenta\n1 0 1 1\n1 0 1 1\n0 0 0 1\n0 0 0 1\nTEXTURES 1\nquarters.dds\n";
+        const std::string meshes[2] = {
+            "MSHX1\nGROUPS 1\n" + TexturedPanel(_V(0, 0, 2), _V(0, 0, 1), true, 1) + materials,
+            "MSHX1\nGROUPS 2\n" + TexturedPanel(_V(0, 0, 3), _V(0, 0, -1), true, 1) +
+                TexturedPanel(_V(3, 0, 1), _V(-1, 0, 0), false, 2) + materials};
+        const WORD shown[2] = {MESHVIS_EXTERNAL, MESHVIS_VC};
+        SURFHANDLE quarters = oapiCreateSurface(64, 64);
+        const DWORD colours[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00};
+        for (int k = 0; k < 4; k++) sim::colourFill(quarters, colours[k], 32 * (k % 2), 32 * (k / 2), 32, 32);
+        VESSEL* vs = v->plain.get();
+        for (int k = 0; k < 2; k++) {
+            auto mesh = std::make_unique<sim::Mesh>();
+            std::string error;
+            EXPECT_TRUE(sim::parseMesh(Lines(meshes[k]), *mesh, error)) << error;
+            mesh->textureSurfaces.assign(1, quarters);
+            sim::Mesh* m = mesh.get();
+            sim::world().meshes.push_back(std::move(mesh));
+            vs->SetMeshVisibilityMode(vs->AddMesh(m), shown[k]);
+        }
+        vs->SetCameraOffset(_V(0, 0, 1));
+        return v;
+    }
+
+    SURFHANDLE RenderCockpit(sim::Vessel* v, const std::string& name, double azimuth) {
+        orlaq::ViewSettings s;
+        s.cockpit = true;
+        s.azimuth = azimuth;
+        s.elevation = 0;
+        std::string file = tmp.path() + "/" + name + ".png", error;
+        EXPECT_TRUE(orlaq::renderView(v, s, file, error)) << error;
+        return sim::readPNG(file);
+    }
+
+    struct Probe {
+        int x, y;
+        Hue hue;
+        const char* what;
+    };
+    static void Check(SURFHANDLE png, const std::vector<Probe>& probes, const char* view) {
+        ASSERT_TRUE(png) << view;
+        for (const Probe& p : probes) EXPECT_EQ((int)HueOf(Pixel(png, p.x, p.y)), (int)p.hue) << p.what << ", " << view;
+    }
+};
+
+TEST_F(TexturedViewTest, TexturesShowUprightInTheViewsTheirMeshesAreShownIn) {
+    sim::Vessel* v = MakeCabin();
+    // Outside, from 20 m in front (62 pixels a metre at the panel, 18 m
+    // away): the outside panel's quarters the right way round, in front of
+    // the cabin panel.
+    Check(Render(v, "outside"),
+          {{370, 270, Hue::Red, "upper left"},
+           {430, 270, Hue::Green, "upper right"},
+           {370, 330, Hue::Blue, "lower left"},
+           {430, 330, Hue::Yellow, "lower right"},
+           {400, 200, Hue::Dark, "above the panel"}},
+          "outside");
+    // From the pilot's seat, 2 m from the cabin panel (260 pixels a metre):
+    // the cabin panel's quarters, not the outside panel between them.
+    Check(RenderCockpit(v, "cockpit", 0),
+          {{320, 220, Hue::Red, "upper left"},
+           {480, 220, Hue::Green, "upper right"},
+           {320, 380, Hue::Blue, "lower left"},
+           {480, 380, Hue::Yellow, "lower right"}},
+          "cockpit ahead");
+    // Turned 90 degrees right: the magenta panel in its own colour.
+    Check(RenderCockpit(v, "cockpit-right", 90),
+          {{400, 300, Hue::Magenta, "the panel on the right"}, {400, 50, Hue::Dark, "above it"}}, "cockpit right");
+    // Painting into the texture shows in the next view.
+    sim::colourFill(v->meshes[1].mesh->textureSurfaces[0], 0xffffff, 0, 0, 32, 32);
+    Check(RenderCockpit(v, "cockpit-painted", 0),
+          {{320, 220, Hue::White, "the painted quarter"}, {480, 220, Hue::Green, "upper right"}}, "cockpit repainted");
+}
+
 TEST_F(ViewTest, RunnerWritesTheViewAndRefusesBadLines) {
     const char* r = std::getenv("ORLAQ_ROOT");
     ASSERT_TRUE(r);
     std::string root = r, script = tmp.path() + "/script.txt";
     {
         std::ofstream f(script);
-        f << "0 view stack\n0 view stack-side PM-01 90 0 60\n0 view\n0 view ../up\n0 view x 1 2 -5\n0 view y NOBODY\n";
+        f << "0 view stack\n0 view stack-side PM-01 90 0 60\n0 view\n0 view ../up\n0 view x 1 2 -5\n0 view y NOBODY\n"
+          << "0 view z cockpit 5\n0 view w PM-01 cockpit 10 5\n";
     }
     std::ostringstream out, err;
     int rc = orlaq::runCommandLine({"run", root + "/Scenarios/Orlaq/LaunchStack.scn", "--root", root, "--script",
@@ -135,7 +258,7 @@ TEST_F(ViewTest, RunnerWritesTheViewAndRefusesBadLines) {
                                    out, err);
     EXPECT_EQ(rc, 1);
     std::string e = err.str();
-    for (int line : {3, 4, 5, 6}) EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
+    for (int line : {3, 4, 5, 6, 7, 8}) EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
     EXPECT_EQ(e.find("script.txt:1:"), std::string::npos) << e;
     EXPECT_EQ(e.find("script.txt:2:"), std::string::npos) << e;
     int w = 0, h = 0;
