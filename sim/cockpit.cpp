@@ -337,8 +337,11 @@ void oapiVCRegisterArea(int id, const RECT& tgtrect, int draw_event, int mouse_e
     a.rect = r;
     a.tgt = tgt;
     if (bkmode == PANEL_MAP_BACKGROUND || bkmode == PANEL_MAP_BGONREQUEST) {
+        // The panel's own background: the texture as loaded, not what an
+        // earlier load of the cockpit painted into it.
         a.background = oapiCreateSurface(areaWidth(a), areaHeight(a));
-        oapiBlt(a.background, tgt, 0, 0, (int)r.left, (int)r.top, areaWidth(a), areaHeight(a));
+        if (!copyLoadedTexture(a.background, tgt, (int)r.left, (int)r.top, areaWidth(a), areaHeight(a)))
+            oapiBlt(a.background, tgt, 0, 0, (int)r.left, (int)r.top, areaWidth(a), areaHeight(a));
     }
 }
 

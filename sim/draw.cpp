@@ -42,6 +42,9 @@ struct Surface {
     // columns (left inclusive, right exclusive), so that the HUD clears
     // only that. A HUD draws a few lines and texts over a mostly empty frame.
     std::vector<int> rowL, rowR;
+    // A mesh texture's pixels as loaded, before anything painted into it:
+    // what a cockpit area's stored background is taken from.
+    std::vector<uint32_t> loaded;
     Surface(int w_, int h_)
         : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0) {}
     void mark(int l, int t, int r, int b) {
@@ -722,8 +725,22 @@ SURFHANDLE textureSurface(const std::string& texName) {
             if (!img) img = loadImage(resolvePath("Textures\\" + base + ext));
         }
     }
-    if (img) return adopt(std::move(img));
-    return newSurface(512, 512);
+    Surface* tex = img ? adopt(std::move(img)) : newSurface(512, 512);
+    if (tex) tex->loaded = tex->px;
+    return tex;
+}
+
+bool copyLoadedTexture(SURFHANDLE dst, SURFHANDLE tex, int x, int y, int w, int h) {
+    Surface* t = surfaceOf(tex);
+    Surface* d = surfaceOf(dst);
+    if (!t || !d || t->loaded.size() != t->px.size()) return false;
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->w || y + h > t->h || w > d->w || h > d->h) return false;
+    for (int r = 0; r < h; r++) {
+        auto from = t->loaded.begin() + (long)(y + r) * t->w + x;
+        std::copy(from, from + w, d->px.begin() + (long)r * d->w);
+    }
+    d->mark(0, 0, w, h);
+    return true;
 }
 
 bool isSurface(SURFHANDLE s) { return surfaceOf(s) != nullptr; }

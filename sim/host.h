@@ -286,6 +286,10 @@ VECTOR3 horizonAirspeed(Vessel* v);
 // A surface for a mesh texture (hook for mesh.cpp): "Textures\<name>" read
 // when it is a PNG or BMP file, else a blank 512 x 512 surface.
 SURFHANDLE textureSurface(const std::string& texName);
+// Copies the rectangle (x, y, w, h) of a mesh texture as it was loaded, before
+// anything was painted into it, to the top left of dst; false for a surface
+// that is not a mesh texture or a rectangle outside it.
+bool copyLoadedTexture(SURFHANDLE dst, SURFHANDLE tex, int x, int y, int w, int h);
 bool surfaceSize(SURFHANDLE s, int& w, int& h);
 // Pixel colour as 0xRRGGBB; false outside the surface or for a bad handle.
 bool surfacePixel(SURFHANDLE s, int x, int y, DWORD& rgb);

@@ -312,7 +312,8 @@ struct Vessel {
     int attitudeMode = RCS_ROT;
     bool navmode[8] = {false};
     double holdAltitude = 0;  // the altitude the hold altitude mode keeps (m)
-    std::vector<DWORD> navRecv;
+    // Nav receiver channels: a vessel has two until it asks for another count.
+    std::vector<DWORD> navRecv = std::vector<DWORD>(2, 0);
     // Pilot controls of the current step: wheel brake levels (left, right),
     // and the pitch, yaw and bank input last routed to the control surfaces.
     double wheelbrake[2] = {0, 0};

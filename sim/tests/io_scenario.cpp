@@ -94,6 +94,7 @@ TEST_F(IoScenarioPlain, StandardLinesAndBlocksSurviveSaveAndReload) {
         "STATUS Orbiting Earth",   "RPOS 6771000.000 -1.500 2.250", "RVEL 0.0000 7668.5000 0.1250",
         "AROT 10.000 -20.000 30.000", "VROT 0.0000 0.0000 1.5000",  "RCSMODE 2",
         "AFCMODE 0",  // off stays off
+        "NAVFREQ 0 0",  // two receivers unless the vessel asks for another count
     };
     EXPECT_EQ(aLines, sim::savedLines(a));
     std::vector<std::string> bLines = sim::savedLines(b);
@@ -229,13 +230,14 @@ TEST_F(IoScenarioPlain, ElementsAndBasesPlaceTheVessel) {
     EXPECT_NEAR(23.0, hb->lat * DEG, 0.05);
     EXPECT_NEAR(-82.4, hb->lng * DEG, 0.05);
     EXPECT_NEAR(70.0, hb->heading * DEG, 1e-9);
-    const std::vector<std::string> unmoved = {"STATUS Landed Earth", "BASE Habana:2", "HEADING 70.00", "AFCMODE 7"};
+    const std::vector<std::string> unmoved = {"STATUS Landed Earth", "BASE Habana:2", "HEADING 70.00", "AFCMODE 7",
+                                              "NAVFREQ 0 0"};
     EXPECT_EQ(unmoved, sim::savedLines(hb));
 
     sim::Vessel* u = sim::world().find("U");
     ASSERT_NE(nullptr, u);
     EXPECT_TRUE(u->landed);
-    const std::vector<std::string> kept = {"STATUS Landed Earth", "BASE Atlantis:3", "HEADING 12.50", "AFCMODE 7"};
+    const std::vector<std::string> kept = {"STATUS Landed Earth", "BASE Atlantis:3", "HEADING 12.50", "AFCMODE 7", "NAVFREQ 0 0"};
     EXPECT_EQ(kept, sim::savedLines(u));
     // Once moved, the vessel is saved where it stands.
     u->iface->SetEmptyMass(1000);

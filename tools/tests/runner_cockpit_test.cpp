@@ -119,6 +119,19 @@ TEST_F(RunnerProbe, ADragHoldsTheButtonEveryFrameAndReleasesAtTheEnd) {
                                                  "11 4 0.000 0.350"}));
 }
 
+// A cockpit loaded again keeps the panel's own background, not what the
+// first load painted into the texture: moving markers leave no ghosts.
+TEST_F(RunnerProbe, ALoadedAgainCockpitKeepsThePanelsOwnBackground) {
+    ASSERT_EQ(runProbe("0 vc 0\n0.2 vc 0\n", 0.3), 0) << err.str();
+    sim::CockpitArea* a = sim::findArea(40);
+    ASSERT_TRUE(a && a->background);
+    DWORD painted = 0, background = 0;
+    ASSERT_TRUE(sim::surfacePixel(a->tgt, 10, 10, painted));
+    ASSERT_TRUE(sim::surfacePixel(a->background, 0, 0, background));
+    EXPECT_EQ(painted, 0xFFFF00u);
+    EXPECT_NE(background, 0xFFFF00u);
+}
+
 TEST_F(RunnerProbe, PositionsClicksAndSnapshots) {
     ASSERT_EQ(runProbe("0 vc 1\n0.1 clickat 0.3 0 1\n0.2 vc 0\n0.3 clickat 0.3 0.01 1 rbdown\n"
                        "0.3 clickat 0.05 0.02 1.005\n0.3 clickat 2 2 2\n0.35 click 11 lbup\n0.4 snapshot probe\n",
