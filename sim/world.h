@@ -68,26 +68,37 @@ template <class T>
 struct Pooled {
 #if !defined(ORLAQ_RECORDS_FROM_HEAP)
     static void* operator new(size_t size) {
-        Free*& free = freeList();
         if (size != sizeof(T)) return ::operator new(size);
-        if (free) {
-            void* p = free;
-            free = free->next;
-            return p;
+        Pool& p = pool();
+        p.live++;
+        if (p.free) {
+            void* r = p.free;
+            p.free = p.free->next;
+            return r;
         }
-        Block& b = block();
-        if (b.used == kPerBlock) {
-            b.next = static_cast<unsigned char*>(::operator new(kPerBlock * kSlot));
-            b.used = 0;
+        if (p.used == kPerBlock) {
+            if (p.current == p.blocks.size())
+                p.blocks.push_back(static_cast<unsigned char*>(::operator new(kPerBlock * kSlot)));
+            p.current++;
+            p.used = 0;
         }
-        return b.next + kSlot * b.used++;
+        return p.blocks[p.current - 1] + kSlot * p.used++;
     }
-    static void operator delete(void* p, size_t size) {
-        if (!p) return;
-        if (size != sizeof(T)) return ::operator delete(p);
-        Free* f = static_cast<Free*>(p);
-        f->next = freeList();
-        freeList() = f;
+    static void operator delete(void* r, size_t size) {
+        if (!r) return;
+        if (size != sizeof(T)) return ::operator delete(r);
+        Pool& p = pool();
+        if (--p.live == 0) {
+            // None left (a world closed): the next ones are made from the
+            // first block on again, side by side.
+            p.free = nullptr;
+            p.current = 0;
+            p.used = kPerBlock;
+            return;
+        }
+        Free* f = static_cast<Free*>(r);
+        f->next = p.free;
+        p.free = f;
     }
 
 private:
@@ -97,17 +108,16 @@ private:
     static constexpr size_t kPerBlock = 256;
     // sizeof(T) is a multiple of T's alignment, and blocks are aligned for any type.
     static constexpr size_t kSlot = sizeof(T) > sizeof(Free) ? sizeof(T) : sizeof(Free);
-    struct Block {
-        unsigned char* next = nullptr;
-        size_t used = kPerBlock;
+    struct Pool {
+        std::vector<unsigned char*> blocks;  // kept for the whole process
+        size_t current = 0;                  // blocks[current - 1] is being filled
+        size_t used = kPerBlock;             // slots of it given out
+        Free* free = nullptr;                // records freed while others live
+        size_t live = 0;
     };
-    static Free*& freeList() {
-        static Free* f = nullptr;
-        return f;
-    }
-    static Block& block() {
-        static Block b;
-        return b;
+    static Pool& pool() {
+        static Pool* p = new Pool;  // never destroyed: records may go while the process ends
+        return *p;
     }
 #endif
 };
