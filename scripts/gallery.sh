@@ -1,10 +1,10 @@
 #!/bin/sh
-# Draws the gallery of exterior views in docs/gallery/ with the runner's
-# `view` command, and its index docs/gallery.md: every vessel from three
-# sides, the Skivra's gear and bay at 0, 0.5 and 1, its control surfaces and
-# speed brake, a Skivra that has lost an elevon to the heat, the Pelmora's
-# shells opening, the Dovrane's gear and wings, and the Skivra on the
-# Dovrane's back.
+# Draws the gallery of views in docs/gallery/ with the runner's `view`
+# command, and its index docs/gallery.md: every vessel from three sides, the
+# Skivra's gear and bay at 0, 0.5 and 1, its control surfaces and speed
+# brake, a Skivra that has lost an elevon to the heat, the Pelmora's shells
+# opening, the Dovrane's gear and wings, the Skivra on the Dovrane's back,
+# and the Skivra's and the Dovrane's cockpits with their painted panels.
 #
 #   scripts/gallery.sh [BUILD_DIR]
 #
@@ -31,11 +31,13 @@ rm -f "$out"/*.png
 cat > "$index" <<'EOF'
 # Gallery
 
-Exterior views drawn by the runner's `view` command (`orlaq-sim run ...
---script` with `T view NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]]`), all
-made by `scripts/gallery.sh`. Each picture shows the vessel as the host
+Views drawn by the runner's `view` command (`orlaq-sim run ... --script`
+with `T view NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]]` from outside, `T
+view NAME [VESSEL] cockpit [AZIMUTH ELEVATION [FOV]]` from the pilot's seat),
+all made by `scripts/gallery.sh`. Each picture shows the vessel as the host
 holds it at that moment: every group where its animations put it, hidden
-groups left out, attached vessels in place.
+groups left out, attached vessels in place, the cockpit panels as the
+vessel last painted them.
 
 EOF
 
@@ -185,5 +187,18 @@ shoot pelmora.scn 21 "0 key 37" "7.5 view pelmora-shells-0.375 120 30 5" "15 vie
     "18 view pelmora-shells-0.9 120 30 5" "21 view pelmora-shells-1 120 30 5"
 caption "Pelmora: shells opening (0.375, 0.75, 0.9, 1)" pelmora-shells-0.375 pelmora-shells-0.75 pelmora-shells-0.9 \
     pelmora-shells-1
+
+# The cockpits on the runway, each loaded in the virtual cockpit so that its
+# panels are painted every frame.
+shoot "$root/Scenarios/Orlaq/SkivraRunway.scn" 0.5 "0 cockpit vc" "0.4 view skivra-cockpit cockpit 0 -20" \
+    "0.4 view skivra-cockpit-left cockpit -40 -37 20" "0.4 view skivra-cockpit-right cockpit 33 -27 32"
+caption "Skivra: the cockpit on the runway, the left and the right console" skivra-cockpit skivra-cockpit-left \
+    skivra-cockpit-right
+note "From the pilot's seat: the two MFDs under the glare shield and the HUD glass above it; on the left console the crew and cargo panel (texture 20: the crew aboard, the cargo slots, the days of air), on the right console the instrument panel (texture 10: propellant, dynamic pressure, temperatures, lift and trim, the navigation radios) behind its buttons. The stand-in draws no MFD displays, so their screens stay dark."
+shoot "$root/Scenarios/Orlaq/DovraneRunway.scn" 1 "0 cockpit vc" "0 vc 0" "0.4 view dovrane-cockpit-0 cockpit 0 -15" \
+    "0.4 view dovrane-cockpit-0-panel cockpit 30 -23 18" "0.5 vc 1" "0.9 view dovrane-cockpit-1 cockpit 0 -15"
+caption "Dovrane: the cockpit from the left seat, its instrument panel, and from the right seat" dovrane-cockpit-0 \
+    dovrane-cockpit-0-panel dovrane-cockpit-1
+note "The instrument panel (texture 13: lift, trim, fuel, dynamic pressure, temperature and flux) stands between the two middle MFDs, where both pilots see it."
 
 echo "gallery: $(ls "$out"/*.png | wc -l) views in $out, index in $index"

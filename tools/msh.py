@@ -294,7 +294,8 @@ def write_mesh(path, groups, materials, textures=()):
     """groups: (label, material, texture, centre, size) for a box, or
     (label, material, texture, part); material and texture 1-based (0 none).
     materials: (name, (r, g, b)) or (name, (r, g, b), (er, eg, eb)) with an
-    emissive colour. textures: (name, dynamic)."""
+    emissive colour; (r, g, b, a) for a see-through one (opacity a).
+    textures: (name, dynamic)."""
     lines = ["MSHX1", "GROUPS %d" % len(groups)]
     for entry in groups:
         label, mtrl, tex = entry[:3]
@@ -309,9 +310,9 @@ def write_mesh(path, groups, materials, textures=()):
     lines.append("MATERIALS %d" % len(materials))
     lines += [m[0] for m in materials]
     for m in materials:
-        name, (r, g, b) = m[0], m[1]
+        name, (r, g, b), a = m[0], m[1][:3], (m[1][3] if len(m[1]) > 3 else 1)
         er, eg, eb = m[2] if len(m) > 2 else (0, 0, 0)
-        lines += ["MATERIAL %s" % name, "%g %g %g 1" % (r, g, b), "%g %g %g 1" % (r, g, b),
+        lines += ["MATERIAL %s" % name, "%g %g %g %g" % (r, g, b, a), "%g %g %g %g" % (r, g, b, a),
                   "0.2 0.2 0.2 1 10", "%g %g %g 1" % (er, eg, eb)]
     lines.append("TEXTURES %d" % len(textures))
     lines += [name + (" D" if dynamic else "") for name, dynamic in textures]

@@ -1,7 +1,7 @@
 // The runner's views of a vessel:
 //
 //   T view NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]]
-//   T view NAME [VESSEL] cockpit [AZIMUTH ELEVATION]
+//   T view NAME [VESSEL] cockpit [AZIMUTH ELEVATION [FOV]]
 //
 // write NAME-view.png into --out. From outside: VESSEL (the focus vessel by
 // default) and what stands near it, seen from AZIMUTH degrees around it (0
@@ -9,8 +9,8 @@
 // DISTANCE metres away (by default far enough to take in the whole vessel).
 // From the cockpit: the vessel's meshes shown in cockpit view, from its
 // cockpit camera turned AZIMUTH degrees right and ELEVATION degrees up from
-// the camera's default direction (default 0 0), with the cockpit textures as
-// the vessel last painted them.
+// the camera's default direction (default 0 0), FOV degrees high (10 to 90,
+// default 60), with the cockpit textures as the vessel last painted them.
 #include <string>
 #include <vector>
 
@@ -32,9 +32,9 @@ bool allNumbers(const std::vector<std::string>& words, size_t from) {
 bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
     const std::vector<std::string>& a = e.args;
     const char* usage =
-        "view needs NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]] or NAME [VESSEL] cockpit [AZIMUTH ELEVATION], "
+        "view needs NAME [VESSEL] [AZIMUTH ELEVATION [DISTANCE]] or NAME [VESSEL] cockpit [AZIMUTH ELEVATION [FOV]], "
         "NAME of letters, digits, '-', '_' or '.'";
-    if (a.empty() || a.size() > 5 || !goodOutputName(a[0])) {
+    if (a.empty() || a.size() > 6 || !goodOutputName(a[0])) {
         error = usage;
         return false;
     }
@@ -50,7 +50,7 @@ bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
     }
     if (s.cockpit) {
         s.azimuth = s.elevation = 0;
-        if ((a.size() != n && a.size() != n + 2) || !allNumbers(a, n)) {
+        if ((a.size() != n && a.size() != n + 2 && a.size() != n + 3) || !allNumbers(a, n)) {
             error = usage;
             return false;
         }
@@ -59,7 +59,7 @@ bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
         // or with 4 words when the second word names a vessel or is no number.
         named = a.size() == 2 || a.size() == 5;
         if (a.size() == 4) named = (!check && sim::world().find(a[1])) || !allNumbers(a, 1);
-        if (!allNumbers(a, named ? 2 : 1)) {
+        if (a.size() > 5 || !allNumbers(a, named ? 2 : 1)) {
             error = usage;
             return false;
         }
@@ -68,7 +68,11 @@ bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
     if (a.size() > n) {
         sim::parseNumber(a[n], s.azimuth);
         sim::parseNumber(a[n + 1], s.elevation);
-        if (a.size() > n + 2) sim::parseNumber(a[n + 2], s.distance);
+        if (a.size() > n + 2) sim::parseNumber(a[n + 2], s.cockpit ? s.fieldOfView : s.distance);
+    }
+    if (s.cockpit && !(s.fieldOfView >= 10 && s.fieldOfView <= 90)) {
+        error = "view field of view must be 10 to 90 degrees";
+        return false;
     }
     if (s.distance < 0) {
         error = "view distance must not be negative";

@@ -19,7 +19,6 @@ namespace orlaq {
 namespace {
 
 const double kFieldOfView = 30 * PI / 180;         // vertical, from outside
-const double kCockpitFieldOfView = 60 * PI / 180;  // vertical, from the pilot's seat
 const DWORD kNoTexture = (DWORD)-1;
 
 // The vessel frame is left-handed (x right, y up, z forward); GL's is
@@ -106,6 +105,8 @@ bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::s
     for (int y = 0; y < h; y++)
         std::copy(rgba.begin() + (size_t)(h - 1 - y) * w * 4, rgba.begin() + (size_t)(h - y) * w * 4,
                   rows.begin() + (size_t)y * w * 4);
+    // The picture is opaque, whatever blending left in the alpha channel.
+    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
     img.width = w;
@@ -159,16 +160,28 @@ GLuint UploadTexture(SURFHANDLE s) {
     return id;
 }
 
+bool SeeThrough(const Triangle& t) { return t.colour.a < 1; }
+
 // Draws the triangles, those with one texture at a time; the texture's
 // colours are lit through the material's colour, as the simulator does.
+// See-through materials (opacity below 1) come last, blended over what
+// stands behind them.
 void DrawTriangles(std::vector<Triangle>& tris) {
-    std::stable_sort(tris.begin(), tris.end(),
-                     [](const Triangle& a, const Triangle& b) { return std::less<SURFHANDLE>()(a.texture, b.texture); });
+    std::stable_sort(tris.begin(), tris.end(), [](const Triangle& a, const Triangle& b) {
+        if (SeeThrough(a) != SeeThrough(b)) return SeeThrough(b);
+        return std::less<SURFHANDLE>()(a.texture, b.texture);
+    });
     std::map<SURFHANDLE, GLuint> uploaded;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     size_t k = 0;
     while (k < tris.size()) {
         SURFHANDLE tex = tris[k].texture;
+        const bool seeThrough = SeeThrough(tris[k]);
+        if (seeThrough) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+        }
         GLuint id = 0;
         if (tex) {
             auto it = uploaded.find(tex);
@@ -181,9 +194,9 @@ void DrawTriangles(std::vector<Triangle>& tris) {
             glDisable(GL_TEXTURE_2D);
         }
         glBegin(GL_TRIANGLES);
-        for (; k < tris.size() && tris[k].texture == tex; k++) {
+        for (; k < tris.size() && tris[k].texture == tex && SeeThrough(tris[k]) == seeThrough; k++) {
             const Triangle& t = tris[k];
-            glColor4f(t.colour.r, t.colour.g, t.colour.b, 1);
+            glColor4f(t.colour.r, t.colour.g, t.colour.b, std::max(0.0f, std::min(1.0f, t.colour.a)));
             for (const Vertex& p : t.v) {
                 VECTOR3 n = ToGL(p.n), q = ToGL(p.p);
                 glNormal3d(n.x, n.y, n.z);
@@ -194,6 +207,8 @@ void DrawTriangles(std::vector<Triangle>& tris) {
         glEnd();
     }
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
     for (const auto& u : uploaded)
         if (u.second) glDeleteTextures(1, &u.second);
 }
@@ -223,6 +238,10 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     }
     if (settings.width < 16 || settings.height < 16 || settings.width > 4096 || settings.height > 4096) {
         error = "view size out of range";
+        return false;
+    }
+    if (settings.cockpit && !(settings.fieldOfView >= 10 && settings.fieldOfView <= 90)) {
+        error = "cockpit field of view out of range (10 to 90 degrees)";
         return false;
     }
     MATRIX3 rv;
@@ -295,7 +314,7 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
         target = eye + look;
         nearPlane = 0.02;
         farPlane = length(eye) + 2 * radius + 1;
-        fov = kCockpitFieldOfView;
+        fov = settings.fieldOfView * PI / 180;
     }
     double top = nearPlane * std::tan(fov / 2), right = top * w / h;
     glMatrixMode(GL_PROJECTION);
@@ -303,24 +322,30 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
     glFrustum(-right, right, -top, top, nearPlane, farPlane);
 
     // One sun from above, to the left and behind the viewer, and an ambient
-    // term; in the cockpit a cabin light from above and behind the pilot.
+    // term. The cockpit has a cabin light fixed in the cabin, above and
+    // behind the pilot, and more ambient light, whichever way the pilot
+    // looks.
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0}, cabin[4] = {0.1f, 0.45f, 1, 0};
+    double view[16];
+    LookAt(ToGL(eye), ToGL(target), view, ToGL(up));
+    const VECTOR3 cabinLight = ToGL(_V(0.1, 0.8, -0.8));
+    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0},
+                  cabin[4] = {(GLfloat)cabinLight.x, (GLfloat)cabinLight.y, (GLfloat)cabinLight.z, 0};
     const GLfloat diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
+    const GLfloat cabinDiffuse[4] = {0.7f, 0.7f, 0.68f, 1}, cabinAmbient[4] = {0.4f, 0.4f, 0.4f, 1};
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
+    if (settings.cockpit) glLoadMatrixd(view);  // the light's direction in the vessel frame
     glLightfv(GL_LIGHT0, GL_POSITION, settings.cockpit ? cabin : sun);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, settings.cockpit ? cabinDiffuse : diffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, settings.cockpit ? cabinAmbient : ambient);
     // Lit by the normals as the mesh gives them, whichever way a face winds.
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
     glEnable(GL_COLOR_MATERIAL);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_NORMALIZE);
 
-    double view[16];
-    LookAt(ToGL(eye), ToGL(target), view, ToGL(up));
     glLoadMatrixd(view);
     DrawTriangles(tris);
     glFinish();

@@ -17,7 +17,8 @@ struct ViewSettings {
     bool cockpit = false;
     double azimuth = 135;
     double elevation = 20;
-    double distance = 0;    // outside: metres from the vessel's centre; 0 frames the vessel
+    double distance = 0;      // outside: metres from the vessel's centre; 0 frames the vessel
+    double fieldOfView = 60;  // cockpit: degrees from the picture's bottom edge to its top (10 to 90)
     int width = 800, height = 600;
 };
 

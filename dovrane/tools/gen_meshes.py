@@ -313,9 +313,11 @@ COCKPIT_GROUPS = 51
 INSTRUMENT_TEXTURE = 13
 COCKPIT_TEXTURES = 13
 
+# The painted panels are white ("Display"), so that their textures show in
+# their own colours; the HUD glass is see-through.
 COCKPIT_MATERIALS = [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1)), ("Frame", (0.18, 0.19, 0.2)),
                      ("Screen", (0.05, 0.07, 0.06)), ("Knob", (0.75, 0.75, 0.72)), ("Seat", (0.3, 0.3, 0.35)),
-                     ("Glass", (0.5, 0.65, 0.6))]
+                     ("Glass", (0.5, 0.65, 0.6, 0.2)), ("Display", (1, 1, 1))]
 
 MFD_Z, MFD_Y, MFD_SIZE = 27.958, 1.7345, 0.185
 MFD_X = {"Mfd0": -0.591, "Mfd1": -0.2565, "Mfd2": 0.2545, "Mfd3": 0.589}
@@ -335,7 +337,7 @@ def cockpit_part(label):
         x, h = (-0.432 if label == "HudLeft" else 0.432), 0.239 / 2
         return "Glass", upright_panel(x - h, x + h, 2.062 - h, 2.062 + h, 27.99, 0.003)
     if label == "InstrumentPanel":
-        return "Panel", upright_panel(-0.096, 0.094, 1.64, 1.83, 27.992)
+        return "Display", upright_panel(-0.096, 0.094, 1.64, 1.83, 27.992)
     if label.startswith("LightMasterAlarm"):
         x = -0.442 if label.endswith("Left") else 0.442
         return "Lamp", box((x, 1.907, 27.98), (0.03, 0.016, 0.006))

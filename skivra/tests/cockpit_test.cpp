@@ -289,7 +289,6 @@ TEST_F(SkivraCockpitTest, AutopilotHudTrimAndRadioButtons) {
         {kNav0ChannelDown1, 0, 0}, {kNav0ChannelDown1, 0, 0}, {kNav1ChannelUp1, 1, 1},    {kNav1ChannelUp20, 1, 21},
         {kNav1ChannelDown1, 1, 20}, {kNav1ChannelDown20, 1, 0},
     };
-    v->iface->InitNavRadios(2);  // the simulator's default for a vessel
     for (const Tune& t : tunes) {
         EXPECT_TRUE(Click(v, t.area, PANEL_MOUSE_RBDOWN));
         EXPECT_EQ(v->iface->GetNavRecv(t.receiver), t.channel) << t.area;

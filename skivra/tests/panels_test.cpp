@@ -207,7 +207,6 @@ TEST_F(SkivraPanelsTest, TemperatureReadoutsChangeColourAtTheirThresholds) {
 TEST_F(SkivraPanelsTest, FrequenciesShowBothReceivers) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
-    v->iface->InitNavRadios(2);  // the simulator's default for a vessel
     v->iface->SetNavRecv(0, 20);
     v->iface->SetNavRecv(1, 639);
     Load(v);

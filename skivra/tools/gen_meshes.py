@@ -390,9 +390,11 @@ INSTRUMENT_TEXTURE = 10
 CREW_CARGO_TEXTURE = 20
 COCKPIT_TEXTURES = 20
 
+# The painted panels are white ("Display"), so that their textures show in
+# their own colours; the HUD glass is see-through.
 COCKPIT_MATERIALS = [("Panel", (0.3, 0.33, 0.3)), ("Lamp", (0.9, 0.2, 0.1)), ("Frame", (0.18, 0.19, 0.2)),
                      ("Screen", (0.05, 0.07, 0.06)), ("Knob", (0.75, 0.75, 0.72)), ("Seat", (0.35, 0.25, 0.18)),
-                     ("Glass", (0.5, 0.65, 0.6))]
+                     ("Glass", (0.5, 0.65, 0.6, 0.2)), ("Display", (1, 1, 1))]
 
 # The side consoles slope back from the pilot: their face runs up and
 # forward along CONSOLE_UP through CONSOLE_BASE (the plane just behind the
@@ -451,9 +453,9 @@ def cockpit_part(label):
         h = 0.239 / 2
         return "Glass", upright_panel(-h, h, 1.002 - h, 1.002 + h, 6.597, 0.003)
     if label == "InstrumentPanel":
-        return "Panel", console_panel(0.335, 0.545, -0.085, 0.21)
+        return "Display", console_panel(0.335, 0.545, -0.085, 0.21)
     if label == "CrewCargoPanel":
-        return "Panel", panel((-0.53, 0.488, 6.50), (-0.33, 0.488, 6.50), (-0.53, 0.488, 6.27), (0, -0.01, 0))
+        return "Display", panel((-0.53, 0.488, 6.50), (-0.33, 0.488, 6.50), (-0.53, 0.488, 6.27), (0, -0.01, 0))
     if label in ("GearLever", "BayLever"):
         # Stored at state 1; the animation turns them about the x axis
         # through (y 0.716, z 6.639).

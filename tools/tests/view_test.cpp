@@ -4,6 +4,7 @@
 // command.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -141,13 +142,16 @@ std::string TexturedPanel(VECTOR3 c, VECTOR3 n, bool textured, int material) {
     return s.str();
 }
 
-// The colour a picture's pixel shows, by which of its channels are lit.
+// The colour a picture's pixel shows, however brightly lit: by which of its
+// channels are near the brightest; dark for the background.
 enum class Hue { Dark, Red, Green, Blue, Yellow, Magenta, White, Unclear };
 Hue HueOf(DWORD rgb) {
     int c[3] = {(int)(rgb >> 16) & 0xff, (int)(rgb >> 8) & 0xff, (int)rgb & 0xff}, on = 0;
+    int top = std::max(c[0], std::max(c[1], c[2]));
+    if (top < 70) return Hue::Dark;
     for (int k = 0; k < 3; k++) {
-        if (c[k] > 120) on |= 4 >> k;
-        else if (c[k] > 70) return Hue::Unclear;
+        if (c[k] > top * 6 / 10) on |= 4 >> k;
+        else if (c[k] > top * 3 / 10) return Hue::Unclear;
     }
     const Hue byBits[8] = {Hue::Dark, Hue::Blue, Hue::Green, Hue::Unclear, Hue::Red, Hue::Magenta, Hue::Yellow, Hue::White};
     return byBits[on];
@@ -157,7 +161,8 @@ class TexturedViewTest : public ViewTest {
 protected:
     // Mesh 0, shown outside: a white panel at z = 2 facing forward, textured
     // for a viewer in front. Mesh 1, shown in the virtual cockpit: a panel at
-    // z = 3 facing the pilot at (0, 0, 1), textured for the pilot, and an
+    // z = 3 facing the pilot at (0, 0, 1), textured for the pilot, a
+    // see-through white one over its upper left quarter at z = 2.5, and an
     // untextured magenta one on the pilot's right at x = 3. The texture is
     // red, green, blue and yellow in its upper left, upper right, lower left
     // and lower right quarters.
@@ -169,12 +174,14 @@ protected:
         sim::world().vessels.add(std::move(rec));
         v->plain = std::make_unique<Bare>(static_cast<OBJHANDLE>(v));
         const std::string materials =
-            "MATERIALS 2\nWhite\nMagenta\nMATERIAL White\n1 1 1 1\n1 1 1 1\n0 0 0 1\n0 0 0 1\n"
-            "MATERIAL Magenta\n1 0 1 1\n1 0 1 1\n0 0 0 1\n0 0 0 1\nTEXTURES 1\nquarters.dds\n";
+            "MATERIALS 3\nWhite\nMagenta\nGlass\nMATERIAL White\n1 1 1 1\n1 1 1 1\n0 0 0 1\n0 0 0 1\n"
+            "MATERIAL Magenta\n1 0 1 1\n1 0 1 1\n0 0 0 1\n0 0 0 1\n"
+            "MATERIAL Glass\n1 1 1 0.2\n1 1 1 0.2\n0 0 0 1\n0 0 0 1\nTEXTURES 1\nquarters.dds\n";
         const std::string meshes[2] = {
             "MSHX1\nGROUPS 1\n" + TexturedPanel(_V(0, 0, 2), _V(0, 0, 1), true, 1) + materials,
-            "MSHX1\nGROUPS 2\n" + TexturedPanel(_V(0, 0, 3), _V(0, 0, -1), true, 1) +
-                TexturedPanel(_V(3, 0, 1), _V(-1, 0, 0), false, 2) + materials};
+            "MSHX1\nGROUPS 3\n" + TexturedPanel(_V(-1, 1, 2.5), _V(0, 0, -1), false, 3) +
+                TexturedPanel(_V(0, 0, 3), _V(0, 0, -1), true, 1) + TexturedPanel(_V(3, 0, 1), _V(-1, 0, 0), false, 2) +
+                materials};
         const WORD shown[2] = {MESHVIS_EXTERNAL, MESHVIS_VC};
         SURFHANDLE quarters = oapiCreateSurface(64, 64);
         const DWORD colours[4] = {0xff0000, 0x00ff00, 0x0000ff, 0xffff00};
@@ -227,7 +234,8 @@ TEST_F(TexturedViewTest, TexturesShowUprightInTheViewsTheirMeshesAreShownIn) {
            {400, 200, Hue::Dark, "above the panel"}},
           "outside");
     // From the pilot's seat, 2 m from the cabin panel (260 pixels a metre):
-    // the cabin panel's quarters, not the outside panel between them.
+    // the cabin panel's quarters, the upper left one through the glass, not
+    // the outside panel between them.
     Check(RenderCockpit(v, "cockpit", 0),
           {{320, 220, Hue::Red, "upper left"},
            {480, 220, Hue::Green, "upper right"},
@@ -250,7 +258,7 @@ TEST_F(ViewTest, RunnerWritesTheViewAndRefusesBadLines) {
     {
         std::ofstream f(script);
         f << "0 view stack\n0 view stack-side PM-01 90 0 60\n0 view\n0 view ../up\n0 view x 1 2 -5\n0 view y NOBODY\n"
-          << "0 view z cockpit 5\n0 view w PM-01 cockpit 10 5\n";
+          << "0 view z cockpit 5\n0 view w PM-01 cockpit 10 5\n0 view u cockpit 0 0 95\n";
     }
     std::ostringstream out, err;
     int rc = orlaq::runCommandLine({"run", root + "/Scenarios/Orlaq/LaunchStack.scn", "--root", root, "--script",
@@ -258,7 +266,7 @@ TEST_F(ViewTest, RunnerWritesTheViewAndRefusesBadLines) {
                                    out, err);
     EXPECT_EQ(rc, 1);
     std::string e = err.str();
-    for (int line : {3, 4, 5, 6, 7, 8}) EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
+    for (int line : {3, 4, 5, 6, 7, 8, 9}) EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ":"), std::string::npos) << e;
     EXPECT_EQ(e.find("script.txt:1:"), std::string::npos) << e;
     EXPECT_EQ(e.find("script.txt:2:"), std::string::npos) << e;
     int w = 0, h = 0;

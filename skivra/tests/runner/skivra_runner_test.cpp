@@ -113,6 +113,7 @@ TEST_F(SkivraRunner, CockpitPreflightIsClickedThroughAndSnapshotted) {
     EXPECT_TRUE(Has(sk, "ENGINE 2")) << scn;
     EXPECT_TRUE(Has(sk, "GEAR 1 1.0000")) << scn;  // refused on the ground
     EXPECT_FALSE(Has(sk, "THLEVEL")) << scn;       // back at idle
+    EXPECT_TRUE(Has(sk, "NAVFREQ 20 0")) << scn;    // receiver 0 up 20 channels
     std::vector<std::string> tanks = LinesStarting(sk, "PRPLEVEL 0:0.99");
     EXPECT_EQ(tanks.size(), 1u) << scn;  // the main engines ran
     EXPECT_NE(scn.find("BEGIN_HUD\n  TYPE Surface\nEND_HUD"), std::string::npos) << scn;
