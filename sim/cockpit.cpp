@@ -75,9 +75,9 @@ void paint(CockpitArea& a, int event) {
             if (!isSurface(a.work)) a.work = oapiCreateSurface(areaWidth(a), areaHeight(a));
             surf = a.work;
             if (a.bkmode == PANEL_MAP_BACKGROUND && a.background)
-                oapiBlt(a.work, a.background, 0, 0, 0, 0, areaWidth(a), areaHeight(a));
+                blitAgain(a.work, a.background, 0, 0, 0, 0, areaWidth(a), areaHeight(a), a.in);
             else if (a.bkmode == PANEL_MAP_CURRENT)
-                oapiBlt(a.work, a.tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a));
+                blitAgain(a.work, a.tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a), a.in);
         }
     }
     int id = a.id;
@@ -87,8 +87,8 @@ void paint(CockpitArea& a, int event) {
     CockpitArea* again = findArea(id);
     if (drawn && again && painted && again->bkmode != PANEL_MAP_DIRECT && isSurface(again->work) &&
         isSurface(again->tgt))
-        oapiBlt(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
-                areaHeight(*again));
+        blitAgain(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
+                  areaHeight(*again), again->out);
 }
 
 // Hands one mouse event to the vessel when the area takes it.
@@ -409,6 +409,9 @@ void oapiTriggerRedrawArea(int panel_id, int vc_id, int area_id) {
 bool oapiBltPanelAreaBackground(int area_id, SURFHANDLE surf) {
     CockpitArea* a = findArea(area_id);
     if (!a || !a->background || !isSurface(surf)) return false;
+    // The painter's own surface, every frame: the rows it did not draw on
+    // still hold the background.
+    if (surf == a->work) return blitAgain(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a), a->in);
     return blit(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a));
 }
 

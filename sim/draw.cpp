@@ -45,20 +45,31 @@ struct Surface {
     // A mesh texture's pixels as loaded, before anything painted into it:
     // what a cockpit area's stored background is taken from.
     std::vector<uint32_t> loaded;
+    // Each row's last write, numbered across all surfaces (never 0): a
+    // repeated blit passes over rows written by neither side since it ran.
+    std::vector<unsigned long long> rowWrite;
+    static inline unsigned long long writes = 0;
     Surface(int w_, int h_)
-        : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0) {}
+        : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0),
+          rowWrite((size_t)h_, ++writes) {}
+    // Every write of pixels marks the rows it wrote.
     void mark(int l, int t, int r, int b) {
         if (l >= r) return;
+        const unsigned long long n = ++writes;
         for (int y = std::max(t, 0); y < std::min(b, h); y++) {
             rowL[(size_t)y] = std::min(rowL[(size_t)y], l);
             rowR[(size_t)y] = std::max(rowR[(size_t)y], r);
+            rowWrite[(size_t)y] = n;
         }
     }
     // Clears what was drawn since the last clear to black.
     void clearDrawn() {
         for (int y = 0; y < h; y++) {
             int l = rowL[(size_t)y], r = rowR[(size_t)y];
-            if (l < r) std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+            if (l < r) {
+                std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+                rowWrite[(size_t)y] = ++writes;
+            }
             rowL[(size_t)y] = w;
             rowR[(size_t)y] = 0;
         }
@@ -939,7 +950,10 @@ bool sim::colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w,
     return true;
 }
 
-bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck) {
+namespace {
+
+bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck,
+              BlitMemo* memo) {
     Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
     if (!t || !s || w_ < 0 || h_ < 0) return false;
     long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
@@ -953,13 +967,21 @@ bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, 
     w = std::min(w, (long long)t->w - tgtx);
     h = std::min(h, (long long)t->h - tgty);
     if (w <= 0 || h <= 0) return true;
-    t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
+    if (ck != SURF_NO_CK) t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
     // A blit within one surface reads the surface as it was before.
     std::vector<uint32_t> copy;
     const uint32_t* from = s->px.data();
     if (s == t) {
         copy = s->px;
         from = copy.data();
+        memo = nullptr;
+    }
+    if (memo && !(memo->tgt == tgt && memo->src == src && memo->tgtx == tgtx && memo->tgty == tgty &&
+                  memo->srcx == srcx && memo->srcy == srcy && memo->w == w && memo->h == h)) {
+        // Another copy than last time: every row is looked at.
+        *memo = BlitMemo{tgt, src, tgtx, tgty, srcx, srcy, w, h, {}, {}};
+        memo->srcRow.assign((size_t)h, 0);
+        memo->tgtRow.assign((size_t)h, 0);
     }
     // A row at a time: cockpits blit whole areas every frame.
     const uint32_t key = ck & 0xFFFFFF;
@@ -967,16 +989,37 @@ bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, 
         const uint32_t* in = from + (size_t)((srcy + y) * s->w + srcx);
         uint32_t* out = t->px.data() + (size_t)((tgty + y) * t->w + tgtx);
         if (ck == SURF_NO_CK) {
+            const size_t sy = (size_t)(srcy + y), ty = (size_t)(tgty + y);
+            if (memo && memo->srcRow[(size_t)y] == s->rowWrite[sy] && memo->tgtRow[(size_t)y] == t->rowWrite[ty])
+                continue;
             // Most rows already hold what they get (an area painted the same
             // again): they are left clean.
             const size_t bytes = (size_t)w * sizeof(uint32_t);
-            if (std::memcmp(out, in, bytes) != 0) std::memcpy(out, in, bytes);
+            if (std::memcmp(out, in, bytes) != 0) {
+                std::memcpy(out, in, bytes);
+                t->mark((int)tgtx, (int)ty, (int)(tgtx + w), (int)ty + 1);
+            }
+            if (memo) {
+                memo->srcRow[(size_t)y] = s->rowWrite[sy];
+                memo->tgtRow[(size_t)y] = t->rowWrite[ty];
+            }
             continue;
         }
         for (long long x = 0; x < w; x++)
             if (in[x] != key) out[x] = in[x];
     }
     return true;
+}
+
+}  // namespace
+
+bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
+    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
+}
+
+bool sim::blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h,
+                    BlitMemo& memo) {
+    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, SURF_NO_CK, &memo);
 }
 
 void oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {

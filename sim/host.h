@@ -303,6 +303,17 @@ SURFHANDLE decodeImage(const unsigned char* data, size_t size);
 // handle or a negative size (nothing is drawn then).
 bool colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx = 0, int tgty = 0, int w = 0, int h = 0);
 bool blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck = SURF_NO_CK);
+// What one copy of a rectangle between two surfaces, made again and again
+// (a cockpit area every frame), saw the last time: each row's last write in
+// the source and in the target. A row that neither surface has written since
+// still holds what the copy put there, and is passed over.
+struct BlitMemo {
+    SURFHANDLE tgt = nullptr, src = nullptr;
+    long long tgtx = 0, tgty = 0, srcx = 0, srcy = 0, w = 0, h = 0;
+    std::vector<unsigned long long> srcRow, tgtRow;
+};
+// blit without a colour key, passing over the rows the memo shows unchanged.
+bool blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, BlitMemo& memo);
 // Text drawn with TextOutA on a device context, in drawing order.
 struct DrawnText {
     int x = 0, y = 0;
@@ -333,6 +344,7 @@ struct CockpitArea {
     SURFHANDLE tgt = nullptr;
     SURFHANDLE work = nullptr;        // area-sized surface handed to the painter
     SURFHANDLE background = nullptr;  // texture content as registered
+    BlitMemo in, out;                 // the painter's surface prepared, and copied back
     enum Shape { None, Sphere, Quad } shape = None;
     VECTOR3 cnt{};
     double rad = 0;
