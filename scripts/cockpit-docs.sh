@@ -13,20 +13,8 @@
 set -eu
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$repo/build}
-sim=$build/tools/orlaq-sim
-root=$build/root
-out=$repo/docs/cockpit
-index=$repo/docs/cockpit.md
-if [ ! -x "$sim" ] || [ ! -d "$root/Scenarios/Orlaq" ]; then
-    echo "cockpit-docs: no runner and installation tree in $build (build it first)" >&2
-    exit 2
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-rm -f "$out"/*.png
+. "$repo/scripts/docs-lib.sh"
+docs_begin cockpit-docs cockpit "${1:-}"
 
 cat > "$index" <<'EOF'
 # Cockpit textures

@@ -13,20 +13,8 @@
 set -eu
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$repo/build}
-sim=$build/tools/orlaq-sim
-root=$build/root
-out=$repo/docs/gallery
-index=$repo/docs/gallery.md
-if [ ! -x "$sim" ] || [ ! -d "$root/Scenarios/Orlaq" ]; then
-    echo "gallery: no runner and installation tree in $build (build it first)" >&2
-    exit 2
-fi
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$out"
-rm -f "$out"/*.png
+. "$repo/scripts/docs-lib.sh"
+docs_begin gallery gallery "${1:-}"
 
 cat > "$index" <<'EOF'
 # Gallery

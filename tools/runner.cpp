@@ -105,10 +105,7 @@ bool keyCommand(const ScriptEvent& e, bool check, std::string& error) {
     sim::KeyMods mods;
     if (!toKeyMods(e.args, 1, mods.shift, mods.ctrl, mods.alt, error)) return false;
     if (check) return true;
-    if (!sim::world().focus) {
-        error = "no vessel has the focus";
-        return false;
-    }
+    if (!focusOrError(error)) return false;
     // A press, then its release, as the keyboard gives them.
     sim::pressKey((DWORD)code, mods, true);
     if (sim::world().focus) sim::pressKey((DWORD)code, mods, false);
@@ -568,6 +565,12 @@ bool goodOutputName(const std::string& n) {
     for (char c : n)
         if (!(std::isalnum((unsigned char)c) || c == '-' || c == '_' || c == '.')) return false;
     return true;
+}
+
+sim::Vessel* focusOrError(std::string& error) {
+    sim::Vessel* v = sim::world().fromHandle(sim::world().focus);
+    if (!v) error = "no vessel has the focus";
+    return v;
 }
 
 bool toInt(const std::string& s, int& i) {

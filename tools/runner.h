@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+namespace sim {
+struct Vessel;
+}
+
 namespace orlaq {
 
 struct ScriptEvent {
@@ -33,6 +37,9 @@ struct ScriptEvent {
 // may also check its arguments when the script is read: it is then called
 // with check set and must not act.
 typedef std::function<bool(const ScriptEvent& event, bool check, std::string& error)> CommandHandler;
+
+// The vessel with the focus; null with error set when none has it.
+sim::Vessel* focusOrError(std::string& error);
 
 // A whole number in an int's range, for script arguments; else false and
 // the value is left alone.

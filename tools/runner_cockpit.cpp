@@ -103,11 +103,8 @@ bool cockpitCommand(const ScriptEvent& e, bool check, std::string& error) {
         return false;
     }
     if (check) return true;
-    sim::Vessel* f = sim::world().focus;
-    if (!f) {
-        error = "no vessel has the focus";
-        return false;
-    }
+    sim::Vessel* f = focusOrError(error);
+    if (!f) return false;
     bool vc = e.args[0] == "vc";
     if (!sim::loadCockpit(f, vc ? COCKPIT_VIRTUAL : COCKPIT_PANELS, 0) && vc && runContext().out)
         *runContext().out << stamp() << ": " << f->name << " has no virtual cockpit position 0\n";
@@ -121,11 +118,8 @@ bool vcCommand(const ScriptEvent& e, bool check, std::string& error) {
         return false;
     }
     if (check) return true;
-    sim::Vessel* f = sim::world().focus;
-    if (!f) {
-        error = "no vessel has the focus";
-        return false;
-    }
+    sim::Vessel* f = focusOrError(error);
+    if (!f) return false;
     if (!sim::loadCockpit(f, COCKPIT_VIRTUAL, pos)) {
         error = f->name + " refuses virtual cockpit position " + e.args[0];
         return false;
@@ -151,11 +145,8 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
         return false;
     }
     if (check) return true;
-    sim::Vessel* f = sim::world().focus;
-    if (!f) {
-        error = "no vessel has the focus";
-        return false;
-    }
+    sim::Vessel* f = focusOrError(error);
+    if (!f) return false;
     followFocus();
     std::string base = runContext().outDir + "/" + e.args[0];
     // A look at the HUD takes no time: the vessel's timers must not run down.

@@ -13,12 +13,9 @@ namespace orlaq {
 namespace {
 
 VESSEL* focusVessel(std::string& error) {
-    sim::Vessel* v = sim::world().fromHandle(sim::world().focus);
-    if (!v || !v->iface) {
-        error = "no vessel has the focus";
-        return nullptr;
-    }
-    return v->iface;
+    sim::Vessel* v = focusOrError(error);
+    if (v && !v->iface) error = "no vessel has the focus";
+    return v ? v->iface : nullptr;
 }
 
 // A number within lo..hi.
