@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <unordered_set>
 #include <sys/stat.h>
 
 #include "sim/flightmodel.h"
@@ -103,7 +104,7 @@ struct DC {
 };
 
 struct DrawState {
-    std::set<Surface*> surfaces;
+    std::unordered_set<Surface*> surfaces;  // looked up on every drawing call
     std::set<GdiObject*> objects;
     std::set<DC*> dcs;
     GdiObject stock[18];
@@ -182,8 +183,8 @@ void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
     r = std::min(r, s->w);
     b = std::min(b, s->h);
     s->mark(l, t, r, b);
-    for (int y = t; y < b; y++)
-        for (int x = l; x < r; x++) s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
+    if (l >= r) return;
+    for (int y = t; y < b; y++) std::fill_n(s->px.data() + (size_t)y * s->w + l, r - l, c & 0xFFFFFF);
 }
 
 // --- Fonts ---------------------------------------------------------------------
@@ -460,6 +461,29 @@ void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
         overBlack.colour = colour;
         overBlack.made = true;
     }
+    // Over any other pixel the last blend at each coverage is kept: a
+    // cockpit's text is mostly drawn over one panel colour.
+    static struct {
+        bool made = false;
+        uint32_t under = 0, px = 0;
+        DWORD colour = 0;
+    } overLast[256];
+    auto blendOne = [colour](uint32_t& p, int cover) {
+        if (p == 0) {
+            p = overBlack.px[cover];
+            return;
+        }
+        auto& k = overLast[cover];
+        if (!k.made || k.under != p || k.colour != colour) {
+            k.made = true;
+            k.under = p;
+            k.colour = colour;
+            blendPixel(p, colour, cover);
+            k.px = p;
+            return;
+        }
+        p = k.px;
+    };
     const long long w = (long long)g.width, rows = (long long)g.rows;
     const long long c0 = std::max(0LL, -(long long)left), c1 = std::min(w, (long long)s->w - left);
     const long long r0 = std::max(0LL, -(long long)top), r1 = std::min(rows, (long long)s->h - top);
@@ -476,11 +500,7 @@ void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
             for (long long c = first; c <= last; c++) {
                 int cover = row[c];
                 if (cover <= 0) continue;
-                uint32_t& p = line[left + c];
-                if (p == 0)
-                    p = overBlack.px[cover];
-                else
-                    blendPixel(p, colour, cover);
+                blendOne(line[left + c], cover);
             }
             s->mark((int)(left + first), y, (int)(left + last + 1), y + 1);
             continue;
@@ -490,11 +510,7 @@ void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
             if (cover <= 0) continue;
             if (first < 0) first = c;
             last = c;
-            uint32_t& p = line[left + c];
-            if (p == 0)
-                p = overBlack.px[cover];
-            else
-                blendPixel(p, colour, cover);
+            blendOne(line[left + c], cover);
         }
         if (first >= 0) s->mark((int)(left + first), y, (int)(left + last + 1), y + 1);
     }
