@@ -6,36 +6,10 @@
 #include <sstream>
 
 #include "StackTest.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-// The lines of one vessel's block in a scenario text, trimmed.
-std::vector<std::string> VesselBlock(const std::string& text, const std::string& header) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        size_t b = line.find_first_not_of(" \t\r");
-        size_t e = line.find_last_not_of(" \t\r");
-        std::string t = b == std::string::npos ? std::string() : line.substr(b, e - b + 1);
-        if (!inside) {
-            inside = t == header;
-        } else {
-            if (t == "END") break;
-            out.push_back(t);
-        }
-    }
-    return out;
-}
 
 TEST(StackRunnerTest, KeyKAtOneSecondOpensTheShellsByThirtySeconds) {
     const char* root = std::getenv("ORLAQ_ROOT");
@@ -59,7 +33,7 @@ TEST(StackRunnerTest, KeyKAtOneSecondOpensTheShellsByThirtySeconds) {
     const std::string cmd = std::string("\"") + ORLAQ_SIM_RUNNER + "\" run \"" + scenario + "\" --root \"" + root +
                             "\" --dt 1 --until 30 --script \"" + script + "\" --save \"" + saved + "\"";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::vector<std::string> block = VesselBlock(Slurp(saved), "PM-01:Pelmora");
+    std::vector<std::string> block = VesselBlock(FileText(saved), "PM-01");
     ASSERT_FALSE(block.empty()) << "no PM-01 in the saved scenario";
     EXPECT_EQ(stacktest::LinesWith(block, "SHELLS"), std::vector<std::string>{"SHELLS 1 1.0000"});
 }

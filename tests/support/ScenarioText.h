@@ -1,10 +1,19 @@
-// Reading a saved scenario's text in tests: one vessel's block and the lines
-// that start with a keyword.
+// Reading a saved scenario's text in tests: the whole file, one vessel's
+// block and the lines that start with a keyword.
 #pragma once
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // The lines of one vessel's block ("NAME:Class" up to "END"), without their
 // indentation; empty when the scenario has no such vessel.

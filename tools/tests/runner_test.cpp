@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "sim/host.h"
+#include "tests/support/ScenarioText.h"
 #include "tests/support/TempFolder.h"
 #include "tools/runner.h"
 
@@ -84,11 +85,9 @@ TEST_F(Runner, PlaysTheScriptPrintsStatusChangesAndSaves) {
     ASSERT_TRUE(a && b);
     EXPECT_EQ(b, w.focus);
     EXPECT_NEAR(10.0, dist(a->rpos, b->rpos), 0.05);  // placed beside A, moving with it
-    std::ifstream in(saved);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(std::string::npos, text.str().find("BEGIN_FOCUS\n  Ship B\nEND_FOCUS\n"));
-    EXPECT_NE(std::string::npos, text.str().find("B:Plain\n  STATUS Orbiting Earth\n  RPOS "));
+    std::string text = FileText(saved);
+    EXPECT_NE(std::string::npos, text.find("BEGIN_FOCUS\n  Ship B\nEND_FOCUS\n"));
+    EXPECT_NE(std::string::npos, text.find("B:Plain\n  STATUS Orbiting Earth\n  RPOS "));
 }
 
 TEST_F(Runner, BadScriptLinesAreReportedByLineAndTheRunGoesOn) {
@@ -213,11 +212,9 @@ TEST(RunnerProgram, RunsTheBundledLaunchStack) {
     std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\LaunchStack --root \"" + root +
                       "\" --until 2 --save \"" + saved + "\" > /dev/null";
     EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
-    std::ifstream in(saved);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(std::string::npos, text.str().find("PM-01:Pelmora\n")) << text.str();
-    EXPECT_NE(std::string::npos, text.str().find("END_SHIPS\n"));
+    std::string text = FileText(saved);
+    EXPECT_NE(std::string::npos, text.find("PM-01:Pelmora\n")) << text;
+    EXPECT_NE(std::string::npos, text.find("END_SHIPS\n"));
 }
 
 }  // namespace
@@ -368,14 +365,9 @@ Flight fly(const std::string& scenario, const std::string& script, const std::st
                       tmp.file("out.txt") + "\"";
     EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
     f.rows = readCsv(csv);
-    std::ifstream in(saved);
-    std::stringstream text;
-    text << in.rdbuf();
-    f.saved = text.str();
-    std::ifstream o(tmp.file("out.txt"));
-    std::stringstream shown;
-    shown << o.rdbuf();
-    EXPECT_NE(std::string::npos, shown.str().find("summary: plot saved in " + png + "\n")) << shown.str();
+    f.saved = FileText(saved);
+    std::string shown = FileText(tmp.file("out.txt"));
+    EXPECT_NE(std::string::npos, shown.find("summary: plot saved in " + png + "\n")) << shown;
     SURFHANDLE plot = sim::readPNG(png);
     int w = 0, h = 0;
     EXPECT_TRUE(sim::surfaceSize(plot, w, h));

@@ -34,10 +34,7 @@ protected:
                                        out, err);
         EXPECT_EQ(rc, 0) << out.str() << err.str();
         output = out.str();
-        std::ifstream in(saved);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return FileText(saved);
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
@@ -107,11 +104,9 @@ TEST_F(DovraneRunner, CaptainWalksOutOfTheAirlockAndBackIn) {
 // The cockpit example: a pre-flight clicked through on the runway, the
 // take-off, and snapshots of the instrument texture from both seats.
 TEST_F(DovraneRunner, CockpitPreflightIsClickedThroughAndBothSeatsAreSnapshotted) {
-    std::ifstream file(ORLAQ_SOURCE_DIR "/tools/examples/dovrane_cockpit.txt");
-    std::stringstream script;
-    script << file.rdbuf();
-    ASSERT_FALSE(script.str().empty());
-    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneCarrier.scn", script.str(), "95", "cockpit.scn");
+    std::string script = FileText(ORLAQ_SOURCE_DIR "/tools/examples/dovrane_cockpit.txt");
+    ASSERT_FALSE(script.empty());
+    std::string scn = Run(root + "/Scenarios/Orlaq/DovraneCarrier.scn", script, "95", "cockpit.scn");
     std::vector<std::string> dv = Block(scn, "DV-01");
     EXPECT_TRUE(Has(dv, "LIGHTS 1 1 1")) << scn;
     EXPECT_TRUE(Has(dv, "THLEVEL 0:1.000000 1:1.000000 2:1.000000 3:1.000000 4:1.000000 5:1.000000")) << scn;

@@ -42,10 +42,7 @@ protected:
         output = out.str();
         errors = err.str();
         lastSaved = saved;
-        std::ifstream in(saved);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return FileText(saved);
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {

@@ -35,10 +35,7 @@ protected:
                                        out, err);
         EXPECT_EQ(rc, 0) << out.str() << err.str();
         output = out.str();
-        std::ifstream in(saved);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return FileText(saved);
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
@@ -102,11 +99,9 @@ TEST_F(SkivraRunner, SnapshotShowsGearSymbolAndEnginesOffInTheCockpit) {
 // The cockpit example: a pre-flight clicked through on the runway and the
 // cockpit textures snapshotted with what the run left on them.
 TEST_F(SkivraRunner, CockpitPreflightIsClickedThroughAndSnapshotted) {
-    std::ifstream file(ORLAQ_SOURCE_DIR "/tools/examples/skivra_cockpit.txt");
-    std::stringstream script;
-    script << file.rdbuf();
-    ASSERT_FALSE(script.str().empty());
-    std::string scn = Run("SkivraRunway.scn", script.str(), "12");
+    std::string script = FileText(ORLAQ_SOURCE_DIR "/tools/examples/skivra_cockpit.txt");
+    ASSERT_FALSE(script.empty());
+    std::string scn = Run("SkivraRunway.scn", script, "12");
     std::vector<std::string> sk = Block(scn, "SK-01");
     ASSERT_FALSE(sk.empty()) << scn;
     EXPECT_TRUE(Has(sk, "LIGHTS 1 1 1")) << scn;
