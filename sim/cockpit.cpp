@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "sim/flightmodel.h"
 #include "sim/host.h"
@@ -169,19 +170,15 @@ Cockpit& cockpit() {
 }
 
 CockpitArea* findArea(int id) {
-    // Areas are mostly asked for in the order they were registered (each
-    // frame's painting), or the same one again: the last place found and
-    // the next are looked at first.
-    static size_t hint = 0;
+    // Asked for several times per area each frame: where each id was last
+    // found is kept, and checked before it is used.
+    static std::unordered_map<int, size_t> at;
     auto& areas = cockpit().areas;
-    for (size_t i : {hint, hint + 1})
-        if (i < areas.size() && areas[i].id == id) {
-            hint = i;
-            return &areas[i];
-        }
+    auto it = at.find(id);
+    if (it != at.end() && it->second < areas.size() && areas[it->second].id == id) return &areas[it->second];
     for (size_t i = 0; i < areas.size(); i++)
         if (areas[i].id == id) {
-            hint = i;
+            at[id] = i;
             return &areas[i];
         }
     return nullptr;

@@ -40,6 +40,7 @@ const int kMaxSurfaceSide = 4096;  // the largest texture side the host takes
 const DWORD kHudColour = 0x00FF00;
 
 struct Surface {
+    bool live = true;
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     // What was drawn into since the last clear: for each row the span of
@@ -87,6 +88,7 @@ struct Surface {
 enum class Kind { Font, Pen, Brush, Bitmap };
 
 struct GdiObject {
+    bool live = false;
     Kind kind = Kind::Pen;
     bool stock = false;
     // Font
@@ -101,6 +103,7 @@ struct GdiObject {
 };
 
 struct DC {
+    bool live = false;
     Surface* surf = nullptr;
     GdiObject *font = nullptr, *pen = nullptr, *brush = nullptr;
     DWORD text = 0, bk = 0xFFFFFF;  // 0xRRGGBB
@@ -110,27 +113,50 @@ struct DC {
     std::vector<DrawnText> texts;
 };
 
-// The live handles of one kind, looked up on every drawing call. Those found
-// lately are kept by a few bits of their address: a frame asks for the same
-// few again and again.
+// The handles of one kind, looked up on every drawing call (each object has
+// a `live` flag). Those found lately are kept by a few bits of their
+// address: a frame asks for the same few again and again. Device contexts
+// and GDI objects, made and deleted many times a frame, are kept for reuse
+// once deleted (`make`, `release`); surfaces are freed (`insert`, `erase`).
 template <class T>
 struct LiveSet {
-    std::unordered_set<T*> all;
+    std::unordered_set<T*> all;  // live ones, and those kept for reuse
+    std::vector<T*> spare;       // released, for the next make
     T* recent[64] = {};
     static size_t slot(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 6) & 63; }
     bool has(const void* p) {
         if (!p) return false;
         T*& r = recent[slot(p)];
-        if (r == p) return true;
+        if (r == p) return r->live;
         auto it = all.find(static_cast<T*>(const_cast<void*>(p)));
         if (it == all.end()) return false;
         r = *it;
-        return true;
+        return r->live;
     }
-    void insert(T* p) { all.insert(p); }
+    void insert(T* p) {
+        all.insert(p);
+        p->live = true;
+    }
     void erase(T* p) {
         if (recent[slot(p)] == p) recent[slot(p)] = nullptr;
         all.erase(p);
+    }
+    T* make() {
+        T* p;
+        if (spare.empty()) {
+            p = new T;
+            all.insert(p);
+        } else {
+            p = spare.back();
+            spare.pop_back();
+        }
+        p->live = true;
+        return p;
+    }
+    void release(T* p) {
+        *p = T();  // what it held goes now
+        p->live = false;
+        spare.push_back(p);
     }
     auto begin() { return all.begin(); }
     auto end() { return all.end(); }
@@ -430,13 +456,24 @@ FT_Face faceFor(const std::string& file) {
 // Windows font heights: negative = character height (the em), positive = cell
 // height (ascent + descent), 0 = the default. Worked out once for each
 // request: cockpits make their fonts again every frame.
-void setupFont(GdiObject* o, int height, bool bold, bool italic, const std::string& faceName) {
+void setupFont(GdiObject* o, int height, bool bold, bool italic, const char* faceName) {
     struct Metrics {
         FT_Face face;
         int em, ascent, cell;
     };
-    static std::map<std::tuple<std::string, int, bool, bool>, Metrics> made;
-    auto key = std::make_tuple(faceName, height, bold, italic);
+    using Key = std::tuple<std::string, int, bool, bool>;
+    static std::map<Key, Metrics> made;
+    static const std::pair<const Key, Metrics>* last = nullptr;  // most fonts are the last one again
+    if (last && std::get<1>(last->first) == height && std::get<2>(last->first) == bold &&
+        std::get<3>(last->first) == italic && std::get<0>(last->first) == faceName) {
+        o->kind = Kind::Font;
+        o->face = last->second.face;
+        o->em = last->second.em;
+        o->ascent = last->second.ascent;
+        o->cell = last->second.cell;
+        return;
+    }
+    Key key(faceName, height, bold, italic);
     auto it = made.find(key);
     if (it == made.end()) {
         Metrics m{faceFor(fontFile(faceName, bold, italic)), 0, 0, 0};
@@ -465,6 +502,7 @@ void setupFont(GdiObject* o, int height, bool bold, bool italic, const std::stri
         m.ascent = std::min(m.cell, (int)std::lround(m.em * asc));
         it = made.emplace(key, m).first;
     }
+    last = &*it;
     o->kind = Kind::Font;
     o->face = it->second.face;
     o->em = it->second.em;
@@ -511,7 +549,7 @@ GdiObject* stockObject(int id) {
 
 bool selectedAnywhere(GdiObject* o) {
     for (DC* d : ds().dcs)
-        if (d->font == o || d->pen == o || d->brush == o) return true;
+        if (d->live && (d->font == o || d->pen == o || d->brush == o)) return true;
     return false;
 }
 
@@ -909,18 +947,16 @@ std::string modulePath(HINSTANCE h) {
 
 DC* newDC(Surface* s) {
     initStock();
-    DC* d = new DC;
+    DC* d = ds().dcs.make();
     d->surf = s;
     d->font = &ds().stock[13];  // system font
     d->pen = &ds().stock[BLACK_PEN];
     d->brush = &ds().stock[WHITE_BRUSH];
-    ds().dcs.insert(d);
     return d;
 }
 
 void freeDC(DC* d) {
-    ds().dcs.erase(d);
-    delete d;
+    ds().dcs.release(d);
 }
 
 // The HUD's own drawing objects, made once.
@@ -1344,31 +1380,28 @@ DWORD oapiGetColour(DWORD red, DWORD green, DWORD blue) {
 
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                   DWORD, LPCSTR face) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     char name[64] = {0};
-    if (face) std::snprintf(name, sizeof name, "%s", face);
+    for (size_t i = 0; face && face[i] && i + 1 < sizeof name; i++) name[i] = face[i];
     setupFont(o, std::max(-2000, std::min(2000, height)), weight >= FW_SEMIBOLD, italic != 0,
               name[0] ? name : "Arial");
-    ds().objects.insert(o);
     return reinterpret_cast<HFONT>(o);
 }
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Pen;
     o->style = style;
     o->null = style == PS_NULL;
     o->width = std::max(1, std::min(width, 64));
     o->colour = fromColorref(colour);
-    ds().objects.insert(o);
     return reinterpret_cast<HPEN>(o);
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Brush;
     o->colour = fromColorref(colour);
-    ds().objects.insert(o);
     return reinterpret_cast<HBRUSH>(o);
 }
 
@@ -1391,8 +1424,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!o) return FALSE;
     if (o->stock) return TRUE;
     if (selectedAnywhere(o)) return FALSE;  // still selected into a device context
-    ds().objects.erase(o);
-    delete o;
+    ds().objects.release(o);
     return TRUE;
 }
 
@@ -1506,9 +1538,8 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR name) {
         if (!img) img = loadImage(base + ".res/" + res + ext);
     }
     if (!img) return nullptr;
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Bitmap;
     o->bitmap = std::move(img);
-    ds().objects.insert(o);
     return reinterpret_cast<HBITMAP>(o);
 }
