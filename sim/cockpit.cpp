@@ -247,6 +247,9 @@ void cockpitFrame() {
             due.push_back({a.id, PANEL_REDRAW_USER});
         a.redrawRequested = false;
     }
+    // A vessel a painter deletes goes once the frame's painting is done; the
+    // painters after it find it gone already.
+    sim::CallbackScope scope;
     for (auto& d : due)
         if (CockpitArea* a = findArea(d.first)) paint(*a, d.second);
 }

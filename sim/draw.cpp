@@ -1303,11 +1303,12 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int 
     if (!t || !s || w < 0 || h < 0) return false;
     // The same copy again, neither surface written since: nothing to do.
     const int asked[6] = {tgtx, tgty, srcx, srcy, w, h};
-    if (memo && memo->tgt == tgt && memo->src == src && memo->srcVersion == s->version &&
-        memo->tgtVersion == t->version && std::equal(asked, asked + 6, memo->asked) && !collects(t) && !collects(s))
+    const bool collecting = collects(t);
+    if (memo && !collecting && memo->tgt == tgt && memo->src == src && memo->srcVersion == s->version &&
+        memo->tgtVersion == t->version && std::equal(asked, asked + 6, memo->asked) && !collects(s))
         return true;
     settleRead(s);
-    if (collects(t)) {
+    if (collecting && collects(t)) {  // still: reading s may have drawn what was collected
         long long cx = tgtx, cy = tgty, csx = srcx, csy = srcy, cw = w, ch = h;
         bool all = repaint().used == 0 && ck == SURF_NO_CK && clipBlit(t, s, cx, cy, csx, csy, cw, ch) && cx == 0 &&
                    cy == 0 && cw == t->w && ch == t->h;
