@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "sim/flightmodel.h"
 #include "sim/host.h"
@@ -74,17 +75,21 @@ void paint(CockpitArea& a, int event) {
         } else {
             if (!isSurface(a.work)) a.work = oapiCreateSurface(areaWidth(a), areaHeight(a));
             surf = a.work;
+            beginRepaint(surf);
             if (a.bkmode == PANEL_MAP_BACKGROUND && a.background)
                 blitAgain(a.work, a.background, 0, 0, 0, 0, areaWidth(a), areaHeight(a), a.in);
             else if (a.bkmode == PANEL_MAP_CURRENT)
                 blitAgain(a.work, a.tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a), a.in);
         }
     }
+    const bool repainted = painted && a.bkmode != PANEL_MAP_DIRECT;
     int id = a.id;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool drawn = vs->clbkVCRedrawEvent(id, event, surf);
     // The painter may have changed the cockpit; find the area again.
     CockpitArea* again = findArea(id);
+    if (repainted)
+        endRepaint(surf, again && again->work == surf ? &again->repaint : nullptr);
     if (drawn && again && painted && again->bkmode != PANEL_MAP_DIRECT && isSurface(again->work) &&
         isSurface(again->tgt))
         blitAgain(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
@@ -165,8 +170,17 @@ Cockpit& cockpit() {
 }
 
 CockpitArea* findArea(int id) {
-    for (auto& a : cockpit().areas)
-        if (a.id == id) return &a;
+    // Asked for several times per area each frame: where each id was last
+    // found is kept, and checked before it is used.
+    static std::unordered_map<int, size_t> at;
+    auto& areas = cockpit().areas;
+    auto it = at.find(id);
+    if (it != at.end() && it->second < areas.size() && areas[it->second].id == id) return &areas[it->second];
+    for (size_t i = 0; i < areas.size(); i++)
+        if (areas[i].id == id) {
+            at[id] = i;
+            return &areas[i];
+        }
     return nullptr;
 }
 
