@@ -171,14 +171,28 @@ Cockpit& cockpit() {
 
 CockpitArea* findArea(int id) {
     // Asked for several times per area each frame: where each id was last
-    // found is kept, and checked before it is used.
-    static std::unordered_map<int, size_t> at;
+    // found is kept (by id for the small ids cockpits use, else in a map),
+    // and checked before it is used.
+    static std::vector<size_t> bySmallId;
+    static std::unordered_map<int, size_t> byId;
+    const int kSmall = 4096;
     auto& areas = cockpit().areas;
-    auto it = at.find(id);
-    if (it != at.end() && it->second < areas.size() && areas[it->second].id == id) return &areas[it->second];
+    size_t known = (size_t)-1;
+    if (id >= 0 && id < kSmall) {
+        if ((size_t)id < bySmallId.size()) known = bySmallId[(size_t)id];
+    } else {
+        auto it = byId.find(id);
+        if (it != byId.end()) known = it->second;
+    }
+    if (known < areas.size() && areas[known].id == id) return &areas[known];
     for (size_t i = 0; i < areas.size(); i++)
         if (areas[i].id == id) {
-            at[id] = i;
+            if (id >= 0 && id < kSmall) {
+                if ((size_t)id >= bySmallId.size()) bySmallId.resize((size_t)id + 1, (size_t)-1);
+                bySmallId[(size_t)id] = i;
+            } else {
+                byId[id] = i;
+            }
             return &areas[i];
         }
     return nullptr;
@@ -224,7 +238,8 @@ void cockpitFrame() {
     if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
     heldFrame();
     if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
-    std::vector<std::pair<int, int>> due;
+    static std::vector<std::pair<int, int>> due;  // kept: made again every frame
+    due.clear();
     for (auto& a : c.areas) {
         if (a.redraw & PANEL_REDRAW_ALWAYS)
             due.push_back({a.id, PANEL_REDRAW_ALWAYS});
