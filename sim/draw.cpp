@@ -17,6 +17,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -1149,6 +1150,25 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
     return true;
 }
 
+namespace {
+
+// before, the number as "%.*f" writes it, after: a line of the standard HUD,
+// written every frame (to_chars is many times faster than a printf).
+void numberLine(char* line, size_t size, const char* before, double value, int decimals, const char* after) {
+    char number[400];
+    auto r = std::to_chars(number, number + sizeof number - 1, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        std::snprintf(number, sizeof number, "%.*f", decimals, value);
+    else
+        *r.ptr = '\0';
+    size_t n = 0;
+    for (const char* part : {before, (const char*)number, after})
+        for (const char* c = part; *c && n + 1 < size; c++) line[n++] = *c;
+    if (size) line[n] = '\0';
+}
+
+}  // namespace
+
 void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
     DC* d = dcOf(hdc);
     VESSEL* vs = vesselInterface(v);
@@ -1176,9 +1196,9 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
     MoveToEx(hdc, hps->CX, hps->CY - m, nullptr);
     LineTo(hdc, hps->CX, hps->CY + m + 1);
     if (mode == HUD_SURFACE) {
-        std::snprintf(line, sizeof line, "ALT %.0f m", vs->GetAltitude());
+        numberLine(line, sizeof line, "ALT ", vs->GetAltitude(), 0, " m");
         TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
-        std::snprintf(line, sizeof line, "IAS %.0f m/s", vs->GetAirspeed());
+        numberLine(line, sizeof line, "IAS ", vs->GetAirspeed(), 0, " m/s");
         TextOutA(hdc, hps->W - 120, 2, line, (int)std::strlen(line));
         // Horizon line, displaced by the pitch angle
         double pitch = vs->GetPitch() * DEG;
@@ -1188,7 +1208,7 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
             LineTo(hdc, hps->CX + 4 * m, y);
         }
     } else if (mode == HUD_ORBIT) {
-        std::snprintf(line, sizeof line, "ALT %.1f km", vs->GetAltitude() / 1000.0);
+        numberLine(line, sizeof line, "ALT ", vs->GetAltitude() / 1000.0, 1, " km");
         TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
     }
     d->logText = saved.logText;
