@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -217,22 +218,33 @@ BENCHMARK(BM_SkivraHudOverStep)->Unit(benchmark::kMicrosecond);
 
 // The bundled runway scenario through the runner at dt 0.02 for 120 s of
 // simulated time, HUD drawn each frame: how many times faster than real time.
+// The process's own processor time: on a shared machine the wall clock also
+// counts the time other processes held the core.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return (double)t.tv_sec + t.tv_nsec * 1e-9;
+}
+
 void BM_RunwayThroughRunner(benchmark::State& state) {
     const double simulated = 120;
-    double wall = 0;
+    double wall = 0, cpu = 0;
     for (auto _ : state) {
         std::ostringstream out, err;
+        const double c0 = cpuSeconds();
         auto a = Clock::now();
         int rc = orlaq::runCommandLine({"run", "Orlaq\\SkivraRunway", "--root", ORLAQ_ROOT, "--dt", "0.02",
                                         "--until", std::to_string(simulated), "--out", "/tmp"},
                                        out, err);
         wall += seconds(a, Clock::now());
+        cpu += cpuSeconds() - c0;
         if (rc != 0) {
             state.SkipWithError(("the run failed: " + err.str()).c_str());
             return;
         }
     }
     state.counters["times_real_time"] = simulated * (double)state.iterations() / wall;
+    state.counters["times_real_time_cpu"] = simulated * (double)state.iterations() / cpu;
     sim::resetWorld(ORLAQ_ROOT);
 }
 BENCHMARK(BM_RunwayThroughRunner)->Iterations(2)->Unit(benchmark::kMillisecond);

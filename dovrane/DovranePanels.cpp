@@ -2,10 +2,10 @@
 // and counter, the payload lamp, the trim and lift-reference scales and the
 // dynamic pressure, hull temperature and heat flux scales.
 #include <cmath>
-#include <cstdio>
 
 #include "dovrane/Dovrane.h"
 #include "dovrane/DovraneCockpitAreas.h"
+#include "spaceplane/Text.h"
 #include "spaceplane/VirtualCockpit.h"
 
 namespace {
@@ -75,7 +75,7 @@ bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
         if (mass == shownFuelMass || !vcSurfaces[0]) return false;
         shownFuelMass = mass;
         char text[12];
-        std::snprintf(text, sizeof text, "%06d", mass);
+        spaceplane::FormatPadded(text, sizeof text, mass, 6);
         for (int i = 0; text[i]; i++) {
             if (text[i] < '0' || text[i] > '9') continue;
             oapiBlt(surf, vcSurfaces[0], kDigitW * i, 0, kDigitPitch * (text[i] - '0'), 0, kDigitW, kDigitH);

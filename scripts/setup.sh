@@ -4,14 +4,15 @@
 # the stand-in host draws with, clang's libFuzzer runtime, the mingw-w64
 # headers and Python the published-interface checks need, the mingw-w64
 # resource compiler for the modules' resource scripts, matplotlib for the
-# flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views.
+# flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views:
+# its headers to build, the library the runner opens when it draws a view.
 set -euo pipefail
 
 packages=(
   cmake g++ clang libclang-rt-14-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 python3
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
-  python3-matplotlib pkg-config libosmesa6-dev
+  python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
 )
 
 missing=()

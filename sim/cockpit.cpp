@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 #include "sim/flightmodel.h"
 #include "sim/host.h"
@@ -74,17 +75,21 @@ void paint(CockpitArea& a, int event) {
         } else {
             if (!isSurface(a.work)) a.work = oapiCreateSurface(areaWidth(a), areaHeight(a));
             surf = a.work;
+            beginRepaint(surf);
             if (a.bkmode == PANEL_MAP_BACKGROUND && a.background)
                 blitAgain(a.work, a.background, 0, 0, 0, 0, areaWidth(a), areaHeight(a), a.in);
             else if (a.bkmode == PANEL_MAP_CURRENT)
                 blitAgain(a.work, a.tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a), a.in);
         }
     }
+    const bool repainted = painted && a.bkmode != PANEL_MAP_DIRECT;
     int id = a.id;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool drawn = vs->clbkVCRedrawEvent(id, event, surf);
     // The painter may have changed the cockpit; find the area again.
     CockpitArea* again = findArea(id);
+    if (repainted)
+        endRepaint(surf, again && again->work == surf ? &again->repaint : nullptr);
     if (drawn && again && painted && again->bkmode != PANEL_MAP_DIRECT && isSurface(again->work) &&
         isSurface(again->tgt))
         blitAgain(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
@@ -165,8 +170,31 @@ Cockpit& cockpit() {
 }
 
 CockpitArea* findArea(int id) {
-    for (auto& a : cockpit().areas)
-        if (a.id == id) return &a;
+    // Asked for several times per area each frame: where each id was last
+    // found is kept (by id for the small ids cockpits use, else in a map),
+    // and checked before it is used.
+    static std::vector<size_t> bySmallId;
+    static std::unordered_map<int, size_t> byId;
+    const int kSmall = 4096;
+    auto& areas = cockpit().areas;
+    size_t known = (size_t)-1;
+    if (id >= 0 && id < kSmall) {
+        if ((size_t)id < bySmallId.size()) known = bySmallId[(size_t)id];
+    } else {
+        auto it = byId.find(id);
+        if (it != byId.end()) known = it->second;
+    }
+    if (known < areas.size() && areas[known].id == id) return &areas[known];
+    for (size_t i = 0; i < areas.size(); i++)
+        if (areas[i].id == id) {
+            if (id >= 0 && id < kSmall) {
+                if ((size_t)id >= bySmallId.size()) bySmallId.resize((size_t)id + 1, (size_t)-1);
+                bySmallId[(size_t)id] = i;
+            } else {
+                byId[id] = i;
+            }
+            return &areas[i];
+        }
     return nullptr;
 }
 
@@ -210,7 +238,8 @@ void cockpitFrame() {
     if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
     heldFrame();
     if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
-    std::vector<std::pair<int, int>> due;
+    static std::vector<std::pair<int, int>> due;  // kept: made again every frame
+    due.clear();
     for (auto& a : c.areas) {
         if (a.redraw & PANEL_REDRAW_ALWAYS)
             due.push_back({a.id, PANEL_REDRAW_ALWAYS});
@@ -218,6 +247,9 @@ void cockpitFrame() {
             due.push_back({a.id, PANEL_REDRAW_USER});
         a.redrawRequested = false;
     }
+    // A vessel a painter deletes goes once the frame's painting is done; the
+    // painters after it find it gone already.
+    sim::CallbackScope scope;
     for (auto& d : due)
         if (CockpitArea* a = findArea(d.first)) paint(*a, d.second);
 }

@@ -17,12 +17,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
+#include <tuple>
+#include <type_traits>
 #include <unordered_set>
 #include <sys/stat.h>
 
@@ -37,6 +41,7 @@ const int kMaxSurfaceSide = 4096;  // the largest texture side the host takes
 const DWORD kHudColour = 0x00FF00;
 
 struct Surface {
+    bool live = true;
     int w = 0, h = 0;
     std::vector<uint32_t> px;
     // What was drawn into since the last clear: for each row the span of
@@ -49,14 +54,18 @@ struct Surface {
     // Each row's last write, numbered across all surfaces (never 0): a
     // repeated blit passes over rows written by neither side since it ran.
     std::vector<unsigned long long> rowWrite;
+    // The number of the last write anywhere on the surface: equal numbers
+    // mean equal pixels.
+    unsigned long long version = 0;
     static inline unsigned long long writes = 0;
     Surface(int w_, int h_)
         : w(w_), h(h_), px((size_t)w_ * (size_t)h_, 0), rowL((size_t)h_, w_), rowR((size_t)h_, 0),
-          rowWrite((size_t)h_, ++writes) {}
+          rowWrite((size_t)h_, ++writes), version(writes) {}
     // Every write of pixels marks the rows it wrote.
     void mark(int l, int t, int r, int b) {
         if (l >= r) return;
         const unsigned long long n = ++writes;
+        version = n;
         for (int y = std::max(t, 0); y < std::min(b, h); y++) {
             rowL[(size_t)y] = std::min(rowL[(size_t)y], l);
             rowR[(size_t)y] = std::max(rowR[(size_t)y], r);
@@ -69,7 +78,7 @@ struct Surface {
             int l = rowL[(size_t)y], r = rowR[(size_t)y];
             if (l < r) {
                 std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
-                rowWrite[(size_t)y] = ++writes;
+                rowWrite[(size_t)y] = version = ++writes;
             }
             rowL[(size_t)y] = w;
             rowR[(size_t)y] = 0;
@@ -80,10 +89,11 @@ struct Surface {
 enum class Kind { Font, Pen, Brush, Bitmap };
 
 struct GdiObject {
+    bool live = false;
     Kind kind = Kind::Pen;
     bool stock = false;
     // Font
-    std::string file;
+    FT_Face face = nullptr;  // null when no font file can be read
     int em = 16, ascent = 13, cell = 16;
     // Pen and brush
     int style = PS_SOLID, width = 1;
@@ -94,6 +104,7 @@ struct GdiObject {
 };
 
 struct DC {
+    bool live = false;
     Surface* surf = nullptr;
     GdiObject *font = nullptr, *pen = nullptr, *brush = nullptr;
     DWORD text = 0, bk = 0xFFFFFF;  // 0xRRGGBB
@@ -103,10 +114,59 @@ struct DC {
     std::vector<DrawnText> texts;
 };
 
+// The handles of one kind, looked up on every drawing call (each object has
+// a `live` flag). Those found lately are kept by a few bits of their
+// address: a frame asks for the same few again and again. Device contexts
+// and GDI objects, made and deleted many times a frame, are kept for reuse
+// once deleted (`make`, `release`); surfaces are freed (`insert`, `erase`).
+template <class T>
+struct LiveSet {
+    std::unordered_set<T*> all;  // live ones, and those kept for reuse
+    std::vector<T*> spare;       // released, for the next make
+    T* recent[64] = {};
+    static size_t slot(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 6) & 63; }
+    bool has(const void* p) {
+        if (!p) return false;
+        T*& r = recent[slot(p)];
+        if (r == p) return r->live;
+        auto it = all.find(static_cast<T*>(const_cast<void*>(p)));
+        if (it == all.end()) return false;
+        r = *it;
+        return r->live;
+    }
+    void insert(T* p) {
+        all.insert(p);
+        p->live = true;
+    }
+    void erase(T* p) {
+        if (recent[slot(p)] == p) recent[slot(p)] = nullptr;
+        all.erase(p);
+    }
+    T* make() {
+        T* p;
+        if (spare.empty()) {
+            p = new T;
+            all.insert(p);
+        } else {
+            p = spare.back();
+            spare.pop_back();
+        }
+        p->live = true;
+        return p;
+    }
+    void release(T* p) {
+        *p = T();  // what it held goes now
+        p->live = false;
+        spare.push_back(p);
+    }
+    auto begin() { return all.begin(); }
+    auto end() { return all.end(); }
+};
+
 struct DrawState {
-    std::unordered_set<Surface*> surfaces;  // looked up on every drawing call
-    std::set<GdiObject*> objects;
-    std::set<DC*> dcs;
+    LiveSet<Surface> surfaces;
+    LiveSet<GdiObject> objects;
+    LiveSet<DC> dcs;
     GdiObject stock[18];
     bool stockReady = false;
     FT_Library ft = nullptr;
@@ -125,10 +185,7 @@ DrawState& ds() {
 DWORD fromColorref(COLORREF c) { return ((DWORD)GetRValue(c) << 16) | ((DWORD)GetGValue(c) << 8) | GetBValue(c); }
 COLORREF toColorref(DWORD c) { return RGB((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF); }
 
-Surface* surfaceOf(SURFHANDLE h) {
-    Surface* s = static_cast<Surface*>(h);
-    return (s && ds().surfaces.count(s)) ? s : nullptr;
-}
+Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
 
 Surface* newSurface(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return nullptr;
@@ -139,16 +196,16 @@ Surface* newSurface(int w, int h) {
 
 DC* dcOf(HDC h) {
     DC* d = reinterpret_cast<DC*>(h);
-    return (d && ds().dcs.count(d)) ? d : nullptr;
+    return ds().dcs.has(d) ? d : nullptr;
 }
 
 GdiObject* objectOf(HGDIOBJ h) {
     GdiObject* o = reinterpret_cast<GdiObject*>(h);
     if (!o) return nullptr;
     DrawState& s = ds();
-    for (GdiObject& st : s.stock)
-        if (o == &st) return s.stockReady && st.kind != Kind::Bitmap ? o : nullptr;
-    return s.objects.count(o) ? o : nullptr;
+    // std::less orders any two pointers.
+    if (!std::less<const GdiObject*>()(o, s.stock) && std::less<const GdiObject*>()(o, s.stock + 18)) return s.stockReady && o->kind != Kind::Bitmap ? o : nullptr;
+    return s.objects.has(o) ? o : nullptr;
 }
 
 void put(Surface* s, int x, int y, DWORD c) {
@@ -177,7 +234,149 @@ int clampCoord(long long v) {
     return (int)std::max(-lim, std::min(lim, v));
 }
 
+// --- Repaints --------------------------------------------------------------------
+// A surface painted again every frame (a cockpit area, the HUD) mostly gets
+// the same drawing calls as the frame before. While it is repainted, its
+// calls are collected instead of drawn. At the end, calls equal to the last
+// repaint's, reading sources that have not changed, onto a surface nobody
+// wrote since, would draw the very pixels it holds: nothing is drawn then.
+// This holds only when the first call covers the whole surface (a clear, a
+// fill or an opaque copy), so that what was there before does not matter.
+// Whatever reads the surface before the end, or writes a surface the calls
+// read, has the collected calls drawn first.
+enum class Paint : unsigned char { Clear, Fill, Line, Text, Blit };
+
+// What a text is drawn with, taken from the device context when it is asked.
+struct TextStyle {
+    FT_Face face = nullptr;
+    int em = 0, ascent = 0, cell = 0, bkMode = TRANSPARENT;
+    DWORD bk = 0, colour = 0;
+};
+
+struct Repaint {
+    Surface* surf = nullptr;  // the surface being repainted, or null
+    bool covers = false;      // the first call covers the whole surface
+    std::vector<unsigned char> calls;  // the first `used` bytes hold the calls
+    size_t used = 0;
+    std::vector<const Surface*> sources;  // the surfaces the calls read
+};
+
+Repaint theRepaint;
+inline Repaint& repaint() { return theRepaint; }
+
+// One call's fields, laid end to end.
+struct CallFields {
+    unsigned char bytes[64];
+    size_t n = 0;
+    template <class T>
+    CallFields& operator<<(const T& x) {
+        static_assert(std::is_trivially_copyable<T>::value, "plain values only");
+        std::memcpy(bytes + n, &x, sizeof x);
+        n += sizeof x;
+        return *this;
+    }
+};
+
+template <class T>
+T getField(const unsigned char*& p) {
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    p += sizeof x;
+    return x;
+}
+
+bool collects(const Surface* s) { return s && repaint().surf == s; }
+
+void fillRect(Surface* s, int l, int t, int r, int b, DWORD c);
+void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w);
+void textRaw(Surface* s, const TextStyle& st, int x, int y, const char* text, int len);
+bool blitRaw(Surface* t, const Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+             BlitMemo* memo);
+
+// Draws the collected calls and ends the repaint.
+void drawCollected() {
+    Repaint& r = repaint();
+    Surface* s = r.surf;
+    r.surf = nullptr;  // from here every call draws
+    if (!s) return;
+    const unsigned char *p = r.calls.data(), *end = p + r.used;
+    while (p < end) {
+        switch ((Paint)*p++) {
+        case Paint::Clear:
+            s->clearDrawn();
+            break;
+        case Paint::Fill: {
+            int l = getField<int>(p), t = getField<int>(p), rr = getField<int>(p), b = getField<int>(p);
+            fillRect(s, l, t, rr, b, getField<DWORD>(p));
+            break;
+        }
+        case Paint::Line: {
+            int x0 = getField<int>(p), y0 = getField<int>(p), x1 = getField<int>(p), y1 = getField<int>(p);
+            DWORD c = getField<DWORD>(p);
+            drawLine(s, x0, y0, x1, y1, c, getField<int>(p));
+            break;
+        }
+        case Paint::Text: {
+            TextStyle st;
+            st.face = getField<FT_Face>(p);
+            st.em = getField<int>(p);
+            st.ascent = getField<int>(p);
+            st.cell = getField<int>(p);
+            st.bkMode = getField<int>(p);
+            st.bk = getField<DWORD>(p);
+            st.colour = getField<DWORD>(p);
+            int x = getField<int>(p), y = getField<int>(p), len = getField<int>(p);
+            textRaw(s, st, x, y, reinterpret_cast<const char*>(p), len);
+            p += len;
+            break;
+        }
+        case Paint::Blit: {
+            const Surface* src = getField<const Surface*>(p);
+            getField<unsigned long long>(p);  // its version, for the comparison
+            int tx = getField<int>(p), ty = getField<int>(p), sx = getField<int>(p), sy = getField<int>(p);
+            int w = getField<int>(p), h = getField<int>(p);
+            blitRaw(s, src, tx, ty, sx, sy, w, h, getField<DWORD>(p), nullptr);
+            break;
+        }
+        }
+    }
+}
+
+// Before s is read: the calls collected for it are drawn.
+void settleRead(const Surface* s) {
+    if (collects(s)) drawCollected();
+}
+
+// Before s is written other than through a collected call: the calls
+// collected for it, or reading it, are drawn.
+void settleWrite(const Surface* s) {
+    Repaint& r = repaint();
+    if (!r.surf || !s) return;
+    if (s == r.surf || std::find(r.sources.begin(), r.sources.end(), s) != r.sources.end()) drawCollected();
+}
+
+// A collected call, its fields and then `more` bytes of text; the first
+// call tells whether the repaint covers the surface.
+void collect(Paint c, bool coversAll, const CallFields& f, const char* more = nullptr, size_t moreLen = 0) {
+    Repaint& r = repaint();
+    if (r.used == 0) r.covers = coversAll;
+    const size_t n = 1 + f.n + moreLen;
+    if (r.used + n > r.calls.size()) r.calls.resize(std::max(2 * r.calls.size(), r.used + n + 256));
+    unsigned char* p = r.calls.data() + r.used;
+    *p = (unsigned char)c;
+    std::memcpy(p + 1, f.bytes, f.n);
+    if (moreLen) std::memcpy(p + 1 + f.n, more, moreLen);
+    r.used += n;
+}
+
 void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
+    if (collects(s)) {
+        CallFields f;
+        f << l << t << r << b << c;
+        collect(Paint::Fill, l <= 0 && t <= 0 && r >= s->w && b >= s->h, f);
+        return;
+    }
+    settleWrite(s);
     l = std::max(l, 0);
     t = std::max(t, 0);
     r = std::min(r, s->w);
@@ -256,34 +455,60 @@ FT_Face faceFor(const std::string& file) {
 }
 
 // Windows font heights: negative = character height (the em), positive = cell
-// height (ascent + descent), 0 = the default.
-void setupFont(GdiObject* o, int height, bool bold, bool italic, const std::string& faceName) {
-    o->kind = Kind::Font;
-    o->file = fontFile(faceName, bold, italic);
-    int cell = height > 0 ? height : (height < 0 ? 0 : 16);
-    FT_Face face = faceFor(o->file);
-    double asc = 0.905, desc = 0.212;  // Arial's proportions of the em
-    if (face && face->units_per_EM) {
-        double upm = face->units_per_EM;
-        TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
-            asc = os2->usWinAscent / upm;
-            desc = os2->usWinDescent / upm;
-        } else {
-            asc = face->ascender / upm;
-            desc = -face->descender / upm;
+// height (ascent + descent), 0 = the default. Worked out once for each
+// request: cockpits make their fonts again every frame.
+void setupFont(GdiObject* o, int height, bool bold, bool italic, const char* faceName) {
+    struct Metrics {
+        FT_Face face;
+        int em, ascent, cell;
+    };
+    using Key = std::tuple<std::string, int, bool, bool>;
+    static std::map<Key, Metrics> made;
+    static const std::pair<const Key, Metrics>* last = nullptr;  // most fonts are the last one again
+    if (last && std::get<1>(last->first) == height && std::get<2>(last->first) == bold &&
+        std::get<3>(last->first) == italic && std::get<0>(last->first) == faceName) {
+        o->kind = Kind::Font;
+        o->face = last->second.face;
+        o->em = last->second.em;
+        o->ascent = last->second.ascent;
+        o->cell = last->second.cell;
+        return;
+    }
+    Key key(faceName, height, bold, italic);
+    auto it = made.find(key);
+    if (it == made.end()) {
+        Metrics m{faceFor(fontFile(faceName, bold, italic)), 0, 0, 0};
+        int cell = height > 0 ? height : (height < 0 ? 0 : 16);
+        double asc = 0.905, desc = 0.212;  // Arial's proportions of the em
+        if (m.face && m.face->units_per_EM) {
+            double upm = m.face->units_per_EM;
+            TT_OS2* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(m.face, FT_SFNT_OS2));
+            if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+                asc = os2->usWinAscent / upm;
+                desc = os2->usWinDescent / upm;
+            } else {
+                asc = m.face->ascender / upm;
+                desc = -m.face->descender / upm;
+            }
         }
+        if (cell > 0) {
+            m.em = std::max(1, (int)std::lround(cell / (asc + desc)));
+            m.cell = cell;
+        } else {
+            m.em = std::min(2000, -height);
+            m.cell = std::max(1, (int)std::lround(m.em * (asc + desc)));
+        }
+        m.em = std::min(m.em, 2000);
+        m.cell = std::min(m.cell, 4000);
+        m.ascent = std::min(m.cell, (int)std::lround(m.em * asc));
+        it = made.emplace(key, m).first;
     }
-    if (cell > 0) {
-        o->em = std::max(1, (int)std::lround(cell / (asc + desc)));
-        o->cell = cell;
-    } else {
-        o->em = std::min(2000, -height);
-        o->cell = std::max(1, (int)std::lround(o->em * (asc + desc)));
-    }
-    o->em = std::min(o->em, 2000);
-    o->cell = std::min(o->cell, 4000);
-    o->ascent = std::min(o->cell, (int)std::lround(o->em * asc));
+    last = &*it;
+    o->kind = Kind::Font;
+    o->face = it->second.face;
+    o->em = it->second.em;
+    o->ascent = it->second.ascent;
+    o->cell = it->second.cell;
 }
 
 void initStock() {
@@ -325,7 +550,7 @@ GdiObject* stockObject(int id) {
 
 bool selectedAnywhere(GdiObject* o) {
     for (DC* d : ds().dcs)
-        if (d->font == o || d->pen == o || d->brush == o) return true;
+        if (d->live && (d->font == o || d->pen == o || d->brush == o)) return true;
     return false;
 }
 
@@ -431,12 +656,12 @@ const Glyph& rendered(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
 }
 
 // Pixel width of a text in a font (sum of advances).
-int textWidth(FT_Face face, const GdiObject* font, const char* text, int len) {
-    GlyphSize* gs = face ? glyphSize(face, font->em) : nullptr;
+int textWidth(FT_Face face, int em, const char* text, int len) {
+    GlyphSize* gs = face ? glyphSize(face, em) : nullptr;
     if (!gs) return 0;
     long long pen = 0;
     for (int i = 0; i < len; i++) {
-        const Glyph& g = measured(face, font->em, gs, (unsigned char)text[i]);
+        const Glyph& g = measured(face, em, gs, (unsigned char)text[i]);
         if (g.measureOk) pen += g.advance;
     }
     return clampCoord(pen / 64);
@@ -519,7 +744,7 @@ void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
 void drawText(DC* d, int x, int y, const char* text, int len) {
     Surface* s = d->surf;
     GdiObject* font = d->font;
-    FT_Face face = font ? faceFor(font->file) : nullptr;
+    FT_Face face = font ? font->face : nullptr;
     if (!face) {
         if (!ds().fontMissingReported) {
             ds().fontMissingReported = true;
@@ -528,16 +753,35 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
         return;
     }
     if (std::abs((long long)x) > (1 << 24) || std::abs((long long)y) > (1 << 24)) return;  // nowhere near
-    if (d->bkMode == OPAQUE)
-        fillRect(s, x, y, clampCoord((long long)x + textWidth(face, font, text, len)), y + font->cell, d->bk);
-    GlyphSize* gs = glyphSize(face, font->em);
+    TextStyle st;
+    st.face = face;
+    st.em = font->em;
+    st.ascent = font->ascent;
+    st.cell = font->cell;
+    st.bkMode = d->bkMode;
+    st.bk = d->bk;
+    st.colour = d->text;
+    if (collects(s)) {
+        CallFields f;
+        f << st.face << st.em << st.ascent << st.cell << st.bkMode << st.bk << st.colour << x << y << len;
+        collect(Paint::Text, false, f, text, (size_t)len);
+        return;
+    }
+    settleWrite(s);
+    textRaw(s, st, x, y, text, len);
+}
+
+void textRaw(Surface* s, const TextStyle& st, int x, int y, const char* text, int len) {
+    if (st.bkMode == OPAQUE)
+        fillRect(s, x, y, clampCoord((long long)x + textWidth(st.face, st.em, text, len)), y + st.cell, st.bk);
+    GlyphSize* gs = glyphSize(st.face, st.em);
     if (!gs) return;
     long pen = (long)x * 64;  // 26.6 fixed point
-    int baseline = y + font->ascent;
+    int baseline = y + st.ascent;
     for (int i = 0; i < len; i++) {
-        const Glyph& g = rendered(face, font->em, gs, (unsigned char)text[i]);
+        const Glyph& g = rendered(st.face, st.em, gs, (unsigned char)text[i]);
         if (!g.renderOk) continue;
-        blendGlyph(s, g, (int)(pen >> 6) + g.left, baseline - g.top, d->text);
+        blendGlyph(s, g, (int)(pen >> 6) + g.left, baseline - g.top, st.colour);
         pen += g.renderAdvance;
     }
 }
@@ -546,6 +790,13 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
 // The line is first clipped to the surface (with a margin for the pen), so
 // far-away end points cost nothing and no coordinate overflows.
 void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w) {
+    if (collects(s)) {
+        CallFields f;
+        f << x0 << y0 << x1 << y1 << c << w;
+        collect(Paint::Line, false, f);
+        return;
+    }
+    settleWrite(s);
     double ax = x0, ay = y0, bx = x1, by = y1;
     double dx = bx - ax, dy = by - ay;
     double lo = 0, hi = 1, m = w + 1;
@@ -697,18 +948,16 @@ std::string modulePath(HINSTANCE h) {
 
 DC* newDC(Surface* s) {
     initStock();
-    DC* d = new DC;
+    DC* d = ds().dcs.make();
     d->surf = s;
     d->font = &ds().stock[13];  // system font
     d->pen = &ds().stock[BLACK_PEN];
     d->brush = &ds().stock[WHITE_BRUSH];
-    ds().dcs.insert(d);
     return d;
 }
 
 void freeDC(DC* d) {
-    ds().dcs.erase(d);
-    delete d;
+    ds().dcs.release(d);
 }
 
 // The HUD's own drawing objects, made once.
@@ -762,6 +1011,7 @@ bool copyLoadedTexture(SURFHANDLE dst, SURFHANDLE tex, int x, int y, int w, int 
     Surface* d = surfaceOf(dst);
     if (!t || !d || t->loaded.size() != t->px.size()) return false;
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > t->w || y + h > t->h || w > d->w || h > d->h) return false;
+    settleWrite(d);
     for (int r = 0; r < h; r++) {
         auto from = t->loaded.begin() + (long)(y + r) * t->w + x;
         std::copy(from, from + w, d->px.begin() + (long)r * d->w);
@@ -771,6 +1021,38 @@ bool copyLoadedTexture(SURFHANDLE dst, SURFHANDLE tex, int x, int y, int w, int 
 }
 
 bool isSurface(SURFHANDLE s) { return surfaceOf(s) != nullptr; }
+
+void beginRepaint(SURFHANDLE surf, bool clearFirst) {
+    drawCollected();  // a repaint still open is drawn as it stands
+    Repaint& r = repaint();
+    r.surf = surfaceOf(surf);
+    r.covers = false;
+    r.used = 0;
+    r.sources.clear();
+    if (r.surf && clearFirst) collect(Paint::Clear, true, CallFields());
+}
+
+bool endRepaint(SURFHANDLE surf, RepaintMemo* memo) {
+    Repaint& r = repaint();
+    Surface* s = surfaceOf(surf);
+    if (!s || r.surf != s) {
+        // Drawn already (something read it) or gone: nothing to keep.
+        if (memo) memo->valid = false;
+        return true;
+    }
+    r.calls.resize(r.used);  // shrinking keeps the capacity
+    if (memo && memo->valid && r.covers && memo->version == s->version && memo->calls == r.calls) {
+        r.surf = nullptr;
+        return false;
+    }
+    drawCollected();
+    if (memo) {
+        memo->calls.swap(r.calls);
+        memo->version = s->version;
+        memo->valid = r.covers;
+    }
+    return true;
+}
 
 bool surfaceSize(SURFHANDLE h, int& w, int& hh) {
     Surface* s = surfaceOf(h);
@@ -783,6 +1065,7 @@ bool surfaceSize(SURFHANDLE h, int& w, int& hh) {
 bool surfacePixel(SURFHANDLE h, int x, int y, DWORD& rgb) {
     Surface* s = surfaceOf(h);
     if (!s || x < 0 || y < 0 || x >= s->w || y >= s->h) return false;
+    settleRead(s);
     rgb = s->px[(size_t)y * s->w + x];
     return true;
 }
@@ -790,6 +1073,7 @@ bool surfacePixel(SURFHANDLE h, int x, int y, DWORD& rgb) {
 bool writePNG(SURFHANDLE h, const std::string& file) {
     Surface* s = surfaceOf(h);
     if (!s || file.empty()) return false;
+    settleRead(s);
     std::vector<unsigned char> buf(s->px.size() * 3);
     for (size_t i = 0; i < s->px.size(); i++) {
         buf[3 * i] = (s->px[i] >> 16) & 0xFF;
@@ -839,7 +1123,9 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
         s.hud = newSurface(s.hudW, s.hudH);
         if (!s.hud) return false;
     }
-    s.hud->clearDrawn();
+    // Cleared and drawn again, unless the frame draws what the last one did.
+    static RepaintMemo memo;
+    beginRepaint(s.hud, true);
     HUDPAINTSPEC hps;
     hps.W = s.hudW;
     hps.H = s.hudH;
@@ -855,6 +1141,7 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
     d->bkMode = TRANSPARENT;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     vs->clbkDrawHUD(mode, &hps, reinterpret_cast<HDC>(d));
+    endRepaint(s.hud, &memo);
     if (frame) {
         frame->surf = s.hud;
         frame->texts = std::move(d->texts);  // the DC goes next
@@ -862,6 +1149,25 @@ bool drawHUD(Vessel* v, HudFrame* frame) {
     freeDC(d);
     return true;
 }
+
+namespace {
+
+// before, the number as "%.*f" writes it, after: a line of the standard HUD,
+// written every frame (to_chars is many times faster than a printf).
+void numberLine(char* line, size_t size, const char* before, double value, int decimals, const char* after) {
+    char number[400];
+    auto r = std::to_chars(number, number + sizeof number - 1, value, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc())
+        std::snprintf(number, sizeof number, "%.*f", decimals, value);
+    else
+        *r.ptr = '\0';
+    size_t n = 0;
+    for (const char* part : {before, (const char*)number, after})
+        for (const char* c = part; *c && n + 1 < size; c++) line[n++] = *c;
+    if (size) line[n] = '\0';
+}
+
+}  // namespace
 
 void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
     DC* d = dcOf(hdc);
@@ -890,9 +1196,9 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
     MoveToEx(hdc, hps->CX, hps->CY - m, nullptr);
     LineTo(hdc, hps->CX, hps->CY + m + 1);
     if (mode == HUD_SURFACE) {
-        std::snprintf(line, sizeof line, "ALT %.0f m", vs->GetAltitude());
+        numberLine(line, sizeof line, "ALT ", vs->GetAltitude(), 0, " m");
         TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
-        std::snprintf(line, sizeof line, "IAS %.0f m/s", vs->GetAirspeed());
+        numberLine(line, sizeof line, "IAS ", vs->GetAirspeed(), 0, " m/s");
         TextOutA(hdc, hps->W - 120, 2, line, (int)std::strlen(line));
         // Horizon line, displaced by the pitch angle
         double pitch = vs->GetPitch() * DEG;
@@ -902,7 +1208,7 @@ void drawStandardHUD(Vessel* v, int mode, const HUDPAINTSPEC* hps, HDC hdc) {
             LineTo(hdc, hps->CX + 4 * m, y);
         }
     } else if (mode == HUD_ORBIT) {
-        std::snprintf(line, sizeof line, "ALT %.1f km", vs->GetAltitude() / 1000.0);
+        numberLine(line, sizeof line, "ALT ", vs->GetAltitude() / 1000.0, 1, " km");
         TextOutA(hdc, 10, 2, line, (int)std::strlen(line));
     }
     d->logText = saved.logText;
@@ -937,6 +1243,10 @@ SURFHANDLE oapiCreateSurface(HBITMAP hBmp, bool release_bmp) {
 void oapiDestroySurface(SURFHANDLE surf) {
     Surface* s = surfaceOf(surf);
     if (!s) return;
+    if (repaint().surf == s)
+        repaint().surf = nullptr;  // its collected calls go with it
+    else
+        settleWrite(s);
     for (DC* d : ds().dcs)
         if (d->surf == s) d->surf = nullptr;
     if (ds().hud == s) ds().hud = nullptr;
@@ -946,7 +1256,10 @@ void oapiDestroySurface(SURFHANDLE surf) {
 
 HDC oapiGetDC(SURFHANDLE surf) {
     Surface* s = surfaceOf(surf);
-    return s ? reinterpret_cast<HDC>(newDC(s)) : nullptr;
+    if (!s) return nullptr;
+    DC* d = newDC(s);
+    d->logText = false;  // only the HUD's texts are kept
+    return reinterpret_cast<HDC>(d);
 }
 
 void oapiReleaseDC(SURFHANDLE, HDC hDC) {
@@ -966,14 +1279,13 @@ bool sim::colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w,
     return true;
 }
 
+namespace sim {
 namespace {
 
-bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck,
-              BlitMemo* memo) {
-    Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
-    if (!t || !s || w_ < 0 || h_ < 0) return false;
-    long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
-    // Clip to the source, then to the target.
+// Clips a copy of a w x h rectangle to the source, then to the target; false
+// when nothing is left of it.
+bool clipBlit(const Surface* t, const Surface* s, long long& tgtx, long long& tgty, long long& srcx, long long& srcy,
+              long long& w, long long& h) {
     if (srcx < 0) { w += srcx; tgtx -= srcx; srcx = 0; }
     if (srcy < 0) { h += srcy; tgty -= srcy; srcy = 0; }
     w = std::min(w, (long long)s->w - srcx);
@@ -982,7 +1294,42 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, i
     if (tgty < 0) { h += tgty; srcy -= tgty; tgty = 0; }
     w = std::min(w, (long long)t->w - tgtx);
     h = std::min(h, (long long)t->h - tgty);
-    if (w <= 0 || h <= 0) return true;
+    return w > 0 && h > 0;
+}
+
+bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+              BlitMemo* memo) {
+    Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
+    if (!t || !s || w < 0 || h < 0) return false;
+    // The same copy again, neither surface written since: nothing to do.
+    const int asked[6] = {tgtx, tgty, srcx, srcy, w, h};
+    const bool collecting = collects(t);
+    if (memo && !collecting && memo->tgt == tgt && memo->src == src && memo->srcVersion == s->version &&
+        memo->tgtVersion == t->version && std::equal(asked, asked + 6, memo->asked) && !collects(s))
+        return true;
+    settleRead(s);
+    if (collecting && collects(t)) {  // still: reading s may have drawn what was collected
+        long long cx = tgtx, cy = tgty, csx = srcx, csy = srcy, cw = w, ch = h;
+        bool all = repaint().used == 0 && ck == SURF_NO_CK && clipBlit(t, s, cx, cy, csx, csy, cw, ch) && cx == 0 &&
+                   cy == 0 && cw == t->w && ch == t->h;
+        CallFields f;
+        f << static_cast<const Surface*>(s) << s->version << tgtx << tgty << srcx << srcy << w << h << ck;
+        collect(Paint::Blit, all, f);
+        Repaint& r = repaint();
+        if (std::find(r.sources.begin(), r.sources.end(), s) == r.sources.end()) r.sources.push_back(s);
+        return true;
+    }
+    settleWrite(t);
+    bool ok = blitRaw(t, s, tgtx, tgty, srcx, srcy, w, h, ck, memo);
+    if (memo) std::copy(asked, asked + 6, memo->asked);
+    return ok;
+}
+
+bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck,
+             BlitMemo* memo) {
+    SURFHANDLE tgt = t, src = const_cast<Surface*>(s);
+    long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
+    if (!clipBlit(t, s, tgtx, tgty, srcx, srcy, w, h)) return true;
     if (ck != SURF_NO_CK) t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
     // A blit within one surface reads the surface as it was before.
     std::vector<uint32_t> copy;
@@ -995,9 +1342,11 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, i
     if (memo && !(memo->tgt == tgt && memo->src == src && memo->tgtx == tgtx && memo->tgty == tgty &&
                   memo->srcx == srcx && memo->srcy == srcy && memo->w == w && memo->h == h)) {
         // Another copy than last time: every row is looked at.
-        *memo = BlitMemo{tgt, src, tgtx, tgty, srcx, srcy, w, h, {}, {}};
+        *memo = BlitMemo{tgt, src, tgtx, tgty, srcx, srcy, w, h, {}, {}, 0, 0, {0, 0, 0, 0, -1, -1}};
         memo->srcRow.assign((size_t)h, 0);
         memo->tgtRow.assign((size_t)h, 0);
+    } else if (memo && memo->srcVersion == s->version && memo->tgtVersion == t->version) {
+        return true;  // neither written since: the target holds the copy
     }
     // A row at a time: cockpits blit whole areas every frame.
     const uint32_t key = ck & 0xFFFFFF;
@@ -1024,10 +1373,15 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx_, int tgty_, int srcx_, i
         for (long long x = 0; x < w; x++)
             if (in[x] != key) out[x] = in[x];
     }
+    if (memo) {
+        memo->srcVersion = s->version;
+        memo->tgtVersion = t->version;
+    }
     return true;
 }
 
 }  // namespace
+}  // namespace sim
 
 bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
     return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
@@ -1054,31 +1408,28 @@ DWORD oapiGetColour(DWORD red, DWORD green, DWORD blue) {
 
 HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
                   DWORD, LPCSTR face) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     char name[64] = {0};
-    if (face) std::snprintf(name, sizeof name, "%s", face);
+    for (size_t i = 0; face && face[i] && i + 1 < sizeof name; i++) name[i] = face[i];
     setupFont(o, std::max(-2000, std::min(2000, height)), weight >= FW_SEMIBOLD, italic != 0,
               name[0] ? name : "Arial");
-    ds().objects.insert(o);
     return reinterpret_cast<HFONT>(o);
 }
 
 HPEN CreatePen(int style, int width, COLORREF colour) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Pen;
     o->style = style;
     o->null = style == PS_NULL;
     o->width = std::max(1, std::min(width, 64));
     o->colour = fromColorref(colour);
-    ds().objects.insert(o);
     return reinterpret_cast<HPEN>(o);
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Brush;
     o->colour = fromColorref(colour);
-    ds().objects.insert(o);
     return reinterpret_cast<HBRUSH>(o);
 }
 
@@ -1101,8 +1452,7 @@ BOOL DeleteObject(HGDIOBJ obj) {
     if (!o) return FALSE;
     if (o->stock) return TRUE;
     if (selectedAnywhere(o)) return FALSE;  // still selected into a device context
-    ds().objects.erase(o);
-    delete o;
+    ds().objects.release(o);
     return TRUE;
 }
 
@@ -1216,9 +1566,8 @@ HBITMAP LoadBitmapA(HINSTANCE hInstance, LPCSTR name) {
         if (!img) img = loadImage(base + ".res/" + res + ext);
     }
     if (!img) return nullptr;
-    GdiObject* o = new GdiObject;
+    GdiObject* o = ds().objects.make();
     o->kind = Kind::Bitmap;
     o->bitmap = std::move(img);
-    ds().objects.insert(o);
     return reinterpret_cast<HBITMAP>(o);
 }

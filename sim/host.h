@@ -306,14 +306,34 @@ bool blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy
 // What one copy of a rectangle between two surfaces, made again and again
 // (a cockpit area every frame), saw the last time: each row's last write in
 // the source and in the target. A row that neither surface has written since
-// still holds what the copy put there, and is passed over.
+// still holds what the copy put there, and is passed over; when neither
+// surface was written at all since, the copy is not looked at again.
 struct BlitMemo {
     SURFHANDLE tgt = nullptr, src = nullptr;
     long long tgtx = 0, tgty = 0, srcx = 0, srcy = 0, w = 0, h = 0;
     std::vector<unsigned long long> srcRow, tgtRow;
+    unsigned long long srcVersion = 0, tgtVersion = 0;  // after the last copy
+    int asked[6] = {0, 0, 0, 0, -1, -1};                 // its position and size as asked
 };
 // blit without a colour key, passing over the rows the memo shows unchanged.
 bool blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, BlitMemo& memo);
+// A surface painted again and again (a cockpit area every frame, the HUD):
+// between beginRepaint and endRepaint its drawing calls are collected, not
+// drawn. endRepaint draws them, unless they are the calls of the last
+// repaint kept in the memo, over sources unchanged, onto a surface nobody
+// wrote since, and the first of them covers the whole surface: its pixels
+// are what the calls would draw then, and are left as they are. Whatever
+// reads the surface meanwhile (a copy from it, a pixel, a PNG), or writes a
+// surface the calls read, has them drawn first. clearFirst starts the
+// repaint with a clear of what was drawn since the last (the HUD).
+struct RepaintMemo {
+    std::vector<unsigned char> calls;
+    unsigned long long version = 0;  // the surface's last write once they were drawn
+    bool valid = false;
+};
+void beginRepaint(SURFHANDLE surf, bool clearFirst = false);
+// True when the calls were drawn now (or before, or the surface went).
+bool endRepaint(SURFHANDLE surf, RepaintMemo* memo);
 // Text drawn with TextOutA on a device context, in drawing order.
 struct DrawnText {
     int x = 0, y = 0;
@@ -345,6 +365,7 @@ struct CockpitArea {
     SURFHANDLE work = nullptr;        // area-sized surface handed to the painter
     SURFHANDLE background = nullptr;  // texture content as registered
     BlitMemo in, out;                 // the painter's surface prepared, and copied back
+    RepaintMemo repaint;              // what the painter drew on its surface last
     enum Shape { None, Sphere, Quad } shape = None;
     VECTOR3 cnt{};
     double rad = 0;

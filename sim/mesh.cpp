@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -55,14 +56,40 @@ size_t leadingInts(const char* s, long* out, size_t max, int base = 10) {
     return n;
 }
 
+// One number as strtod reads it from s (the line ends at stop), where it
+// ends in end (s when there is none). Plain decimals, most of a mesh, go
+// through from_chars, many times faster; what it does not take as strtod
+// would (hex, out of range, a sign after '+') is read by strtod itself.
+double readReal(const char* s, const char* stop, const char*& end) {
+    const char* p = s;
+    while (p < stop && std::isspace((unsigned char)*p)) p++;
+    const bool plus = p < stop && *p == '+';
+    const char* q = p + (plus ? 1 : 0);
+    const char* digits = q + (q < stop && *q == '-' ? 1 : 0);
+    const bool hex = stop - digits >= 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (!hex && !(plus && q < stop && (*q == '+' || *q == '-'))) {
+        double v = 0;
+        auto r = std::from_chars(q, stop, v);
+        if (r.ec == std::errc() && r.ptr != q) {
+            end = r.ptr;
+            return v;
+        }
+    }
+    char* e = nullptr;
+    double v = strtod(s, &e);
+    end = e;
+    return v;
+}
+
 // The same for real numbers; a number that is not finite ends the reading
 // and is flagged, since no mesh value may be one.
 size_t leadingReals(const char* s, double* out, size_t max, bool& notFinite) {
     size_t n = 0;
     notFinite = false;
+    const char* stop = s ? s + std::strlen(s) : nullptr;
     while (s && n < max) {
-        char* end = nullptr;
-        double v = strtod(s, &end);
+        const char* end = nullptr;
+        double v = readReal(s, stop, end);
         if (end == s) break;
         if (!std::isfinite(v)) {
             notFinite = true;

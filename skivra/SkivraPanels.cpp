@@ -1,7 +1,6 @@
 // The Skivra's painted cockpit instruments: propellant bars and digits,
 // scale markers, temperature readouts, radio frequencies, the payload lamp,
 // the crew and cargo lists, the catalogue entry and the cabin air reserve.
-#include <cstdio>
 #include <cstring>
 
 #include "skivra/Skivra.h"
@@ -84,7 +83,7 @@ void Skivra::PaintTankBar(int id, SURFHANDLE surf) {
 
 void Skivra::PaintTankDigits(int id, SURFHANDLE surf) {
     char text[16];
-    std::snprintf(text, sizeof text, "%05d", Pixels(GetPropellantMass(this->*TankOf(id).handle) + 0.5));
+    spaceplane::FormatPadded(text, sizeof text, Pixels(GetPropellantMass(this->*TankOf(id).handle) + 0.5), 5);
     spaceplane::PanelText(surf, 20).Write(20, 0, text, kTextGreen);
 }
 
@@ -110,7 +109,7 @@ void Skivra::PaintTemperatures(int, SURFHANDLE surf) {
     spaceplane::PanelText text(surf, 18);
     for (const auto& r : readouts) {
         char digits[16];
-        std::snprintf(digits, sizeof digits, "%05d", Pixels(r.t - 273));
+        spaceplane::FormatPadded(digits, sizeof digits, Pixels(r.t - 273), 5);
         text.Write(r.x, r.y, digits, TemperatureColour(r.t));
     }
 }
@@ -118,7 +117,7 @@ void Skivra::PaintTemperatures(int, SURFHANDLE surf) {
 void Skivra::PaintFrequency(int id, SURFHANDLE surf) {
     DWORD receiver = id == kNav0Frequency ? 0 : 1;
     char text[32];
-    std::snprintf(text, sizeof text, "%0.2f", GetNavRecvFreq(receiver));
+    spaceplane::FormatFixed(text, sizeof text, GetNavRecvFreq(receiver), 2);
     spaceplane::PanelText(surf, 40).Write(50, 0, text, kTextGreen);
 }
 
@@ -135,7 +134,11 @@ void Skivra::PaintCrewList(int, SURFHANDLE surf) {
     for (int i = 0; i < 5; i++) {
         char shortName[24], name[40], function[24];
         Cut(shortName, crew.MemberName(i), 20);
-        std::snprintf(name, sizeof name, "%s%s", shortName, crew.MemberPulse(i) == 0 ? "(DECEASED)" : "");
+        spaceplane::CopyText(name, sizeof name, shortName);
+        if (crew.MemberPulse(i) == 0) {
+            const size_t n = std::strlen(name);
+            spaceplane::CopyText(name + n, sizeof name - n, "(DECEASED)");
+        }
         Cut(function, crew.MemberFunction(i), 20);
         int y = 25 * i;
         if (i == selectedCrew) {
@@ -183,7 +186,7 @@ void Skivra::PaintCabinAir(int, SURFHANDLE surf) {
     char text[32];
     double days = 0;
     if (CabinAirDays(days))
-        std::snprintf(text, sizeof text, "%0.2f", days);
+        spaceplane::FormatFixed(text, sizeof text, days, 2);
     else
         spaceplane::CopyText(text, sizeof text, "----");
     spaceplane::PanelText(surf, 18).Write(41 - 7 * (int)std::strlen(text), 0, text, kTextGrey);

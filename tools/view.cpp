@@ -3,12 +3,16 @@
 // fixed-function GL.
 #include "tools/view.h"
 
+// The GL headers give the types and constants; the library itself is opened
+// when the first view is drawn (below).
 #include <GL/gl.h>
 #include <GL/osmesa.h>
+#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -17,6 +21,78 @@
 
 namespace orlaq {
 namespace {
+
+// Mesa's offscreen renderer is not linked but opened when the first view is
+// drawn: loading it, with the LLVM it pulls in, costs tens of milliseconds
+// at every start of the runner, and most runs draw no view.
+//
+// Each GL and OSMesa function the views call is an object of the same name
+// here. Unqualified calls in this file find it before the global
+// declaration, and as it is an object, argument-dependent lookup does not
+// bring the global one back (an OSMesaContext argument would). It calls the
+// library's function once that is resolved.
+struct MesaFunction {
+    const char* name;
+    void (*address)() = nullptr;
+};
+
+template <class F>
+struct Mesa;
+template <class R, class... A>
+struct Mesa<R (*)(A...)> : MesaFunction {
+    explicit Mesa(const char* n) : MesaFunction{n} {}
+    R operator()(A... a) const { return reinterpret_cast<R (*)(A...)>(address)(a...); }
+};
+
+#define ORLAQ_MESA_FUNCTIONS(X)                                                                         \
+    X(OSMesaCreateContextExt) X(OSMesaMakeCurrent) X(OSMesaDestroyContext)                              \
+    X(glBegin) X(glBindTexture) X(glBlendFunc) X(glClear) X(glClearColor) X(glColor4f)                  \
+    X(glColorMaterial) X(glDeleteTextures) X(glDepthMask) X(glDisable) X(glEnable) X(glEnd) X(glFinish) \
+    X(glFrustum) X(glGenTextures) X(glLightModelfv) X(glLightModeli) X(glLightfv) X(glLoadIdentity)     \
+    X(glLoadMatrixd) X(glMatrixMode) X(glNormal3d) X(glPixelStorei) X(glTexCoord2f) X(glTexEnvi)        \
+    X(glTexImage2D) X(glTexParameteri) X(glVertex3d) X(glViewport)
+#define ORLAQ_MESA_DEFINE(f) Mesa<decltype(&::f)> f(#f);
+#define ORLAQ_MESA_ENTRY(f) &f,
+ORLAQ_MESA_FUNCTIONS(ORLAQ_MESA_DEFINE)
+MesaFunction* const kMesaFunctions[] = {ORLAQ_MESA_FUNCTIONS(ORLAQ_MESA_ENTRY)};
+#undef ORLAQ_MESA_ENTRY
+#undef ORLAQ_MESA_DEFINE
+#undef ORLAQ_MESA_FUNCTIONS
+
+// Opens the library and resolves every function in the table, the first
+// time only: the OSMesa functions from the library, the GL ones through
+// OSMesaGetProcAddress (or from the library when it has no answer). Empty
+// when all is there, else what is missing. The library stays loaded for the
+// life of the process.
+const std::string& LoadMesa() {
+    static const std::string missing = []() -> std::string {
+        const char* const names[] = {"libOSMesa.so.8", "libOSMesa.so"};
+        void* lib = nullptr;
+        const char* opened = nullptr;
+        std::string why;
+        for (const char* name : names) {
+            if ((lib = dlopen(name, RTLD_NOW | RTLD_LOCAL))) {
+                opened = name;
+                break;
+            }
+            const char* e = dlerror();
+            if (why.empty() && e) why = e;
+        }
+        if (!lib)
+            return "cannot load Mesa's offscreen renderer libOSMesa.so.8 (package libosmesa6)" +
+                   (why.empty() ? "" : ": " + why);
+        auto getProc = reinterpret_cast<OSMESAproc (*)(const char*)>(dlsym(lib, "OSMesaGetProcAddress"));
+        for (MesaFunction* f : kMesaFunctions) {
+            void (*address)() = nullptr;
+            if (getProc && std::strncmp(f->name, "gl", 2) == 0) address = getProc(f->name);
+            if (!address) address = reinterpret_cast<void (*)()>(dlsym(lib, f->name));
+            if (!address) return std::string(opened) + " has no function " + f->name;
+            f->address = address;
+        }
+        return std::string();
+    }();
+    return missing;
+}
 
 const double kFieldOfView = 30 * PI / 180;         // vertical, from outside
 const DWORD kNoTexture = (DWORD)-1;
@@ -287,6 +363,10 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
 
     const int w = settings.width, h = settings.height;
     std::vector<unsigned char> buffer((size_t)w * h * 4);
+    if (!LoadMesa().empty()) {
+        error = LoadMesa();
+        return false;
+    }
     OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
     if (!ctx) {
         error = "no offscreen GL context (OSMesa)";

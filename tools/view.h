@@ -31,7 +31,8 @@ struct ViewSettings {
 // With settings.cockpit the vessel's meshes shown in cockpit view are drawn
 // instead, from the cockpit camera (the offset and default direction the
 // vessel set), as the pilot sees them.
-// False, with the reason in error, when nothing could be drawn or the file
+// False, with the reason in error, when nothing could be drawn, Mesa's
+// offscreen renderer (opened on the first call) cannot be loaded, or the file
 // not written.
 bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string& pngFile, std::string& error);
 

@@ -171,6 +171,40 @@ TEST(IoMesh, LoaderVariants) {
     EXPECT_FLOAT_EQ(-1.0f, v[0].nz);  // this one faces -z
 }
 
+// Vertex numbers are read as the C library reads them, whatever their form:
+// signs, exponents, hex, tabs, and where a number ends.
+TEST(IoMesh, VertexNumbersInEveryFormTheCLibraryReads) {
+    struct Case {
+        const char* line;
+        bool read;
+        float x, y, z;
+    } cases[] = {
+        {"+1.5 -2e3 .25", true, 1.5f, -2000.0f, 0.25f},
+        {"0x1p3\t-0X10 +0x.8", true, 8.0f, -16.0f, 0.5f},
+        {"1e-320 -0 5.", true, 0.0f, -0.0f, 5.0f},  // a denormal double, as a float 0
+        {"7 8 9abc", true, 7.0f, 8.0f, 9.0f},
+        {"1.5e 2 3", false, 0, 0, 0},  // "1.5" ends before the e, and "e" ends the line: no y, z
+        {"+-1 0 0", false, 0, 0, 0},   // a sign after '+' is no number
+    };
+    for (const Case& c : cases) {
+        sim::Mesh m;
+        std::string error;
+        std::string text = std::string("MSHX1\nGROUPS 1\nGEOM 3 1\n") + c.line + "\n1 0 0\n0 1 0\n0 1 2\n";
+        bool ok = sim::parseMesh(split(text), m, error);
+        ASSERT_EQ(c.read, ok) << c.line << ": " << error;
+        if (!ok) continue;
+        const NTVERTEX& v = m.groups[0].Vtx[0];
+        EXPECT_FLOAT_EQ(c.x, v.x) << c.line;
+        EXPECT_FLOAT_EQ(c.y, v.y) << c.line;
+        EXPECT_FLOAT_EQ(c.z, v.z) << c.line;
+    }
+    // Infinity is no vertex value.
+    sim::Mesh m;
+    std::string error;
+    EXPECT_FALSE(sim::parseMesh(split("MSHX1\nGROUPS 1\nGEOM 3 1\n1e400 0 0\n1 0 0\n0 1 0\n0 1 2\n"), m, error));
+    EXPECT_NE(error.find("not a finite"), std::string::npos) << error;
+}
+
 TEST(IoMesh, MalformedFilesAreRefusedWithTheLine) {
     const std::string tri = "GEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 2\n";
     struct Case {

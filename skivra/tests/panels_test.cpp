@@ -184,7 +184,8 @@ TEST_F(SkivraPanelsTest, TemperatureReadoutsChangeColourAtTheirThresholds) {
     Load(v);
     const struct {
         double wing, top, shield, fuselage;
-    } rounds[] = {{1350, 1351, 1199, 1200}, {1351, 1199, 1200, 1350}, {1199, 1200, 1350, 1351}};
+    } rounds[] = {{1350, 1351, 1199, 1200}, {1351, 1199, 1200, 1350}, {1199, 1200, 1350, 1351},
+                  {200, 272.5, 100000, 1}};  // below 0 C the digits carry a minus sign
     for (const auto& r : rounds) {
         s->wingTemp = r.wing;
         s->topTemp = r.top;
