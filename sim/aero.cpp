@@ -140,7 +140,11 @@ void thrust(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M) {
 void aerodynamics(Vessel* v, VESSEL* vs, const Air& a, VECTOR3& F, VECTOR3& M) {
     v->surfaceDrag = 0;
     if (!(a.rho > 0)) {
-        for (auto& af : v->airfoils) af->lift = af->drag = af->moment = 0;
+        for (auto& af : v->airfoils) {
+            setChanged(af->lift, 0);
+            setChanged(af->drag, 0);
+            setChanged(af->moment, 0);
+        }
         return;
     }
     VECTOR3 dragDir = -a.dir;

@@ -170,15 +170,17 @@ struct ExhaustStream {
     bool hasSpec = false;
 };
 
+// The results come first: a step without air clears them and the lift is
+// asked for again, which then reads one cache line of each airfoil.
 struct Airfoil : Pooled<Airfoil> {
+    // Results of the last evaluation
+    double lift = 0, drag = 0, moment = 0;
     AIRFOIL_ORIENTATION align = LIFT_VERTICAL;
     VECTOR3 ref{};
     AirfoilCoeffFuncEx cfEx = nullptr;
     AirfoilCoeffFunc cf = nullptr;
     void* context = nullptr;
     double c = 0, S = 0, A = 0;
-    // Results of the last evaluation
-    double lift = 0, drag = 0, moment = 0;
 };
 
 struct ControlSurface : Pooled<ControlSurface> {
@@ -196,10 +198,12 @@ struct DragElement {
     VECTOR3 ref{};
 };
 
-struct Dock {
-    VECTOR3 pos{}, dir{}, rot{};
+// Every step asks each vessel's ports for their mates: the mate comes first,
+// and ports come from blocks of their own.
+struct Dock : Pooled<Dock> {
     Vessel* mate = nullptr;
     int mateIndex = -1;
+    VECTOR3 pos{}, dir{}, rot{};
 };
 
 struct Attachment : Pooled<Attachment> {
