@@ -96,8 +96,32 @@ private:
     void RederiveOwnMass();
     void TurnSlotMesh(int slot, VISHANDLE vis) const;
     void ListCatalogue();
+    void ForgetSlots();  // the doors and the mass count below are no longer known
     bool FindNearestCargo(OBJHANDLE& found, char* className, int classSize, double& mass) const;
     void MakeReleaseName(int slot, char* name, int size) const;
     bool ReleaseOnGround(int slot, const char* name, const char* className);
     bool ReleaseInFlight(int slot, const char* name, const char* className);
+
+    // Forgets what the per-step calls keep of the slots when a member that
+    // writes the slots starts and again when it ends, so that a per-step call
+    // made from within it, or after it, reads them afresh.
+    class SlotsChange {
+    public:
+        explicit SlotsChange(UcgoCargo& c) : cargo(c) { cargo.ForgetSlots(); }
+        ~SlotsChange() { cargo.ForgetSlots(); }
+        SlotsChange(const SlotsChange&) = delete;
+        SlotsChange& operator=(const SlotsChange&) = delete;
+
+    private:
+        UcgoCargo& cargo;
+    };
+
+    // What the calls of every step (SetSlotsOpen for all slots,
+    // ApplyCargoMass) keep of the slots, so that they do not read all 40
+    // again while nothing changed them: every door stands at doorsAll (-1:
+    // not known), and cargoMass and loadedCount count the slots as they are
+    // (massCounted). The slots are changed through the members above, and
+    // each that writes them forgets both.
+    int32_t doorsAll = -1;
+    bool massCounted = false;
 };

@@ -49,6 +49,7 @@ const char* UcgoCargo::SelectNextCatalogueCargo() {
 }
 
 int UcgoCargo::AddCatalogueCargo(int slot) {
+    SlotsChange change(*this);
     if (slot < kAnySlot || slot >= kSlotCount || !installed) return kCargoNone;
     if (catalogueCursor < 0 || catalogueCursor >= catalogueCount) return kCargoNone;
     if (slot == kAnySlot) {

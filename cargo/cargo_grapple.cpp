@@ -56,6 +56,7 @@ bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSiz
 }
 
 int UcgoCargo::GrappleCargo(int slot) {
+    SlotsChange change(*this);
     if (!installed) return kCargoBadConfig;
     if (slot < kAnySlot || slot >= kSlotCount || !vessel || !vesselHandle) return kCargoBadConfig;
     if (slot == kAnySlot) {
@@ -161,6 +162,7 @@ bool UcgoCargo::ReleaseInFlight(int slot, const char* name, const char* classNam
 }
 
 int UcgoCargo::ReleaseCargo(int slot) {
+    SlotsChange change(*this);
     if (slot < kAnySlot || slot >= kSlotCount || !installed || !vessel || !vesselHandle) return 0;
     RederiveOwnMass();
     if (slot == kAnySlot) {

@@ -41,7 +41,8 @@ void UcgoCargo::RederiveOwnMass() {
 void UcgoCargo::ApplyCargoMass() {
     if (!installed || !vessel) return;
     ownMass = vessel->GetEmptyMass();
-    RecountMass();
+    if (!massCounted) RecountMass();
+    massCounted = true;
     SetVesselMass();
 }
 
@@ -64,6 +65,7 @@ void UcgoCargo::UnloadSlot(int slot) {
 }
 
 int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
+    SlotsChange change(*this);
     if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
         return kCargoNone;
     RederiveOwnMass();

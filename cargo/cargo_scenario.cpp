@@ -36,6 +36,7 @@ void UcgoCargo::SaveCargoToScenario(FILEHANDLE scn) const {
 }
 
 int UcgoCargo::LoadCargoFromScenarioLine(const char* line) {
+    SlotsChange change(*this);
     if (!installed || setupState != slotsDeclared || !line) return 0;
     const char* p = std::strstr(line, "UCGO @@");
     if (!p) return 0;

@@ -49,6 +49,7 @@ void UcgoCargo::ResetSlot(int slot) {
 }
 
 int UcgoCargo::Init(OBJHANDLE handle) {
+    SlotsChange change(*this);
     for (int i = 0; i < kSlotCount; ++i) ResetSlot(i);
     FILE* marker = ucgo::OpenHostFile(kInstallMarker, "r");
     installed = marker ? 1 : 0;
@@ -83,6 +84,7 @@ int UcgoCargo::Init(OBJHANDLE handle) {
 }
 
 void UcgoCargo::DeclareCargoSlot(int slot, VECTOR3 position, VECTOR3 rotation) {
+    SlotsChange change(*this);
     if (slot < 0 || slot >= kSlotCount || !installed) return;
     if (setupState != initialised && setupState != slotsDeclared) {
         installed = 0;
@@ -130,10 +132,18 @@ void UcgoCargo::SetSlotsOpen(int state, int slot) {
     if (!installed || (state != 0 && state != 1) || slot < kAnySlot || slot >= kSlotCount) return;
     if (slot >= 0) {
         slots[slot].doorOpen = state;
+        doorsAll = -1;
         return;
     }
+    if (doorsAll == state) return;  // every door stands so already
     for (int i = 0; i < kSlotCount; ++i)
         if (slots[i].doorOpen != state) slots[i].doorOpen = state;
+    doorsAll = state;
+}
+
+void UcgoCargo::ForgetSlots() {
+    doorsAll = -1;
+    massCounted = false;
 }
 
 const char* UcgoCargo::GetSlotCargoDescription(int slot) {

@@ -21,6 +21,11 @@ Vessel* selfOf(const VESSEL* vs);
 // takes it).
 bool requestDelete(Vessel* v, Vessel* next = nullptr);
 
+// Asks for the heap to be backed by huge pages, for what it has grown by
+// since the last call (heap.cpp). A step calls it for large worlds, whose
+// records span more pages than address translation caches hold.
+void adviseHeapPages();
+
 // Euler angles (AROT) of a rotation matrix and back.
 VECTOR3 eulerOf(const MATRIX3& m);
 MATRIX3 rotationOf(const VECTOR3& arot);

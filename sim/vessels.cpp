@@ -84,6 +84,11 @@ void applyGenericCaps(Vessel* v, const ClassConfig& cfg) {
         if (!mesh->empty()) vs->AddMesh(mesh->c_str());
 }
 
+// From this many vessels a world's records span more pages than the
+// processor's address translation caches cover (a few megabytes of 4 KiB
+// pages): the step asks for huge pages.
+constexpr size_t kManyVessels = 100;
+
 // The vessels docked to v, directly or through others, v first, into g.
 void dockedGroup(Vessel* v, std::vector<Vessel*>& g) {
     g.assign(1, v);
@@ -323,6 +328,7 @@ void step(double dt) {
     World& w = world();
     if (!(dt >= 0)) dt = 0;
     CallbackScope scope;
+    if (w.vessels.size() >= kManyVessels) adviseHeapPages();
     // The pilot's controls and the autopilots set this step's levels first.
     pilotFrame(dt);
     for (const auto& p : w.vessels)

@@ -229,10 +229,13 @@ struct AnimComponent : Pooled<AnimComponent> {
     AnimComponent* parent = nullptr;
 };
 
+// A step sets and reads the state, after checking that the animation is not
+// deleted: the two lie side by side, in one cache line.
 struct Animation : Pooled<Animation> {
-    double defState = 0, state = 0;
-    std::vector<std::unique_ptr<AnimComponent>> components;
+    double state = 0;
     bool deleted = false;
+    double defState = 0;
+    std::vector<std::unique_ptr<AnimComponent>> components;
 };
 
 // One call of a vessel operation, for tests that check the order of calls.

@@ -56,6 +56,42 @@ TEST_F(CargoTest, SettersKeepTheirRanges) {
     for (const CargoSlot& s : c.slots) EXPECT_EQ(s.doorOpen, 0);
 }
 
+// The calls of every step (all doors, the cargo mass) keep what they found of
+// the slots: whatever changes a slot between steps is seen by the next step.
+TEST_F(CargoTest, EachStepSeesWhatChangedTheSlotsSinceTheLast) {
+    ASSERT_TRUE(MakeHauler(false));
+    UcgoCargo& c = Cargo();
+    auto stepMass = [&] {
+        sim::step(0.02);  // the hauler opens nothing and applies its cargo mass
+        return hauler->iface->GetEmptyMass();
+    };
+    c.SetSlotsOpen(1, -1);
+    EXPECT_EQ(stepMass(), kOwnMass);
+
+    // A door closed alone, or by a scenario line, opens again with all.
+    c.SetSlotsOpen(0, 3);
+    c.SetSlotsOpen(1, -1);
+    EXPECT_EQ(c.slots[3].doorOpen, 1);
+    ASSERT_EQ(c.LoadCargoFromScenarioLine("UCGO @@5,0,0,0,"), 1);
+    c.SetSlotsOpen(1, -1);
+    EXPECT_EQ(c.slots[5].doorOpen, 1);
+    c.SetSlotsOpen(0, -1);
+    ASSERT_EQ(c.LoadCargoFromScenarioLine("UCGO @@5,1,0,0,"), 1);
+    c.SetSlotsOpen(0, -1);
+    EXPECT_EQ(c.slots[5].doorOpen, 0);
+    c.SetSlotsOpen(1, -1);
+
+    // Cargo loaded, filled in by a scenario line or released counts from the next step on.
+    ASSERT_EQ(c.LoadCargoInSlot("Crate", 0), UcgoCargo::kCargoDone);
+    EXPECT_EQ(stepMass(), kOwnMass + 500);
+    ASSERT_EQ(c.LoadCargoFromScenarioLine("UCGO @@1,1,1,250,FuelDrum,"), 1);
+    EXPECT_EQ(stepMass(), kOwnMass + 750);
+    EXPECT_EQ(c.loadedCount, 2);
+    ASSERT_EQ(c.ReleaseCargo(0), 1);
+    EXPECT_EQ(stepMass(), kOwnMass + 250);
+    EXPECT_EQ(c.loadedCount, 1);
+}
+
 struct LoadCase {
     const char* name;
     int slot;
