@@ -188,10 +188,12 @@ void BM_SkivraOverQuorvane(benchmark::State& state) {
 BENCHMARK(BM_SkivraOverQuorvane)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A Skivra's HUD frame (the runner's: the focus vessel's HUD on an 800 x 600
-// surface) against its step, in the runway scenario.
-void BM_SkivraHudOverStep(benchmark::State& state) {
+// surface) against its step: on the runway (the same HUD every frame) and on
+// a hot entry (its numbers change as it falls).
+void BM_SkivraHudOverStep(benchmark::State& state, const char* scenario) {
     sim::resetWorld(ORLAQ_ROOT);
-    if (!sim::loadScenario(std::string(ORLAQ_ROOT) + "/Scenarios/Orlaq/SkivraRunway.scn") || !sim::world().focus) {
+    if (!sim::loadScenario(std::string(ORLAQ_ROOT) + "/Scenarios/Orlaq/" + scenario + ".scn") ||
+        !sim::world().focus) {
         state.SkipWithError("scenario did not load");
         return;
     }
@@ -214,10 +216,9 @@ void BM_SkivraHudOverStep(benchmark::State& state) {
     state.counters["ratio"] = hud / step;
     sim::resetWorld(ORLAQ_ROOT);
 }
-BENCHMARK(BM_SkivraHudOverStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SkivraHudOverStep, runway, "SkivraRunway")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SkivraHudOverStep, hot_entry, "SkivraHotEntry")->Unit(benchmark::kMicrosecond);
 
-// The bundled runway scenario through the runner at dt 0.02 for 120 s of
-// simulated time, HUD drawn each frame: how many times faster than real time.
 // The process's own processor time: on a shared machine the wall clock also
 // counts the time other processes held the core.
 double cpuSeconds() {
@@ -225,6 +226,9 @@ double cpuSeconds() {
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return (double)t.tv_sec + t.tv_nsec * 1e-9;
 }
+
+// The bundled runway scenario through the runner at dt 0.02 for 120 s of
+// simulated time, HUD drawn each frame: how many times faster than real time.
 
 void BM_RunwayThroughRunner(benchmark::State& state) {
     const double simulated = 120;

@@ -115,6 +115,33 @@ TEST_F(Cockpit, RedrawFlagsDecideWhenAreasArePainted) {
     EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}, {14, PANEL_REDRAW_USER}}));
 }
 
+// A painter that deletes its own vessel: the areas after it in the frame
+// are not asked, and the vessel is gone once the frame is painted.
+TEST_F(Cockpit, AVesselDeletedByItsPainterIsNotAskedAgain) {
+    tv->loadVC = [this](int) {
+        for (int id : {38, 39})
+            oapiVCRegisterArea(id, _R(10, 10, 30, 20), PANEL_REDRAW_ALWAYS, PANEL_MOUSE_IGNORE, PANEL_MAP_BGONREQUEST,
+                               tex);
+        return true;
+    };
+    bool deleteNow = false;
+    OBJHANDLE h = v;
+    tv->redraw = [&](int id, int event, SURFHANDLE) {
+        redraws.push_back({id, event});
+        if (deleteNow && id == 38) oapiDeleteVessel(h);
+        return false;
+    };
+    ASSERT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, 0));
+    redraws.clear();
+    deleteNow = true;
+    sim::cockpitFrame();
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}}));
+    EXPECT_EQ(sim::world().fromHandle(h), nullptr);
+    EXPECT_EQ(sim::world().vessels.size(), 0u);
+    sim::cockpitFrame();  // nobody's cockpit: nothing asked
+    EXPECT_EQ(redraws.size(), 1u);
+}
+
 TEST_F(Cockpit, MouseEventsReachOnlyAreasThatAskForThem) {
     sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
     EXPECT_TRUE(sim::cockpitMouse(11, PANEL_MOUSE_LBDOWN, _V(0.25, 0.75, 0)));

@@ -3,14 +3,13 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/host.h"
 #include "tests/support/ScenarioText.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempFolder.h"
-#include "tools/runner.h"
 
 namespace {
 
@@ -26,15 +25,10 @@ protected:
     // Runs a scenario (a file) with a script; returns the saved scenario.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
                     const std::string& saveAs) {
-        std::string scriptFile = dir.write("script.txt", script);
-        std::string saved = dir.file(saveAs);
-        std::ostringstream out, err;
-        int rc = orlaq::runCommandLine({"run", scenario, "--script", scriptFile, "--until", until, "--save", saved,
-                                        "--out", dir.path()},
-                                       out, err);
-        EXPECT_EQ(rc, 0) << out.str() << err.str();
-        output = out.str();
-        return FileText(saved);
+        ScriptRun run = RunScript(scenario, script, until, dir.path(), saveAs);
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        output = run.output;
+        return run.saved;
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {

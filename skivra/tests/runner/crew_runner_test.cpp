@@ -3,16 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/host.h"
 #include "skivra/Skivra.h"
 #include "tests/support/ScenarioText.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempFolder.h"
-#include "tools/runner.h"
 
 namespace {
 
@@ -31,18 +29,13 @@ protected:
     // and `errors`, the exit status to `status`.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
                     const std::string& dt = "0.02") {
-        std::string scriptFile = dir + "/script.txt";
-        std::ofstream(scriptFile) << script;
-        std::string saved = dir + "/saved" + std::to_string(++runs) + ".scn";
         std::string path = scenario[0] == '/' ? scenario : root + "/Scenarios/Orlaq/" + scenario;
-        std::ostringstream out, err;
-        status = orlaq::runCommandLine({"run", path, "--script", scriptFile, "--until", until, "--dt", dt, "--save",
-                                        saved, "--out", dir},
-                                       out, err);
-        output = out.str();
-        errors = err.str();
-        lastSaved = saved;
-        return FileText(saved);
+        ScriptRun run = RunScript(path, script, until, dir, "saved" + std::to_string(++runs) + ".scn", {"--dt", dt});
+        status = run.status;
+        output = run.output;
+        errors = run.errors;
+        lastSaved = run.savedFile;
+        return run.saved;
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {

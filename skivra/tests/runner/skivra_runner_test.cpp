@@ -2,15 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "sim/host.h"
 #include "tests/support/ScenarioText.h"
+#include "tests/support/ScriptRun.h"
 #include "tests/support/TempFolder.h"
-#include "tools/runner.h"
 
 namespace {
 
@@ -26,16 +24,10 @@ protected:
 
     // Runs a bundled scenario with a script; returns the saved scenario.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until) {
-        std::string scriptFile = dir + "/script.txt";
-        std::ofstream(scriptFile) << script;
-        std::string saved = dir + "/saved.scn";
-        std::ostringstream out, err;
-        int rc = orlaq::runCommandLine({"run", root + "/Scenarios/Orlaq/" + scenario, "--script", scriptFile,
-                                        "--until", until, "--save", saved, "--out", dir},
-                                       out, err);
-        EXPECT_EQ(rc, 0) << out.str() << err.str();
-        output = out.str();
-        return FileText(saved);
+        ScriptRun run = RunScript(root + "/Scenarios/Orlaq/" + scenario, script, until, dir);
+        EXPECT_EQ(run.status, 0) << run.output << run.errors;
+        output = run.output;
+        return run.saved;
     }
 
     static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
