@@ -21,8 +21,8 @@ Vessel* selfOf(const VESSEL* vs);
 // takes it).
 bool requestDelete(Vessel* v, Vessel* next = nullptr);
 
-// Asks for the heap to be backed by huge pages, for what it has grown by
-// since the last call (heap.cpp). A step calls it for large worlds, whose
+// Asks for the heap to be backed by huge pages, again whenever its size
+// changed since the last call (heap.cpp). A step calls it for large worlds, whose
 // records span more pages than address translation caches hold.
 void adviseHeapPages();
 

@@ -8,7 +8,7 @@
 // the same heap takes a few dozen translations.
 //
 // The heap is asked for huge pages (Linux transparent huge pages) once the
-// world is large, and again for what it has grown by since. Where huge pages
+// world is large, and again whenever it has grown or shrunk since. Where huge pages
 // are off or not known, the calls fail and nothing changes: what a vessel
 // holds and how it moves are the same either way.
 #include <sys/mman.h>
@@ -52,17 +52,20 @@ uintptr_t heapStart() {
 void adviseHeapPages() {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     static const uintptr_t start = heapStart();
-    static uintptr_t advised = (start + kHugePage - 1) & ~(kHugePage - 1);  // the whole huge pages done
+    static uintptr_t seen = 0;  // the break when last asked
     if (!start) return;
-    // The break is the heap's end; below the first huge page boundary past
-    // what was advised, there is nothing new to ask for.
-    const uintptr_t top = reinterpret_cast<uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
-    if (top <= advised) return;
-    void* from = reinterpret_cast<void*>(advised);
-    const size_t size = top - advised;
+    // The break is the heap's end. It moves as the heap grows, and back when
+    // the heap gives memory back (a world closed); what grows again after
+    // that is new memory, not yet asked for. So the whole heap is asked for
+    // whenever the break moved; pages already huge are left as they are.
+    const uintptr_t brk = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (brk == seen) return;
+    seen = brk;
+    const uintptr_t from = (start + kHugePage - 1) & ~(kHugePage - 1), top = brk & ~(kHugePage - 1);
+    if (top <= from) return;
+    void* at = reinterpret_cast<void*>(from);
     // For pages still to come, then for those the heap holds already.
-    if (madvise(from, size, MADV_HUGEPAGE) == 0) madvise(from, size, MADV_COLLAPSE);
-    advised = top;
+    if (madvise(at, top - from, MADV_HUGEPAGE) == 0) madvise(at, top - from, MADV_COLLAPSE);
 #endif
 }
 
