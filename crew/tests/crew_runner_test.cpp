@@ -1,9 +1,7 @@
 // A crew session through the runner: EVA, an action area activated from the
 // script and by the figure's key, a walk back in and the saved scenario.
-#include <sstream>
-
 #include "crew_fixture.h"
-#include "tools/runner.h"
+#include "tests/support/ScriptRun.h"
 
 namespace crewtest {
 namespace {
@@ -16,25 +14,21 @@ TEST_F(CrewRunner, EvaActionAndReturn) {
               "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
               "  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW -Toma_Brisk-15-70-45\nEND\n"
               "END_SHIPS\n");
-    WriteFile("script.txt",
-              "1 key 18\n"                                 // E: Oren Vale out
-              "2 focus UMmu_Capt-Oren_Vale\n"
-              "3 place UMmu_Capt-Oren_Vale Alpha 0 0 -6\n"
-              "3.5 key 30\n"                               // A: the area he stands in
-              "4 place UMmu_Capt-Oren_Vale Alpha 0 0 0\n"  // back into the airlock
-              "5 action Alpha 4\n"
-              "5.5 action Alpha 9\n");                     // no such area: reported
-    std::ostringstream out, err;
-    int rc = orlaq::runCommandLine({"run", (root / "Scenarios/Crew.scn").string(), "--root", root.string(), "--script",
-                                    (root / "script.txt").string(), "--until", "6", "--save",
-                                    (root / "saved.scn").string()},
-                                   out, err);
-    EXPECT_EQ(rc, 1) << err.str();
-    EXPECT_NE(out.str().find("1.000: eva 1 Oren Vale"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find(": action 4"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find(": arrival 1 Oren Vale"), std::string::npos) << out.str();
-    EXPECT_NE(err.str().find("declared no area 9"), std::string::npos) << err.str();
-    std::string saved = ReadFile("saved.scn");
+    const ScriptRun run = RunScript((root / "Scenarios/Crew.scn").string(),
+                                    "1 key 18\n"                                      // E: Oren Vale out
+                                    "2 focus UMmu_Capt-Oren_Vale\n"
+                                    "3 place UMmu_Capt-Oren_Vale Alpha 0 0 -6\n"
+                                    "3.5 key 30\n"                                    // A: the area he stands in
+                                    "4 place UMmu_Capt-Oren_Vale Alpha 0 0 0\n"       // back into the airlock
+                                    "5 action Alpha 4\n"
+                                    "5.5 action Alpha 9\n",                           // no such area: reported
+                                    "6", root.string(), "saved.scn", {"--root", root.string()});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_NE(run.output.find("1.000: eva 1 Oren Vale"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": action 4"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(": arrival 1 Oren Vale"), std::string::npos) << run.output;
+    EXPECT_NE(run.errors.find("declared no area 9"), std::string::npos) << run.errors;
+    const std::string& saved = run.saved;
     EXPECT_NE(saved.find("UMMUCREW -Toma_Brisk-15-70-45\n  UMMUCREW Capt-Oren_Vale-41-65-74"), std::string::npos)
         << saved;
     EXPECT_EQ(saved.find("UMmu_Capt"), std::string::npos);
@@ -53,23 +47,19 @@ TEST_F(CrewRunner, TwoTransfersCloseTogetherThenAnEvaElsewhere) {
               "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
               "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
               "END_SHIPS\n");
-    WriteFile("script.txt",
-              "1 key 18\n"
-              "1.02 key 18\n"
-              "3 focus Gamma\n"
-              "3 key 18\n"
-              "4 place UMmu_Doc-Ilsa_Marr Gamma 0 0 0\n");
-    std::ostringstream out, err;
-    int rc = orlaq::runCommandLine({"run", (root / "Scenarios/Transfers.scn").string(), "--root", root.string(),
-                                    "--script", (root / "script.txt").string(), "--until", "6", "--save",
-                                    (root / "saved.scn").string()},
-                                   out, err);
-    EXPECT_EQ(rc, 0) << err.str();
+    const ScriptRun run = RunScript((root / "Scenarios/Transfers.scn").string(),
+                                    "1 key 18\n"
+                                    "1.02 key 18\n"
+                                    "3 focus Gamma\n"
+                                    "3 key 18\n"
+                                    "4 place UMmu_Doc-Ilsa_Marr Gamma 0 0 0\n",
+                                    "6", root.string(), "saved.scn", {"--root", root.string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
     for (const char* line : {"1.000: eva 2 Oren Vale", "1.020: eva 2 Mira Calloway", ": arrival 2 Oren Vale",
                              ": arrival 2 Mira Calloway", "3.000: eva 1 Ilsa Marr", ": arrival 1 Ilsa Marr"})
-        EXPECT_NE(out.str().find(line), std::string::npos) << line << "\n" << out.str();
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
     EXPECT_FALSE(Exists("Config/UMmutmpT.cfg"));
-    std::string saved = ReadFile("saved.scn");
+    const std::string& saved = run.saved;
     EXPECT_EQ(saved.find("UMmuT"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("UMmu_"), std::string::npos) << saved;
     const size_t beta = saved.find("Beta:CrewTestVessel"), gamma = saved.find("Gamma:CrewTestVessel");
