@@ -1301,14 +1301,8 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int 
               BlitMemo* memo) {
     Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
     if (!t || !s || w < 0 || h < 0) return false;
-    // The same copy again, neither surface written since: nothing to do.
-    const int asked[6] = {tgtx, tgty, srcx, srcy, w, h};
-    const bool collecting = collects(t);
-    if (memo && !collecting && memo->tgt == tgt && memo->src == src && memo->srcVersion == s->version &&
-        memo->tgtVersion == t->version && std::equal(asked, asked + 6, memo->asked) && !collects(s))
-        return true;
     settleRead(s);
-    if (collecting && collects(t)) {  // still: reading s may have drawn what was collected
+    if (collects(t)) {
         long long cx = tgtx, cy = tgty, csx = srcx, csy = srcy, cw = w, ch = h;
         bool all = repaint().used == 0 && ck == SURF_NO_CK && clipBlit(t, s, cx, cy, csx, csy, cw, ch) && cx == 0 &&
                    cy == 0 && cw == t->w && ch == t->h;
@@ -1320,9 +1314,7 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int 
         return true;
     }
     settleWrite(t);
-    bool ok = blitRaw(t, s, tgtx, tgty, srcx, srcy, w, h, ck, memo);
-    if (memo) std::copy(asked, asked + 6, memo->asked);
-    return ok;
+    return blitRaw(t, s, tgtx, tgty, srcx, srcy, w, h, ck, memo);
 }
 
 bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int srcy_, int w_, int h_, DWORD ck,
@@ -1342,7 +1334,7 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int 
     if (memo && !(memo->tgt == tgt && memo->src == src && memo->tgtx == tgtx && memo->tgty == tgty &&
                   memo->srcx == srcx && memo->srcy == srcy && memo->w == w && memo->h == h)) {
         // Another copy than last time: every row is looked at.
-        *memo = BlitMemo{tgt, src, tgtx, tgty, srcx, srcy, w, h, {}, {}, 0, 0, {0, 0, 0, 0, -1, -1}};
+        *memo = BlitMemo{tgt, src, tgtx, tgty, srcx, srcy, w, h, {}, {}, 0, 0};
         memo->srcRow.assign((size_t)h, 0);
         memo->tgtRow.assign((size_t)h, 0);
     } else if (memo && memo->srcVersion == s->version && memo->tgtVersion == t->version) {

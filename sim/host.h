@@ -313,7 +313,6 @@ struct BlitMemo {
     long long tgtx = 0, tgty = 0, srcx = 0, srcy = 0, w = 0, h = 0;
     std::vector<unsigned long long> srcRow, tgtRow;
     unsigned long long srcVersion = 0, tgtVersion = 0;  // after the last copy
-    int asked[6] = {0, 0, 0, 0, -1, -1};                 // its position and size as asked
 };
 // blit without a colour key, passing over the rows the memo shows unchanged.
 bool blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, BlitMemo& memo);
