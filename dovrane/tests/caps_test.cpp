@@ -65,6 +65,26 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_EQ(d->crewMessageTimer, 15);
 }
 
+// The six engines in a row across the tail, each with its exhaust 0.851 m
+// below it, pushing forward.
+TEST_F(DovraneTest, EnginesAndTheirExhaustsStandInARowAcrossTheTail) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    const double kX[] = {-3.33, -1.955, -0.674, 0.674, 1.955, 3.33};
+    ASSERT_EQ(v->thrusters.size(), 6u);
+    ASSERT_EQ(v->exhausts.size(), 6u);
+    for (int i = 0; i < 6; i++) {
+        const VECTOR3 at = v->thrusters[i]->pos;
+        EXPECT_EQ(at.x, kX[i]) << "engine " << i;
+        EXPECT_EQ(at.y, 0) << "engine " << i;
+        EXPECT_EQ(at.z, -18.053) << "engine " << i;
+        EXPECT_EQ(v->thrusters[i]->dir.z, 1) << "engine " << i;
+        EXPECT_EQ(v->exhausts[i].pos.x, kX[i]) << "exhaust " << i;
+        EXPECT_EQ(v->exhausts[i].pos.y, -0.851) << "exhaust " << i;
+        EXPECT_EQ(v->exhausts[i].pos.z, -18.053) << "exhaust " << i;
+    }
+}
+
 TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
