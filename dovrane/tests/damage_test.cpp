@@ -272,6 +272,19 @@ TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     EXPECT_TRUE(d->canardBroken);
 }
 
+// Far above the air the hull only radiates, at half a black body's rate,
+// into space at 0 K: dT/dt = -0.5 sigma T^4 / 2349, whose solution is
+// T(t) = (T0^-3 + 3 a t)^(-1/3).
+TEST_F(DovraneTest, HullCoolsInVacuumByRadiationAlone) {
+    sim::Vessel* v = MakeFlying("DV", 2000e3, 0, 0, {"TEMP 1000"});
+    ASSERT_NE(v, nullptr);
+    const double a = 0.5 * 5.6704e-8 / 2349, seconds = 20;
+    Run(seconds, 0.02);
+    const double want = std::pow(std::pow(1000.0, -3) + 3 * a * seconds, -1.0 / 3);  // 833.95 K
+    // Within what steps of 0.02 s can follow the curve.
+    EXPECT_NEAR(std::stod(Value(v, "TEMP")), want, 0.1) << "radiation alone gives " << want << " K";
+}
+
 TEST_F(DovraneTest, HullWarmsTowardsTheStagnationTemperatureInFastFlight) {
     sim::Vessel* v = MakeFlying("DV", 20000, 900);
     ASSERT_NE(v, nullptr);
