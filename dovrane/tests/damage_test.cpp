@@ -293,6 +293,12 @@ TEST_F(DovraneTest, HullWarmsTowardsTheStagnationTemperatureInFastFlight) {
     EXPECT_GT(d->lastReynolds, 0);
     EXPECT_GT(d->heatFlux, 0);
     EXPECT_GT(d->hullTemp, 288);
+    // It warms towards the stagnation temperature of the air it meets, never
+    // past it.
+    const double mach = sim::flightQty(v, sim::FlightQty::Mach);
+    const double gamma = sim::atmosphereConstants(sim::earthBody())->gamma;
+    const double t0 = sim::flightQty(v, sim::FlightQty::AtmTemperature) * (1 + (gamma - 1) / 2 * mach * mach);
+    EXPECT_LT(d->hullTemp, t0);
 }
 
 }  // namespace
