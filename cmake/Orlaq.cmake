@@ -1,3 +1,6 @@
+# The folders of the vessel modules' code, the libraries they link first.
+set(ORLAQ_MODULE_DIRS crew cargo spaceplane skivra dovrane stack)
+
 # orlaq_add_module(NAME INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ...
 #                  [TEST_HOOK_SOURCES ...] [LIBS ...] EXPORTS ...)
 # Builds a vessel module as Modules/<NAME>.so in the installation tree, with
