@@ -44,7 +44,12 @@ target_compile_definitions(orlaq_interface INTERFACE _MBCS _CRT_SECURE_NO_WARNIN
 
 if(MSVC)
   # The static runtime: the DLLs need no runtime DLLs beside the system's.
-  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  # Should an SDK's libraries be built for the DLL runtime and refuse to link
+  # with it, ORLAQ_MSVC_STATIC_RUNTIME=OFF builds for that runtime instead.
+  option(ORLAQ_MSVC_STATIC_RUNTIME "Link MSVC's static runtime (/MT)" ON)
+  if(ORLAQ_MSVC_STATIC_RUNTIME)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+  endif()
   add_compile_options(/W3)
   if(ORLAQ_WERROR)
     add_compile_options(/WX)
