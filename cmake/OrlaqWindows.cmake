@@ -70,13 +70,11 @@ else()
   # and <lua/lua.h> found in the SDK's folder Lua on a file system that minds case.
   set(shim ${CMAKE_BINARY_DIR}/sdk-shim)
   file(MAKE_DIRECTORY ${shim})
-  file(WRITE ${shim}/sdk_friends.h "// Names the SDK introduces only through friend declarations.\n"
-       "class ATMOSPHERE; class PropertyGroup; class PropertyList; class Instrument_User;\n")
   if(NOT EXISTS ${ORLAQ_SDK_INCLUDE}/lua AND EXISTS ${ORLAQ_SDK_INCLUDE}/Lua AND NOT EXISTS ${shim}/lua)
     file(CREATE_LINK ${ORLAQ_SDK_INCLUDE}/Lua ${shim}/lua SYMBOLIC)
   endif()
   target_include_directories(orlaq_interface SYSTEM INTERFACE ${shim})
-  target_compile_options(orlaq_interface INTERFACE -fms-extensions "SHELL:-include ${shim}/sdk_friends.h")
+  target_compile_options(orlaq_interface INTERFACE -fms-extensions "SHELL:-include ${PROJECT_SOURCE_DIR}/tools/winstub/SdkFriends.h")
 endif()
 
 # The SDK libraries every module links.
