@@ -16,9 +16,12 @@ option(ORLAQ_SDK_STANDIN "Link the project's stand-ins of the SDK libraries (cro
 set(ORLAQ_TESTS OFF)
 set(ORLAQ_FUZZ OFF)
 
+# Folders as given on Windows' command line (C:\Orbiter) in CMake's form.
+file(TO_CMAKE_PATH "${ORBITER_ROOT}" ORBITER_ROOT)
 if(NOT ORLAQ_SDK_INCLUDE)
   set(ORLAQ_SDK_INCLUDE ${ORBITER_ROOT}/Orbitersdk/include)
 endif()
+file(TO_CMAKE_PATH "${ORLAQ_SDK_INCLUDE}" ORLAQ_SDK_INCLUDE)
 if(NOT EXISTS ${ORLAQ_SDK_INCLUDE}/Orbitersdk.h)
   message(FATAL_ERROR "No Orbitersdk.h in '${ORLAQ_SDK_INCLUDE}': set ORBITER_ROOT to the simulator's folder "
                       "(the one that holds Orbitersdk/include and Orbitersdk/lib)")
