@@ -1,10 +1,23 @@
-# orlaq_add_module(NAME INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ... [LIBS ...])
+# The folders of the vessel modules' code, the libraries they link first.
+set(ORLAQ_MODULE_DIRS crew cargo spaceplane skivra dovrane stack)
+
+# orlaq_add_module(NAME INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ...
+#                  [TEST_HOOK_SOURCES ...] [LIBS ...] EXPORTS ...)
 # Builds a vessel module as Modules/<NAME>.so in the installation tree, with
-# the module entry wrapper compiled in.
+# the module entry wrapper compiled in. TEST_HOOK_SOURCES (the module's test
+# entry) are compiled in here only, never into the simulator's DLLs; EXPORTS
+# names the functions the module's DLL exports (the Windows build checks it).
+# On Windows the module is built as the simulator's DLL instead
+# (cmake/OrlaqWindows.cmake).
 function(orlaq_add_module name)
-  cmake_parse_arguments(M "" "INTERFACE_DATE;MODULE_DATE" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} MODULE ${M_SOURCES} ${PROJECT_SOURCE_DIR}/host/ModuleEntry.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/host)
+  cmake_parse_arguments(M "" "INTERFACE_DATE;MODULE_DATE" "SOURCES;TEST_HOOK_SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(WIN32)
+    orlaq_add_windows_module(${name} "${M_SOURCES}" "${M_LIBS}" "${M_EXPORTS}" "${M_MODULE_DATE}")
+    return()
+  endif()
+  add_library(${name} MODULE ${M_SOURCES} ${M_TEST_HOOK_SOURCES} ${PROJECT_SOURCE_DIR}/host/ModuleEntry.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE orlaq_interface)
   target_compile_definitions(${name} PRIVATE "ORLAQ_INTERFACE_DATE=\"${M_INTERFACE_DATE}\"")
   if(M_MODULE_DATE)
     target_compile_definitions(${name} PRIVATE "ORLAQ_MODULE_DATE=\"${M_MODULE_DATE}\"")
@@ -138,6 +151,10 @@ endfunction()
 # mingw-w64 resource compiler is installed, tests that the module's resource
 # script, which a Windows build compiles in, compiles.
 function(orlaq_module_resources name rc)
+  if(WIN32)
+    orlaq_windows_module_resources(${name} ${rc} ${ARGN})
+    return()
+  endif()
   set(outs)
   foreach(f ${ARGN})
     get_filename_component(base ${f} NAME)

@@ -4,8 +4,10 @@
 # the stand-in host draws with, clang's libFuzzer runtime, the mingw-w64
 # headers and Python the published-interface checks need, the mingw-w64
 # resource compiler for the modules' resource scripts, matplotlib for the
-# flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views:
-# its headers to build, the library the runner opens when it draws a view.
+# flight plots, Mesa's offscreen renderer (OSMesa) for the exterior views
+# (its headers to build, the library the runner opens when it draws a view),
+# and LLVM's linker and tools (nm, demangler, dlltool) for the Windows cross
+# build of the modules.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
+  lld llvm
 )
 
 missing=()
