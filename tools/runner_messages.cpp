@@ -2,8 +2,12 @@
 // they are written, like the status line: "12.340: SK-01 crew: EVA OK - ...".
 // A line is printed when its text changes or its 15 s display restarts.
 //
-// The host has no notion of these lines; they are read from the vessel
-// objects through the module's header (fields only, no module code).
+// The host has no notion of these lines. A module that has them exports
+// <Module>MessageLine (the Skivra: SkivraMessageLine), and the runner asks
+// the module that made each vessel, so a vessel is only ever handed to its
+// own module's code, whatever its class is called.
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,44 +15,42 @@
 #include <string>
 
 #include "sim/host.h"
-#include "skivra/Skivra.h"
 #include "tools/runner.h"
 
 namespace orlaq {
 namespace {
 
-struct MessageLine {
-    const char* label;
-    std::string (*text)(VESSEL* v);
-    double (*timer)(VESSEL* v);
-};
+// int <Module>MessageLine(VESSEL*, int line, char* text, int size, double* timer)
+using MessageLineFunc = int (*)(VESSEL*, int, char*, int, double*);
 
-std::string Text(const char* buf, size_t size) { return std::string(buf, strnlen(buf, size)); }
-
-// Message lines of each class that has them.
-struct ClassLines {
-    const char* className;
-    MessageLine lines[2];
-};
-const ClassLines kClasses[] = {
-    {"Skivra",
-     {{"crew", [](VESSEL* v) { return Text(static_cast<Skivra*>(v)->crewMessage, Skivra::kCrewMessageSize); },
-       [](VESSEL* v) { return static_cast<Skivra*>(v)->crewMessageTimer; }},
-      {"cargo", [](VESSEL* v) { return Text(static_cast<Skivra*>(v)->cargoMessage, Skivra::kCargoMessageSize); },
-       [](VESSEL* v) { return static_cast<Skivra*>(v)->cargoMessageTimer; }}}},
-};
+// The message lines, by the numbers the export takes.
+const char* const kLineLabels[] = {"crew", "cargo"};
 
 struct Shown {
     std::string text;
     double timer = 0;
 };
 struct State {
-    std::map<std::string, Shown> shown;  // by vessel name and line label
+    std::map<std::string, Shown> shown;                  // by vessel name and line label
+    std::map<const sim::Module*, MessageLineFunc> entry;  // null: the module has no lines
     double lastT = -1;
 };
 State& state() {
     static State s;
     return s;
+}
+
+// The message-line export of a module, looked up once per run.
+MessageLineFunc entryOf(State& s, const sim::Module* m) {
+    auto it = s.entry.find(m);
+    if (it != s.entry.end()) return it->second;
+    std::string base = sim::libraryFileName(m->name);
+    base = base.substr(base.find_last_of("\\/") + 1);
+    base.resize(base.size() - 3);  // ".so"
+    void* sym = m->dl ? dlsym(m->dl, (base + "MessageLine").c_str()) : nullptr;
+    MessageLineFunc f = reinterpret_cast<MessageLineFunc>(sym);
+    s.entry[m] = f;
+    return f;
 }
 
 void printMessages(std::ostream& out) {
@@ -58,21 +60,23 @@ void printMessages(std::ostream& out) {
     s.lastT = now;
     for (const auto& p : sim::world().vessels) {
         sim::Vessel* v = p.get();
-        if (!v->iface) continue;
-        for (const ClassLines& c : kClasses) {
-            if (strcasecmp(v->className.c_str(), c.className) != 0) continue;
-            for (const MessageLine& m : c.lines) {
-                std::string text = m.text(v->iface);
-                double timer = m.timer(v->iface);
-                Shown& last = s.shown[v->name + "\n" + m.label];
-                bool written = text != last.text || timer > last.timer;
-                last.text = text;
-                last.timer = timer;
-                if (!written || text.empty()) continue;
-                char stamp[32];
-                snprintf(stamp, sizeof stamp, "%.3f", now);
-                out << stamp << ": " << v->name << " " << m.label << ": " << text << "\n";
-            }
+        if (!v->iface || !v->module) continue;
+        MessageLineFunc f = entryOf(s, v->module);
+        if (!f) continue;
+        for (int line = 0; line < static_cast<int>(sizeof kLineLabels / sizeof kLineLabels[0]); ++line) {
+            char buf[512];
+            double timer = 0;
+            if (f(v->iface, line, buf, sizeof buf, &timer) != 1) continue;
+            buf[sizeof buf - 1] = '\0';
+            std::string text = buf;
+            Shown& last = s.shown[v->name + "\n" + kLineLabels[line]];
+            bool written = text != last.text || timer > last.timer;
+            last.text = text;
+            last.timer = timer;
+            if (!written || text.empty()) continue;
+            char stamp[32];
+            snprintf(stamp, sizeof stamp, "%.3f", now);
+            out << stamp << ": " << v->name << " " << kLineLabels[line] << ": " << text << "\n";
         }
     }
 }
