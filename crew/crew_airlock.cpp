@@ -8,6 +8,7 @@
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
+#include "kit/HostFiles.h"
 
 using namespace crew;
 
@@ -36,18 +37,13 @@ int32_t GetInt32(const unsigned char* p) {
     return v;
 }
 
-// Replaces the file by the records, one after the other.
+// Replaces the file by the records, one after the other, whole or not at
+// all: a failed write keeps the records already there.
 bool WriteRecords(const char* hostPath, const EvaHandoverRecord* recs, int n) {
-    FILE* f = crew::OpenHostFile(hostPath, "wb");
-    if (!f) return false;
-    bool ok = true;
-    for (int i = 0; i < n && ok; ++i) {
-        unsigned char bytes[kHandoverRecordSize];
-        EncodeHandoverRecord(recs[i], bytes);
-        ok = std::fwrite(bytes, 1, sizeof(bytes), f) == sizeof(bytes);
-    }
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    if (n < 0 || n > HandoverQueue::kMaxRecords) return false;
+    unsigned char bytes[HandoverQueue::kMaxRecords * kHandoverRecordSize];
+    for (int i = 0; i < n; ++i) EncodeHandoverRecord(recs[i], bytes + i * kHandoverRecordSize);
+    return kit::WriteHostFileWhole(hostPath, bytes, static_cast<size_t>(n) * kHandoverRecordSize);
 }
 
 }  // namespace

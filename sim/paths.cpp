@@ -319,6 +319,23 @@ FILE* HostFileOpen(LPCSTR path, LPCSTR mode) {
     return f;
 }
 
+int HostFileReplace(const char* from, const char* to) {
+    if (!from || !to) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Both ends are resolved by the same rules as any file: nothing outside
+    // the tree is replaced, and no file with other names.
+    std::string src = sim::resolvePath(from);
+    std::string dst = sim::resolvePath(to, true);
+    struct stat st;
+    if (src.empty() || dst.empty() || sim::isDirectory(dst) || lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return rename(src.c_str(), dst.c_str());
+}
+
 DWORD GetFileAttributesA(LPCSTR path) {
     if (!path) return INVALID_FILE_ATTRIBUTES;
     std::string resolved = sim::resolvePath(path);

@@ -1,5 +1,8 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -175,6 +178,71 @@ TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
     Steps(1);
     EXPECT_EQ(sim::world().find("UMmuTBeta"), nullptr);
     EXPECT_EQ(CrewLines(a).size(), 2u);
+}
+
+// While it lives, no file of the process may grow past the given size: a
+// write beyond it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldSignal_)(int);
+};
+
+// A hand-over file that cannot be written whole keeps what it held: the
+// members on their way still arrive, and the one who could not leave stays
+// aboard. The EVA record likewise.
+TEST_F(CrewVessel, HandOverFilesThatCannotBeWrittenWholeKeepWhatTheyHeld) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Doc-Ilsa_Marr-33-62-61\n  UMMUCREW -Toma_Brisk-15-70-45\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::Vessel* g = sim::world().find("Gamma");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    ASSERT_EQ(Status(), "eva 2 Oren Vale");
+    const std::string queue = ReadFile("Config/UMmutmpT.cfg");
+    ASSERT_EQ(queue.size(), 104u);
+    {
+        FileSizeLimit full(150);  // room for one record, not for two
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+        EXPECT_EQ(Status(), "eva -6 ");
+    }
+    EXPECT_EQ(ReadFile("Config/UMmutmpT.cfg"), queue);
+    EXPECT_FALSE(Exists("Config/UMmutmpT.cfg.tmp"));
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b), (std::vector<std::string>{"UMMUCREW Capt-Oren_Vale-41-65-74"}));
+
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, g);
+    ASSERT_EQ(Status(), "eva 1 Ilsa Marr");
+    const std::string record = ReadFile("Config/UMmutmp.cfg");
+    ASSERT_EQ(record.size(), 104u);
+    {
+        FileSizeLimit full(50);
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, g);
+        EXPECT_EQ(Status(), "eva -6 ");
+    }
+    EXPECT_EQ(ReadFile("Config/UMmutmp.cfg"), record);
+    EXPECT_EQ(CrewLines(g).size(), 1u);
 }
 
 // Hand-over files that are links out of the tree: nothing outside is
