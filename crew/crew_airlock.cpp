@@ -224,3 +224,32 @@ bool crew::IsTransferFigureFor(const char* figureName, const char* vesselName) {
         if (*p < '0' || *p > '9') return false;
     return true;
 }
+
+OBJHANDLE crew::TransferFigureReceiver(OBJHANDLE figure, const char* figureName) {
+    if (!figure || !figureName) return nullptr;
+    VECTOR3 at;
+    oapiGetGlobalPos(figure, &at);
+    OBJHANDLE best = nullptr;
+    double bestDistance = 0;
+    const DWORD n = oapiGetVesselCount();
+    for (DWORD i = 0; i < n; ++i) {
+        OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+        VESSEL* v = h && h != figure ? oapiGetVesselInterface(h) : nullptr;
+        if (!v || !IsTransferFigureFor(figureName, v->GetName())) continue;
+        for (DWORD k = 0; k < v->AttachmentCount(false); ++k) {
+            ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, k);
+            const char* id = a ? v->GetAttachmentId(a) : nullptr;
+            if (!id || std::strcmp(id, kAirlockId) != 0) continue;
+            // Box: position (xMin, xMax, yMin), direction (yMax, zMin, zMax).
+            VECTOR3 pos, dir, rot, centre;
+            v->GetAttachmentParams(a, pos, dir, rot);
+            v->Local2Global(_V((pos.x + pos.y) / 2, (pos.z + dir.x) / 2, (dir.y + dir.z) / 2), centre);
+            const double d = length(centre - at);
+            if (!best || d < bestDistance) {
+                best = h;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
+}

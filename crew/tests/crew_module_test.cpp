@@ -180,6 +180,32 @@ TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
     EXPECT_EQ(CrewLines(a).size(), 2u);
 }
 
+// A record left in the transfer file by a figure that is gone (a session
+// that ended before the figure arrived) is dropped by the next transfer:
+// the member who arrives is the one sent, not the one of the old record.
+TEST_F(CrewVessel, StaleTransferRecordsAreDroppedNotTakenForANewFigure) {
+    std::string stale(104, '\0');
+    stale.replace(0, 20, "UMmu_Sec-Ghost Rider");
+    stale.replace(40, 9, "UMmuTBeta");
+    const unsigned char numbers[] = {30, 0, 0, 0, 70, 0, 0, 0, 100, 0, 0, 0, 60, 0, 0, 0};
+    stale.replace(80, sizeof(numbers), reinterpret_cast<const char*>(numbers), sizeof(numbers));
+    WriteFile("Config/UMmutmpT.cfg", stale);
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+    ASSERT_EQ(Status(), "eva 2 Oren Vale");
+    EXPECT_EQ(ReadFile("Config/UMmutmpT.cfg").size(), 104u);
+    Steps(12);
+    EXPECT_EQ(Status(), "arrival 2 Oren Vale");
+    EXPECT_EQ(CrewLines(sim::world().find("Beta")), (std::vector<std::string>{"UMMUCREW Capt-Oren_Vale-41-65-74"}));
+    EXPECT_FALSE(Exists("Config/UMmutmpT.cfg"));
+}
+
 // While it lives, no file of the process may grow past the given size: a
 // write beyond it fails as on a full disk.
 class FileSizeLimit {
