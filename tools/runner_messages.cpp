@@ -1,6 +1,8 @@
 // The runner prints the spaceplanes' HUD message lines (crew and cargo) as
 // they are written, like the status line: "12.340: SK-01 crew: EVA OK - ...".
 // A line is printed when its text changes or its 15 s display restarts.
+// What modules write to the simulator's log (oapiWriteLog) is printed the
+// same way: "0.000: log: UCGO: cargo group ... skipped: ...".
 //
 // The host has no notion of these lines. A module that has them exports
 // <Module>MessageLine (the Skivra: SkivraMessageLine), and the runner asks
@@ -13,6 +15,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "sim/host.h"
 #include "tools/runner.h"
@@ -33,6 +36,7 @@ struct Shown {
 struct State {
     std::map<std::string, Shown> shown;                  // by vessel name and line label
     std::map<const sim::Module*, MessageLineFunc> entry;  // null: the module has no lines
+    size_t logShown = 0;  // log lines printed
     double lastT = -1;
 };
 State& state() {
@@ -58,6 +62,11 @@ void printMessages(std::ostream& out) {
     double now = sim::world().simt;
     if (now < s.lastT || (now == 0 && s.lastT > 0)) s = State();  // a new run in this process
     s.lastT = now;
+    char stamp[32];
+    snprintf(stamp, sizeof stamp, "%.3f", now);
+    const std::vector<std::string>& log = sim::world().logLines;
+    if (s.logShown > log.size()) s.logShown = 0;  // a fresh world
+    for (; s.logShown < log.size(); ++s.logShown) out << stamp << ": log: " << log[s.logShown] << "\n";
     for (const auto& p : sim::world().vessels) {
         sim::Vessel* v = p.get();
         if (!v->iface || !v->module) continue;
@@ -74,8 +83,6 @@ void printMessages(std::ostream& out) {
             last.text = text;
             last.timer = timer;
             if (!written || text.empty()) continue;
-            char stamp[32];
-            snprintf(stamp, sizeof stamp, "%.3f", now);
             out << stamp << ": " << v->name << " " << kLineLabels[line] << ": " << text << "\n";
         }
     }
