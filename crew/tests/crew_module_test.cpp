@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "crew_fixture.h"
+#include "tests/support/ScenarioText.h"
 
 namespace crewtest {
 namespace {
@@ -271,16 +272,10 @@ TEST_F(CrewVessel, HandOverFilesThatCannotBeWrittenWholeKeepWhatTheyHeld) {
     EXPECT_EQ(CrewLines(g).size(), 1u);
 }
 
-// Hand-over files that are links out of the tree: nothing outside is
-// written, the refusal is reported, and the member stays aboard.
+// Hand-over files that are links out of the tree, symbolic or hard
+// (another name of a file outside): nothing outside is written, the
+// refusal is reported, and the member stays aboard.
 TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
-    TempFolder away("orlaq-crew-out");
-    ASSERT_FALSE(away.path().empty());
-    const fs::path outside = away.path();
-    for (const char* f : {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"}) {
-        fs::create_directories((root / f).parent_path());
-        fs::create_symlink(outside / fs::path(f).filename(), root / f);
-    }
     WriteFile("Scenarios/CrewDocked.scn",
               "BEGIN_SHIPS\n"
               "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
@@ -289,19 +284,45 @@ TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
               "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
               "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
               "END_SHIPS\n");
-    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
-    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
-    EXPECT_EQ(Status(), "eva -6 ");
-    EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
-    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
-    EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
-    EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
-    Steps(1);
-    EXPECT_TRUE(fs::is_empty(outside));
-    int reported = 0;
-    for (const sim::Report& r : sim::world().reports)
-        reported += r.text.find("leads out of the installation tree") != std::string::npos;
-    EXPECT_GE(reported, 2);
+    const char* const files[] = {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"};
+    for (bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        TempFolder away("orlaq-crew-out");
+        ASSERT_FALSE(away.path().empty());
+        const fs::path outside = away.path();
+        for (const char* f : files) {
+            const fs::path there = outside / fs::path(f).filename();
+            fs::create_directories((root / f).parent_path());
+            if (hard) {
+                std::ofstream(there) << "keep";
+                fs::create_hard_link(there, root / f);
+            } else {
+                fs::create_symlink(there, root / f);
+            }
+        }
+        sim::resetWorld(root.string());
+        ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+        EXPECT_EQ(Status(), "eva -6 ");
+        EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
+        EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
+        EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
+        Steps(1);
+        for (const char* f : files) {
+            const fs::path there = outside / fs::path(f).filename();
+            if (hard)
+                EXPECT_EQ(FileText(there.string()), "keep") << f;
+            else
+                EXPECT_FALSE(fs::exists(there)) << f;
+        }
+        int reported = 0;
+        for (const sim::Report& r : sim::world().reports)
+            reported += r.text.find(hard ? "has more than one link" : "leads out of the installation tree") !=
+                        std::string::npos;
+        EXPECT_GE(reported, 2);
+        for (const char* f : files) fs::remove(root / f);
+    }
 }
 
 // The record an EVA leaves for the add-on carries the add-on's limits (age
