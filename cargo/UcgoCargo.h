@@ -86,6 +86,13 @@ public:
     int32_t setupState;
 
 private:
+    // Loads one "@@" group of a scenario line (p just after the "@@"): null
+    // when done, else what was wrong with it.
+    const char* LoadCargoGroup(const char* p);
+    // LoadCargoInSlot, the slot taking adoptMass (kg) in place of the file's
+    // mass when it is not negative; the total limit is checked with the mass
+    // the slot will hold.
+    int LoadCargoAs(const char* name, int slot, double adoptMass);
     void ResetSlot(int slot);
     void EmptySlot(int slot);
     void UnloadSlot(int slot);  // a full slot: its mesh removed, emptied, the mass sums counted afresh

@@ -72,15 +72,10 @@ int UcgoCargo::GrappleCargo(int slot) {
     char className[256];
     double actualMass = 0;
     if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return kCargoNone;
-    int result = LoadCargoInSlot(className, slot);
-    if (result != kCargoDone) return result;
-    oapiDeleteVessel(cargo);
-    // The vessel may weigh more or less than its file says; it keeps its mass.
-    if (actualMass != s.mass) {
-        s.mass = actualMass;
-        RecountMass();
-        SetVesselMass();
-    }
+    // The vessel may weigh more or less than its file says: the slot takes
+    // its mass, and the limit is checked with that.
+    int result = LoadCargoAs(className, slot, actualMass);
+    if (result == kCargoDone) oapiDeleteVessel(cargo);
     return result;
 }
 

@@ -64,7 +64,9 @@ void UcgoCargo::UnloadSlot(int slot) {
     SetVesselMass();
 }
 
-int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
+int UcgoCargo::LoadCargoInSlot(const char* name, int slot) { return LoadCargoAs(name, slot, -1); }
+
+int UcgoCargo::LoadCargoAs(const char* name, int slot, double adoptMass) {
     SlotsChange change(*this);
     if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
         return kCargoNone;
@@ -91,7 +93,8 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     std::fclose(f);
     if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return kCargoBadConfig;
     if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return kCargoTooHeavy;
-    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return kCargoTooHeavy;
+    const double mass = adoptMass >= 0 ? adoptMass : cfg.mass;
+    if (CountedMassExcept(slot) + mass > maxCargoMass) return kCargoTooHeavy;
 
     MESHHANDLE mesh = oapiLoadMesh(cfg.meshName);
     if (!mesh) return kCargoBadConfig;
@@ -103,7 +106,7 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     s.full = 1;
     ucgo::CopyText(s.description, sizeof(s.description), cfg.description);
     ucgo::CopyText(s.forceName, sizeof(s.forceName), cfg.forceName);
-    s.mass = cfg.mass;
+    s.mass = mass;
     // The configuration name is the file's name without ".cfg": it finds
     // the same file again on reload, and the cargo's class on release, also
     // when the name holds other dots ("TestTwin.v2").

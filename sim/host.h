@@ -16,6 +16,9 @@ int Date2Int(const char* date);
 // resolved under the installation root. The modules' file seams call it on
 // this platform where the simulator's own platform opens the relative path.
 extern "C" FILE* HostFileOpen(const char* path, const char* mode);
+// Renames the file at host path from over the one at host path to (made or
+// replaced), resolved as HostFileOpen resolves paths: 0 done, -1 not.
+extern "C" int HostFileReplace(const char* from, const char* to);
 
 namespace sim {
 
