@@ -197,13 +197,15 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
     return true;
 }
 
-// A rectangle's outline, `width` pixels wide, inside it.
+// A rectangle's outline, `width` pixels wide, around it: what is painted
+// inside stays in sight.
 void outline(SURFHANDLE s, const RECT& r, int width, DWORD colour) {
-    const int w = (int)(r.right - r.left), h = (int)(r.bottom - r.top);
-    oapiColourFill(s, colour, (int)r.left, (int)r.top, w, width);
-    oapiColourFill(s, colour, (int)r.left, (int)r.bottom - width, w, width);
-    oapiColourFill(s, colour, (int)r.left, (int)r.top, width, h);
-    oapiColourFill(s, colour, (int)r.right - width, (int)r.top, width, h);
+    const int l = (int)r.left - width, t = (int)r.top - width, w = (int)(r.right - r.left) + 2 * width,
+              h = (int)(r.bottom - r.top) + 2 * width;
+    oapiColourFill(s, colour, l, t, w, width);
+    oapiColourFill(s, colour, l, t + h - width, w, width);
+    oapiColourFill(s, colour, l, t, width, h);
+    oapiColourFill(s, colour, l + w - width, t, width, h);
 }
 
 // The painted areas drawn over the textures they paint, for a reader of
@@ -236,7 +238,7 @@ bool areasCommand(const ScriptEvent& e, bool check, std::string& error) {
             outline(pic, a.rect, 2, ink);
             char id[16];
             std::snprintf(id, sizeof id, "%d", a.id);
-            TextOutA(dc, (int)a.rect.left, std::max(0, (int)a.rect.top - 12), id, (int)std::strlen(id));
+            TextOutA(dc, (int)a.rect.left - 2, std::max(0, (int)a.rect.top - 14), id, (int)std::strlen(id));
             if (runContext().out) {
                 char line[160];
                 std::snprintf(line, sizeof line, "area %d: texture %d, %ld %ld %ld %ld, redraw %d, mouse %d, background %d\n",

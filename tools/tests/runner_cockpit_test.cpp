@@ -132,8 +132,8 @@ TEST_F(RunnerProbe, ALoadedAgainCockpitKeepsThePanelsOwnBackground) {
     EXPECT_NE(background, 0xFFFF00u);
 }
 
-// The painted areas drawn over their texture: outlined where the vessel
-// registered them, the painting inside kept, each listed on the output.
+// The painted areas drawn over their texture: outlined around where the
+// vessel registered them, the painting inside kept, each listed on the output.
 TEST_F(RunnerProbe, AreasAreOutlinedOnTheirTextureAndListed) {
     ASSERT_EQ(runProbe("0 cockpit vc\n0.2 areas probe\n0.2 areas ../probe\n", 0.3), 1);
     EXPECT_NE(err.str().find("areas needs a NAME"), std::string::npos) << err.str();
@@ -146,7 +146,7 @@ TEST_F(RunnerProbe, AreasAreOutlinedOnTheirTextureAndListed) {
     const struct {
         int x, y;
         DWORD want;
-    } pixels[] = {{10, 15, 0xFF00C8}, {29, 19, 0xFF00C8}, {13, 15, 0xFFFF00}, {20, 15, 0x303030}, {25, 5, 0x303030}};
+    } pixels[] = {{8, 15, 0xFF00C8}, {31, 21, 0xFF00C8}, {12, 15, 0xFFFF00}, {20, 15, 0x303030}, {29, 19, 0x303030}, {2, 25, 0x303030}};
     for (const auto& p : pixels) {
         DWORD c = 0;
         EXPECT_TRUE(sim::surfacePixel(png, p.x, p.y, c));
