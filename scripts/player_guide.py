@@ -159,10 +159,11 @@ def launch_steps(repo):
     codes = key_codes(repo)
     steps = []
     for line in read(repo, "tools/examples/carrier_launch.txt").splitlines():
-        m = re.match(r"([\d.]+) (\w+) (.*?)\s*#\s*(.*)", line)
+        m = re.match(r"([\d.]+) (\w+) ([^#]*?)\s*(?:#\s*(.*))?$", line)
         if not m:
             continue
         t, cmd, args, why = m.groups()
+        why = why or ""
         a = args.split()
         if cmd == "throttle" and a[0] == "main":
             do = "main engines to %d %%" % round(float(a[1]) * 100)
