@@ -305,11 +305,11 @@ SURFHANDLE oapiRegisterExhaustTexture(char* name) {
     if (!name || !*name) return nullptr;
     static std::map<std::string, SURFHANDLE> registered;
     auto it = registered.find(name);
-    if (it != registered.end() && (!it->second || sim::isSurface(it->second))) return it->second;
+    if (it != registered.end() && sim::isSurface(it->second)) return it->second;
     // The host reads the exhaust texture "Textures\<name>.dds"; one it cannot
-    // read is reported once and gives no texture.
+    // read gives no texture and a report on each registration.
     SURFHANDLE s = sim::textureSurface(std::string(name) + ".dds", "an exhaust");
-    registered[name] = s;
+    if (s) registered[name] = s;
     return s;
 }
 
