@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "sim/host.h"
 #include "sim/tests/dds_fixture.h"
@@ -52,9 +53,14 @@ TEST(DdsReader, DecodesEachPixelFormatExactly) {
     for (int i = 0; i < 16; i++) bits |= (uint64_t)(i % 8) << (3 * i);
     for (int i = 0; i < 6; i++) dxt5Alpha.push_back((unsigned char)(bits >> (8 * i)));
     const uint32_t dxt5Table[8] = {255, 0, 218, 182, 145, 109, 72, 36};
-    std::vector<uint32_t> dxt5Want, dxt3Want;
+    // With the first alpha not above the second: four between, then 0 and 255.
+    Bytes dxt5Six = dxt5Alpha;
+    std::swap(dxt5Six[0], dxt5Six[1]);
+    const uint32_t dxt5SixTable[8] = {0, 255, 51, 102, 153, 204, 0, 255};
+    std::vector<uint32_t> dxt5Want, dxt5SixWant, dxt3Want;
     for (int i = 0; i < 16; i++) {
         dxt5Want.push_back((dxt5Table[i % 8] << 24) | 0xFFFFFF);
+        dxt5SixWant.push_back((dxt5SixTable[i % 8] << 24) | 0xFFFFFF);
         dxt3Want.push_back((i % 2 ? 0xFF000000u : 0u) | 0x555555);
     }
     std::vector<uint32_t> fourColours, threeColours;
@@ -86,6 +92,8 @@ TEST(DdsReader, DecodesEachPixelFormatExactly) {
          file(4, 4, dxt3, concat({Bytes(8, 0xF0), {0x00, 0x00, 0xFF, 0xFF}, Bytes(4, 0xAA)})), 4, 4, dxt3Want},
         {"DXT5: interpolated alphas", file(4, 4, dxt5, concat({dxt5Alpha, {0xFF, 0xFF, 0x00, 0x00}, Bytes(4, 0)})), 4, 4,
          dxt5Want},
+        {"DXT5: four alphas between the two, then 0 and 255",
+         file(4, 4, dxt5, concat({dxt5Six, {0xFF, 0xFF, 0x00, 0x00}, Bytes(4, 0)})), 4, 4, dxt5SixWant},
         {"DXT1 of 5 x 1: two blocks, the second's first column",
          file(5, 1, dxt1, concat({{0xFF, 0xFF, 0, 0}, Bytes(4, 0), {0x00, 0xF8, 0x1F, 0x00}, Bytes(4, 0)})), 5, 1,
          {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF0000}},
