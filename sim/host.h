@@ -284,11 +284,28 @@ double cogElevation(Vessel* v);
 // Airspeed vector in the local horizon frame (x east, y up, z north).
 VECTOR3 horizonAirspeed(Vessel* v);
 
+// --- DDS textures (dds.cpp) -----------------------------------------------------
+// The top image of a DDS file, 0xAARRGGBB pixels row by row from the top.
+struct DdsImage {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+// True when the bytes begin with the DDS signature.
+bool isDDS(const unsigned char* data, size_t size);
+// Decodes uncompressed RGB and RGBA pixels (16, 24 or 32 bits, any
+// contiguous channel masks; alpha 255 where the file has none) and DXT1,
+// DXT3 and DXT5 blocks, up to 4096 pixels a side; mipmaps below the top image
+// are not read. Anything else, or a file too short for what its header says,
+// is refused: false, img empty and error saying why.
+bool decodeDDS(const unsigned char* data, size_t size, DdsImage& img, std::string& error);
+
 // --- Drawing (draw.cpp) ----------------------------------------------------------
 // Surfaces are RGB pixel buffers (0xRRGGBB, the format oapiGetColour gives).
-// A surface for a mesh texture (hook for mesh.cpp): "Textures\<name>" read
-// when it is a PNG or BMP file, else a blank 512 x 512 surface.
-SURFHANDLE textureSurface(const std::string& texName);
+// A surface for a texture file "Textures\<name>", read as DDS (dds.cpp).
+// A texture that is missing or not a readable DDS gives no surface and a
+// report naming the texture and `user`, what asked for it (a mesh, an
+// exhaust).
+SURFHANDLE textureSurface(const std::string& texName, const std::string& user);
 // Copies the rectangle (x, y, w, h) of a mesh texture as it was loaded, before
 // anything was painted into it, to the top left of dst; false for a surface
 // that is not a mesh texture or a rectangle outside it.

@@ -484,7 +484,11 @@ SURFHANDLE oapiGetTextureHandle(MESHHANDLE hMesh, DWORD texidx) {
     sim::Mesh* m = static_cast<sim::Mesh*>(hMesh);
     if (texidx < 1 || texidx > m->textures.size()) return nullptr;
     if (m->textureSurfaces.size() != m->textures.size()) m->textureSurfaces.resize(m->textures.size(), nullptr);
+    if (m->textureMissing.size() != m->textures.size()) m->textureMissing.resize(m->textures.size(), false);
     SURFHANDLE& s = m->textureSurfaces[texidx - 1];
-    if (!s || !sim::isSurface(s)) s = sim::textureSurface(m->textures[texidx - 1]);
+    if ((!s || !sim::isSurface(s)) && !m->textureMissing[texidx - 1]) {
+        s = sim::textureSurface(m->textures[texidx - 1], "mesh " + m->name);
+        m->textureMissing[texidx - 1] = !s;
+    }
     return s;
 }

@@ -23,6 +23,12 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     ASSERT_EQ(v->exhausts.size(), 6u);
     EXPECT_EQ(v->exhausts[0].pos.y, -0.851);
     EXPECT_EQ(v->exhausts[5].pos.x, 3.33);
+    // The exhaust texture is the shipped DDS, one surface for all six.
+    ASSERT_TRUE(v->exhausts[0].tex) << Reports();
+    for (const auto& e : v->exhausts) EXPECT_EQ(e.tex, v->exhausts[0].tex);
+    int tw = 0, th = 0;
+    EXPECT_TRUE(sim::surfaceSize(v->exhausts[0].tex, tw, th));
+    EXPECT_EQ(tw, 64);
     ASSERT_EQ(v->tanks.size(), 1u);
     EXPECT_EQ(v->tanks[0]->maxMass, 125000);
     EXPECT_EQ(v->tanks[0]->mass, 125000);
