@@ -149,10 +149,21 @@ BOOL FreeLibrary(HMODULE module);
 DWORD GetFileAttributesA(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
     char cFileName[MAX_PATH];
+    char cAlternateFileName[14];
 };
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);

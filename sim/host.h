@@ -27,6 +27,13 @@ inline VESSEL2* callbacksOf(VESSEL* vs) { return vs && vs->Version() >= 1 ? stat
 inline double& component(VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline double component(const VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
+// The unit vector along a, or `fallback` when a has no length: the
+// interface's unit() divides by the length as it is, zero included.
+inline VECTOR3 unitOr(const VECTOR3& a, const VECTOR3& fallback) {
+    double l = length(a);
+    return l > 0 ? a / l : fallback;
+}
+
 // --- Text (text.cpp) --------------------------------------------------------
 // The text without white space at either end.
 std::string trimText(const std::string& s);
