@@ -70,6 +70,9 @@ bool parseMesh(const std::vector<std::string>& lines, Mesh& mesh, std::string& e
 // or with global the one shared mesh of that name. Problems are reported;
 // null when the mesh cannot be loaded.
 Mesh* loadMesh(const std::string& name, bool global);
+// The names of the meshes loaded with oapiLoadMesh and not deleted yet, one
+// for each handle, in load order: what the modules still hold.
+std::vector<std::string> ownedMeshes();
 // Points the groups of a mesh at its own vertex and index lists (after the
 // mesh was copied).
 void linkMeshGroups(Mesh& mesh);
