@@ -67,7 +67,8 @@ inline RECT _R(int left, int top, int right, int bottom) {
 #define GetRValue(c) ((BYTE)((c) & 0xFF))
 #define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
-#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
+#define MAKEINTRESOURCEA(i) ((LPSTR)(uintptr_t)((WORD)(i)))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
 
 // Background modes
 #define TRANSPARENT 1
