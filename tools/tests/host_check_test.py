@@ -29,6 +29,8 @@ CASES = [
     ("missing header", "DrawAPI.h", None, None, "does not compile"),
     ("default argument", "OrbiterAPI.h", "bool release_bmp = true", "bool release_bmp = false",
      "default arguments of oapiCreateSurface"),
+    ("constructor's default argument", "VesselAPI.h", "VESSEL (OBJHANDLE hVessel, int fmodel = 1);",
+     "VESSEL (OBJHANDLE hVessel, int fmodel = 0);", "default arguments of VESSEL(OBJHANDLE, int)"),
     ("constant", "OrbiterAPI.h", "const double GGRAV = 6.67259e-11;", "const double GGRAV = 6.67260e-11;",
      "value of GGRAV"),
     ("fields swapped", "OrbiterAPI.h", "\tdouble size;       ///<   beacon radius\n\tdouble falloff;",
