@@ -45,6 +45,10 @@ public:
     };
 
     UcgoCargo();
+    // Frees the cargo meshes it loaded; the vessel goes with it.
+    ~UcgoCargo();
+    UcgoCargo(const UcgoCargo&) = delete;
+    UcgoCargo& operator=(const UcgoCargo&) = delete;
 
     int Init(OBJHANDLE vesselHandle);
     void DeclareCargoSlot(int slot, VECTOR3 position, VECTOR3 rotation);
@@ -131,4 +135,10 @@ private:
     // each that writes them forgets both.
     int32_t doorsAll = -1;
     bool massCounted = false;
+
+    // The mesh each slot's cargo was loaded as (oapiLoadMesh), which the
+    // vessel shows as mesh slot + 24 and which is freed (oapiDeleteMesh) once
+    // the vessel no longer shows it: unloaded, loaded over, or the vessel gone.
+    MESHHANDLE slotMeshes[kSlotCount] = {};
+    void FreeSlotMesh(int slot);
 };

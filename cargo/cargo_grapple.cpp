@@ -25,7 +25,7 @@ bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSiz
         if (!h || h == vesselHandle) continue;
         VESSEL* other = oapiGetVesselInterface(h);
         if (!other) continue;
-        const char* cls = other->GetClassNameA();
+        const char* cls = other->GetClassName();
         if (!cls) continue;
 
         // A cargo hangs by its "UCGOCG" point; one hanging on anything is taken.

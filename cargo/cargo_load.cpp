@@ -55,10 +55,20 @@ void UcgoCargo::EmptySlot(int slot) {
     s.forceName[0] = 0;
 }
 
+void UcgoCargo::FreeSlotMesh(int slot) {
+    if (slotMeshes[slot]) oapiDeleteMesh(slotMeshes[slot]);
+    slotMeshes[slot] = nullptr;
+}
+
+UcgoCargo::~UcgoCargo() {
+    for (int i = 0; i < kSlotCount; ++i) FreeSlotMesh(i);
+}
+
 void UcgoCargo::UnloadSlot(int slot) {
     if (!slots[slot].full || !vessel) return;
     RederiveOwnMass();
     vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
+    FreeSlotMesh(slot);
     EmptySlot(slot);
     RecountMass();
     SetVesselMass();
@@ -102,6 +112,9 @@ int UcgoCargo::LoadCargoAs(const char* name, int slot, double adoptMass) {
     UINT meshIndex = kFirstCargoMesh + (UINT)slot;
     vessel->InsertMesh(mesh, meshIndex, &s.position);
     vessel->SetMeshVisibilityMode(meshIndex, (WORD)s.meshVisibility);
+    // A cargo loaded over another replaces its mesh, which nothing shows now.
+    FreeSlotMesh(slot);
+    slotMeshes[slot] = mesh;
 
     s.full = 1;
     ucgo::CopyText(s.description, sizeof(s.description), cfg.description);

@@ -40,7 +40,7 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         if (!h || h == rec.vesselHandle) continue;
         VESSEL* v = oapiGetVesselInterface(h);
         if (!v) continue;
-        const char* cls = v->GetClassNameA();
+        const char* cls = v->GetClassName();
         if (!cls || std::strncmp(cls, kFigureClassPrefix, 4) != 0) continue;
         const DWORD parents = v->AttachmentCount(true);
         if (parents < 2) continue;

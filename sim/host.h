@@ -30,6 +30,13 @@ inline VESSEL2* callbacksOf(VESSEL* vs) { return vs && vs->Version() >= 1 ? stat
 inline double& component(VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline double component(const VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 
+// The unit vector along a, or `fallback` when a has no length: the
+// interface's unit() divides by the length as it is, zero included.
+inline VECTOR3 unitOr(const VECTOR3& a, const VECTOR3& fallback) {
+    double l = length(a);
+    return l > 0 ? a / l : fallback;
+}
+
 // --- Text (text.cpp) --------------------------------------------------------
 // The text without white space at either end.
 std::string trimText(const std::string& s);
@@ -66,6 +73,9 @@ bool parseMesh(const std::vector<std::string>& lines, Mesh& mesh, std::string& e
 // or with global the one shared mesh of that name. Problems are reported;
 // null when the mesh cannot be loaded.
 Mesh* loadMesh(const std::string& name, bool global);
+// The names of the meshes loaded with oapiLoadMesh and not deleted yet, one
+// for each handle, in load order: what the modules still hold.
+std::vector<std::string> ownedMeshes();
 // Points the groups of a mesh at its own vertex and index lists (after the
 // mesh was copied).
 void linkMeshGroups(Mesh& mesh);
