@@ -17,7 +17,11 @@ foreach(line IN LISTS symbols)
     continue()
   endif()
   set(name "${CMAKE_MATCH_1}")
-  if(name MATCHES "(^|[^A-Za-z0-9_])(${CLASSES})::" OR name MATCHES "^(${EXPORTS})$")
+  # The function's own qualified name, without its parameters: a parameter
+  # of a module class's type (a member pointer, say) is not module code.
+  string(REPLACE "(anonymous namespace)" "" qualified "${name}")
+  string(REGEX REPLACE "\\(.*$" "" qualified "${qualified}")
+  if(qualified MATCHES "(^|[^A-Za-z0-9_])(${CLASSES})::" OR name MATCHES "^(${EXPORTS})$")
     list(APPEND found "${name}")
   endif()
 endforeach()
