@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""The simulator's exported interface, read from its SDK headers.
+
+Runs the compiler command given after "--" (a file that includes the SDK,
+compiled for the MSVC target) twice: first as given, where it must pass, then
+with clang's JSON syntax tree dump, in which every declaration carries the
+decorated name the compiler emits for it. (The dump also tries to name
+library templates it cannot mangle and says so on its error output; that is
+left aside, as the first run showed the headers compile.) It writes
+
+  --def FILE    the module-definition file of the simulator's executable:
+                every function the SDK declares as imported (OAPIFUNC), by
+                its decorated name;
+  --stubs FILE  C++ definitions of those functions for the loader: each one
+                records its call and answers a neutral value. Functions named
+                in --skip FILE (one a line) are left to hand-written code.
+"""
+import argparse
+import json
+import subprocess
+import sys
+
+FUNCTION_KINDS = ('FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl', 'CXXDestructorDecl')
+SCOPE_KINDS = ('NamespaceDecl', 'CXXRecordDecl')
+
+
+class Walker:
+    """Walks the tree in order, keeping the current file as clang's JSON
+    writer does: a location names its file only when it changes."""
+
+    def __init__(self, sdk):
+        self.sdk = sdk
+        self.file = None
+        self.found = []
+
+    def see(self, loc):
+        if not isinstance(loc, dict):
+            return None
+        f = None
+        for key in ('spellingLoc', 'expansionLoc'):
+            if key in loc:
+                f = self.see(loc[key]) or f
+        if 'file' in loc:
+            self.file = loc['file']
+        return self.file if 'expansionLoc' not in loc else f
+
+    def walk(self, node, scope):
+        decl_file = None
+        if 'loc' in node:
+            self.see(node['loc'])
+            decl_file = self.file
+        rng = node.get('range')
+        if isinstance(rng, dict):
+            self.see(rng.get('begin'))
+            self.see(rng.get('end'))
+        kind = node.get('kind')
+        inner = node.get('inner') or []
+        if kind in FUNCTION_KINDS and decl_file and decl_file.startswith(self.sdk):
+            attrs = [c.get('kind') for c in inner]
+            if 'DLLImportAttr' in attrs and 'mangledName' in node and not node.get('pure'):
+                self.found.append((node, list(scope), 'CompoundStmt' in attrs))
+        sub = scope
+        if kind in SCOPE_KINDS and node.get('name'):
+            sub = scope + [node['name']]
+        for child in inner:
+            self.walk(child, sub)
+
+
+def decorated(node):
+    name = node['mangledName']
+    # The tree gives a destructor's name in its virtual-base form; the
+    # executable exports the complete-object destructor.
+    if node['kind'] == 'CXXDestructorDecl' and name.startswith('??_D'):
+        name = '??1' + name[4:]
+    return name
+
+
+def split_function_type(t):
+    """'R (A, B) const' -> ('R', ' const'); None for types it cannot split."""
+    t = t.replace(' noexcept', '')
+    depth = 0
+    end = None
+    for i in range(len(t) - 1, -1, -1):
+        c = t[i]
+        if c == ')':
+            if depth == 0:
+                end = i
+            depth += 1
+        elif c == '(':
+            depth -= 1
+            if depth == 0:
+                return t[:i].strip(), t[end + 1:]
+    return None
+
+
+def stub(node, scope):
+    """A C++ definition of one declaration, or None where none is written."""
+    kind = node['kind']
+    name = node['name']
+    parts = split_function_type(node['type']['qualType'])
+    if parts is None:
+        return None
+    ret, quals = parts
+    if '(' in ret or '[' in ret:
+        return None
+    params = [c for c in (node.get('inner') or []) if c.get('kind') == 'ParmVarDecl']
+    plist = []
+    names = []
+    for i, p in enumerate(params):
+        ptype = p['type']['qualType']
+        if '(' in ptype or '[' in ptype:
+            return None
+        pname = 'a%d' % i
+        plist.append('%s %s' % (ptype, pname))
+        names.append(pname)
+    if node.get('variadic'):
+        plist.append('...')
+    qual = '::'.join(scope)
+    full = (qual + '::' if qual else '') + name
+    label = '::'.join(scope[-1:] + [name]) if kind != 'FunctionDecl' else full
+    args = ''.join(', ' + n for n in names)
+    record = 'orlaq_stub::Record("%s"%s);' % (label, args)
+    if kind == 'CXXConstructorDecl':
+        return '%s(%s) { %s }' % (full, ', '.join(plist), record)
+    if kind == 'CXXDestructorDecl':
+        return '%s() { %s }' % (full, record)
+    const = ' const' if 'const' in quals else ''
+    if ret == 'void':
+        body = record
+    else:
+        body = '%s return orlaq_stub::Neutral<%s>("%s");' % (record, ret, label)
+    return '%s %s(%s)%s { %s }' % (ret, full, ', '.join(plist), const, body)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument('--sdk', required=True, help='folder of the SDK headers')
+    ap.add_argument('--def', dest='deffile')
+    ap.add_argument('--stubs')
+    ap.add_argument('--skip')
+    ap.add_argument('--library', default='orbiter.exe')
+    ap.add_argument('compile', nargs=argparse.REMAINDER, help='-- compiler command')
+    opts = ap.parse_args()
+    cmd = opts.compile[1:] if opts.compile[:1] == ['--'] else opts.compile
+    if not cmd:
+        sys.exit('gen_orbiter_api: no compiler command after --')
+    if subprocess.run(cmd + ['-fsyntax-only']).returncode != 0:
+        sys.exit('gen_orbiter_api: the SDK headers do not compile')
+    dump = subprocess.run(cmd + ['-fsyntax-only', '-Xclang', '-ast-dump=json'],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    try:
+        tree = json.loads(dump.stdout)
+    except ValueError:
+        sys.exit('gen_orbiter_api: the compiler gave no syntax tree')
+    w = Walker(opts.sdk.rstrip('/') + '/')
+    w.walk(tree, [])
+    if not w.found:
+        sys.exit('gen_orbiter_api: no imported declarations found under ' + opts.sdk)
+    if opts.deffile:
+        names = sorted({decorated(n) for n, _, _ in w.found})
+        with open(opts.deffile, 'w') as f:
+            f.write('LIBRARY %s\nEXPORTS\n' % opts.library)
+            for n in names:
+                f.write('    %s\n' % n)
+    if opts.stubs:
+        skip = set()
+        if opts.skip:
+            with open(opts.skip) as f:
+                skip = {l.strip() for l in f if l.strip() and not l.startswith('#')}
+        seen = set()
+        out = ['// Generated by gen_orbiter_api.py from the SDK headers: do not edit.',
+               '#include "loader/stub_support.h"', '']
+        for node, scope, has_body in w.found:
+            d = decorated(node)
+            if has_body or d in seen or d in skip:
+                continue
+            seen.add(d)
+            text = stub(node, scope)
+            if text:
+                out.append(text)
+        with open(opts.stubs, 'w') as f:
+            f.write('\n'.join(out) + '\n')
+
+
+if __name__ == '__main__':
+    main()
