@@ -26,6 +26,15 @@ import json
 import subprocess
 import sys
 
+# Functions whose answer is the index of what they add, counted from 0 as the
+# simulator numbers a vessel's animations, meshes and exhausts (modules
+# keep these indices and pass them back).
+INDEX_ANSWERS = {
+    'VESSEL::CreateAnimation': 'animation',
+    'VESSEL::AddMesh': 'mesh',
+    'VESSEL::AddExhaust': 'exhaust',
+}
+
 FUNCTION_KINDS = ('FunctionDecl', 'CXXMethodDecl', 'CXXConstructorDecl', 'CXXDestructorDecl')
 SCOPE_KINDS = ('NamespaceDecl', 'CXXRecordDecl')
 
@@ -129,6 +138,11 @@ def stub(node, scope):
     label = '::'.join(scope[-1:] + [name]) if kind != 'FunctionDecl' else full
     args = ''.join(', ' + n for n in names)
     record = 'orlaq_stub::Record("%s"%s);' % (label, args)
+    # What the simulator writes through a reference it is given, it answers
+    # neutrally too: the referenced value is cleared before it is recorded.
+    clears = ''.join('orlaq_stub::Clear(%s); ' % n for n, p in zip(names, params)
+                     if p['type']['qualType'].endswith('&') and not p['type']['qualType'].startswith('const '))
+    record = clears + record
     if kind == 'CXXConstructorDecl':
         return None  # constructors initialise their bases: written by hand
     if kind == 'CXXDestructorDecl':
@@ -136,6 +150,8 @@ def stub(node, scope):
     const = ' const' if 'const' in quals else ''
     if ret == 'void':
         body = record
+    elif label in INDEX_ANSWERS:
+        body = '%s return orlaq_stub::NextIndex("%s");' % (record, INDEX_ANSWERS[label])
     else:
         body = '%s return orlaq_stub::Neutral<%s>("%s");' % (record, ret, label)
     return '%s %s(%s)%s { %s }' % (ret, full, ', '.join(plist), const, body)

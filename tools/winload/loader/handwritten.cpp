@@ -41,3 +41,59 @@ VESSEL* oapiGetVesselInterface(OBJHANDLE hVessel) {
     orlaq_stub::Record("oapiGetVesselInterface", hVessel);
     return strcmp(orlaq_stub::HandleName(hVessel), "vessel") == 0 ? orlaq_loader::vesselInterface : nullptr;
 }
+
+// --- Calls whose arguments the log writes by what they point to -------------
+
+ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
+                                                        MGROUP_TRANSFORM* trans,
+                                                        ANIMATIONCOMPONENT_HANDLE parent) const {
+    orlaq_stub::Record("VESSEL::AddAnimationComponent", anim, state0, state1, trans ? (long long)trans->mesh : -1LL,
+                       parent);
+    return orlaq_stub::NewHandle("VESSEL::AddAnimationComponent");
+}
+
+// The group's type, then its thrusters as "[i j ...]".
+THGROUP_HANDLE VESSEL::CreateThrusterGroup(THRUSTER_HANDLE* th, int nth, THGROUP_TYPE thgt) const {
+    char list[4096] = "[";
+    for (int i = 0; th && i < nth; i++) {
+        size_t used = strlen(list);
+        snprintf(list + used, sizeof list - used, "%s%s", i ? " " : "", orlaq_stub::HandleName(th[i]));
+    }
+    size_t used = strlen(list);
+    snprintf(list + used, sizeof list - used, "]");
+    orlaq_stub::Record("VESSEL::CreateThrusterGroup", (int)thgt, (const char*)list, nth);
+    return orlaq_stub::NewHandle("VESSEL::CreateThrusterGroup");
+}
+
+// --- Meshes: a handle named after its mesh ------------------------------------
+
+namespace {
+
+MESHHANDLE MeshHandle(const char* maker, const char* fname) {
+    void* h = orlaq_stub::NewHandle(maker);
+    if (fname) orlaq_stub::NameHandle(h, fname);
+    return h;
+}
+
+}  // namespace
+
+MESHHANDLE oapiLoadMesh(const char* fname) {
+    orlaq_stub::Record("oapiLoadMesh", fname);
+    return MeshHandle("oapiLoadMesh", fname);
+}
+
+const MESHHANDLE oapiLoadMeshGlobal(const char* fname) {
+    orlaq_stub::Record("oapiLoadMeshGlobal", fname);
+    return MeshHandle("oapiLoadMeshGlobal", fname);
+}
+
+const MESHHANDLE oapiLoadMeshGlobal(const char* fname, LoadMeshClbkFunc fClbk) {
+    orlaq_stub::Record("oapiLoadMeshGlobal", fname, (const void*)fClbk);
+    return MeshHandle("oapiLoadMeshGlobal", fname);
+}
+
+// --- Beacons: written by their index, as the stand-in writes them ------------
+
+void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
+    orlaq_stub::Record("VESSEL::AddBeacon", (int)orlaq_stub::NextIndex("beacon"), (const void*)bs);
+}

@@ -99,6 +99,8 @@ void* NewHandle(const char* maker) {
 
 void NameHandle(const void* p, const char* name) { snprintf(names()[p].text, sizeof(Name::text), "%s", name); }
 
+unsigned NextIndex(const char* kind) { return (unsigned)counts()[kind].n++; }
+
 char* EmptyText() {
     static char text[4096];
     text[0] = '\0';

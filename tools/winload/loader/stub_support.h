@@ -22,6 +22,8 @@ void End();
 const char* HandleName(const void* p);
 // A fresh handle, named after the function that made it.
 void* NewHandle(const char* maker);
+// The next index of a kind of thing a vessel numbers (0, 1, ...).
+unsigned NextIndex(const char* kind);
 // An empty, writable text buffer (for functions that answer char*).
 char* EmptyText();
 
@@ -55,6 +57,11 @@ void Record(const char* name, const A&... args) {
     Begin(name);
     (Arg(args), ...);
     End();
+}
+
+template <class T>
+void Clear(T& value) {
+    if constexpr (std::is_copy_assignable_v<T> && std::is_default_constructible_v<T>) value = T{};
 }
 
 template <class T>
