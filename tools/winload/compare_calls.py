@@ -13,6 +13,8 @@ stand-in leaves out some trailing ones, and writes none for a few). Handles
 the loader made are written by the count of the function that made them,
 as the stand-in writes a thruster or tank by its index.
 
+With --until MARKER only the calls before that marker are compared.
+
 Exit status 0 when they match, 1 with the first difference otherwise, 2 on
 unreadable input.
 """
@@ -61,6 +63,11 @@ DEFAULTS = {
     'SetCameraDefaultDirection': ['(0,0,1)', '0'],
 }
 
+# Operations the stand-in writes only some arguments of: their positions.
+PICKED = {
+    'EditAirfoil': [1],  # the flags, not the airfoil's handle or values
+}
+
 HANDLE = re.compile(r'^[A-Za-z0-9_:]+#(\d+)$')
 
 
@@ -80,10 +87,20 @@ def loader_calls(calls, vocabulary):
         for a in args:
             m = HANDLE.match(a)
             norm.append(m.group(1) if m else re.sub(r'[A-Za-z0-9_:]+#(\d+)', r'\1', a))
+        if op in PICKED:
+            norm = [norm[i] for i in PICKED[op] if i < len(norm)]
         if op in DEFAULTS and len(norm) < len(DEFAULTS[op]):
             norm += DEFAULTS[op][len(norm):]
         out.append((op, norm))
     return out
+
+
+def cut(calls, marker):
+    """The calls before the marker (all of them without one)."""
+    for i, (op, _) in enumerate(calls):
+        if op == marker:
+            return calls[:i]
+    return calls
 
 
 def vocabulary_of(sim_dir):
@@ -97,6 +114,7 @@ def vocabulary_of(sim_dir):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--sim', required=True)
+    ap.add_argument('--until', default='', help='marker (for example clbkPostCreation) before which to stop')
     ap.add_argument('standin')
     ap.add_argument('loader')
     opts = ap.parse_args()
@@ -106,6 +124,8 @@ def main():
         return 2
     want = [(op, args) for op, args in read(opts.standin) if op in vocab]
     got = loader_calls(read(opts.loader), vocab)
+    if opts.until:
+        want, got = cut(want, opts.until), cut(got, opts.until)
     for i in range(max(len(want), len(got))):
         w = want[i] if i < len(want) else None
         g = got[i] if i < len(got) else None

@@ -97,3 +97,45 @@ const MESHHANDLE oapiLoadMeshGlobal(const char* fname, LoadMeshClbkFunc fClbk) {
 void VESSEL::AddBeacon(BEACONLIGHTSPEC* bs) {
     orlaq_stub::Record("VESSEL::AddBeacon", (int)orlaq_stub::NextIndex("beacon"), (const void*)bs);
 }
+
+// --- Attachments: a handle named after its id, as the stand-in writes it ------
+
+ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3& pos, const VECTOR3& dir, const VECTOR3& rot,
+                                          const char* id, bool loose) const {
+    orlaq_stub::Record("VESSEL::CreateAttachment", toparent, pos, dir, rot, id, loose);
+    void* h = orlaq_stub::NewHandle("VESSEL::CreateAttachment");
+    if (id) orlaq_stub::NameHandle(h, id);
+    return h;
+}
+
+// --- The vessel's empty mass, kept: a module adds to what it reads back ------
+
+namespace {
+
+double emptyMass = 0;
+
+bool IsTheVessel(OBJHANDLE h) { return strcmp(orlaq_stub::HandleName(h), "vessel") == 0; }
+
+}  // namespace
+
+void VESSEL::SetEmptyMass(double m) const {
+    orlaq_stub::Record("VESSEL::SetEmptyMass", m);
+    emptyMass = m;
+}
+
+double VESSEL::GetEmptyMass() const {
+    orlaq_stub::Record("VESSEL::GetEmptyMass");
+    return emptyMass;
+}
+
+// The simulator sets the mass through the vessel's interface (the log shows
+// that call too, as the stand-in's does).
+void oapiSetEmptyMass(OBJHANDLE hVessel, double mass) {
+    orlaq_stub::Record("oapiSetEmptyMass", hVessel, mass);
+    if (IsTheVessel(hVessel) && orlaq_loader::vesselInterface) orlaq_loader::vesselInterface->SetEmptyMass(mass);
+}
+
+double oapiGetEmptyMass(OBJHANDLE hVessel) {
+    orlaq_stub::Record("oapiGetEmptyMass", hVessel);
+    return IsTheVessel(hVessel) ? emptyMass : 0;
+}

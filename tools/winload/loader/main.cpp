@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     }
     orlaq_loader::className = argv[2];
     orlaq_loader::vesselName = argv[3];
-    orlaq_loader::log = fopen(argv[5], "w");
+    orlaq_loader::log = fopen(argv[5], "wb");  // LF lines, as the stand-in writes
     if (!orlaq_loader::log) {
         fprintf(stderr, "orbiter.exe: cannot write %s\n", argv[5]);
         return 1;
@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
     }
     Mark("ovcExit");
     ovcExit(vs);
-    Mark("FreeLibrary");
     FreeLibrary(h);
+    // The log's last line says the module's whole life ran.
+    Mark("unloaded");
     fclose(orlaq_loader::log);
     printf("orbiter.exe: %s ran its life\n", argv[1]);
     return 0;
