@@ -6,6 +6,11 @@
 # resource compiler for the modules' resource scripts, matplotlib for the
 # flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views:
 # its headers to build, the library the runner opens when it draws a view.
+# For the modules as MSVC-ABI DLLs (preset windows-msvc) and their check
+# under Wine: LLVM's libc++ headers (used in their Microsoft mode), Wine's
+# MSVC-compatible C runtime and Windows headers and import libraries
+# (libwine-dev), lld-link (lld), llvm-dlltool, llvm-ar and llvm-readobj
+# (llvm-14), and Wine itself (wine64) to run the loader headless.
 set -euo pipefail
 
 packages=(
@@ -13,6 +18,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
+  libc++-14-dev libwine-dev lld llvm-14 wine64
 )
 
 missing=()

@@ -4,7 +4,7 @@
 # compiles the modules is Wine's MSVC-compatible C runtime headers and
 # import libraries (libwine-dev) and LLVM's libc++ headers (libc++-14-dev)
 # in their Microsoft mode, with a few shim headers of ours
-# (tools/winload/crt). scripts/setup-msvc.sh installs them.
+# (tools/winload/crt). scripts/setup.sh installs them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
