@@ -9,7 +9,8 @@
 // handle, clbkSetStateEx with a vessel status, clbkPostCreation, STEPS steps
 // of clbkPreStep and clbkPostStep (0.1 s each), ovcExit, and unloading (its
 // exit function). Exit status 0 when all of it ran, 1 on bad arguments, 2
-// when the module cannot be loaded or lacks ovcInit or ovcExit.
+// when the module cannot be loaded or lacks ovcInit or ovcExit, 3 when it
+// faulted.
 #include <stdlib.h>
 #include <string.h>
 #include <windows.h>
@@ -37,6 +38,16 @@ F Export(HMODULE h, const char* name) {
 
 void Mark(const char* what) { orlaq_stub::Record(what); }
 
+// A fault in the module ends the run with status 3 and says where, the log
+// kept up to the fault (instead of Wine's debugger).
+LONG WINAPI Fault(EXCEPTION_POINTERS* e) {
+    if (orlaq_loader::log) fflush(orlaq_loader::log);
+    fprintf(stderr, "orbiter.exe: fault 0x%08lx at %p\n", (unsigned long)e->ExceptionRecord->ExceptionCode,
+            e->ExceptionRecord->ExceptionAddress);
+    fflush(stderr);
+    ExitProcess(3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +61,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "orbiter.exe: STEPS must be a number from 0 to 100000\n");
         return 1;
     }
+    SetUnhandledExceptionFilter(Fault);
     orlaq_loader::className = argv[2];
     orlaq_loader::vesselName = argv[3];
     orlaq_loader::log = fopen(argv[5], "wb");  // LF lines, as the stand-in writes
