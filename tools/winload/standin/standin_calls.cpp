@@ -1,7 +1,7 @@
 // The stand-in host's side of the loader check: makes one vessel of a class
 // in the stand-in world, as the loader does under Wine (ovcInit,
 // clbkSetClassCaps, clbkSetStateEx, clbkPostCreation, then STEPS steps of
-// 0.1 s), and writes the calls the stand-in recorded in its call log, one a
+// 0.1 s) in the loader's neutral flight state, and writes the calls the stand-in recorded in its call log, one a
 // line ("op<TAB>args"), to OUTFILE. The vessel is then removed.
 //
 //   orlaq-standin-calls CLASS NAME STEPS OUTFILE
@@ -33,6 +33,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orlaq-standin-calls: no vessel of class %s\n", argv[1]);
         return 1;
     }
+    // The loader answers every flight quantity neutrally (zero) and its
+    // vessel's attitude mode is off: the stand-in's vessel is given the same
+    // flight state, so that what a module does with it can be compared.
+    for (int q = (int)sim::FlightQty::Altitude; q <= (int)sim::FlightQty::COGElev; q++)
+        sim::pin(v, (sim::FlightQty)q, 0);
+    v->attitudeMode = RCS_NONE;
     sim::postCreate(v);
     for (long i = 0; i < steps; i++) sim::step(0.1);
     std::FILE* out = std::fopen(argv[4], "w");
