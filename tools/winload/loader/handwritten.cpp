@@ -139,3 +139,31 @@ double oapiGetEmptyMass(OBJHANDLE hVessel) {
     orlaq_stub::Record("oapiGetEmptyMass", hVessel);
     return IsTheVessel(hVessel) ? emptyMass : 0;
 }
+
+// --- The clock: the loader's own, which it steps the vessel by ----------------
+
+double oapiGetSimTime() {
+    orlaq_stub::Record("oapiGetSimTime");
+    return orlaq_loader::simt;
+}
+double oapiGetSimStep() {
+    orlaq_stub::Record("oapiGetSimStep");
+    return orlaq_loader::simdt;
+}
+double oapiGetSimMJD() {
+    orlaq_stub::Record("oapiGetSimMJD");
+    return orlaq_loader::mjd;
+}
+// Without time acceleration the system clock runs with the simulation's.
+double oapiGetSysTime() {
+    orlaq_stub::Record("oapiGetSysTime");
+    return orlaq_loader::simt;
+}
+double oapiGetSysStep() {
+    orlaq_stub::Record("oapiGetSysStep");
+    return orlaq_loader::simdt;
+}
+double oapiGetSysMJD() {
+    orlaq_stub::Record("oapiGetSysMJD");
+    return orlaq_loader::mjd;
+}

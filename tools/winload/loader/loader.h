@@ -12,6 +12,8 @@ extern FILE* log;
 extern const char* vesselName;
 extern const char* className;
 extern VESSEL* vesselInterface;
+// The clock: simulation time and step [s], and the date (MJD).
+extern double simt, simdt, mjd;
 }  // namespace orlaq_loader
 
 namespace orlaq_stub {

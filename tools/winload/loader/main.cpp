@@ -23,6 +23,8 @@ FILE* log = nullptr;
 const char* vesselName = "";
 const char* className = "";
 VESSEL* vesselInterface = nullptr;
+// As the stand-in's world starts.
+double simt = 0, simdt = 0, mjd = 51544.5;
 }  // namespace orlaq_loader
 
 namespace {
@@ -107,11 +109,16 @@ int main(int argc, char** argv) {
     v2->clbkSetStateEx(&status);
     Mark("clbkPostCreation");
     v2->clbkPostCreation();
-    const double dt = 0.1, mjd0 = 51544.5;
+    using orlaq_loader::simt;
+    using orlaq_loader::simdt;
+    using orlaq_loader::mjd;
+    const double dt = 0.1;
     for (long i = 0; i < steps; i++) {
-        double simt = (i + 1) * dt;
-        v2->clbkPreStep(simt, dt, mjd0 + simt / 86400);
-        v2->clbkPostStep(simt, dt, mjd0 + simt / 86400);
+        simdt = dt;
+        simt += dt;
+        mjd += dt / 86400;
+        v2->clbkPreStep(simt, simdt, mjd);
+        v2->clbkPostStep(simt, simdt, mjd);
     }
     Mark("ovcExit");
     ovcExit(vs);

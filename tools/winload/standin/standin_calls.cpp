@@ -33,12 +33,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "orlaq-standin-calls: no vessel of class %s\n", argv[1]);
         return 1;
     }
-    // The loader answers every flight quantity neutrally (zero) and its
-    // vessel's attitude mode is off: the stand-in's vessel is given the same
-    // flight state, so that what a module does with it can be compared.
+    // The loader answers every flight quantity neutrally (zero), and its
+    // vessel's attitude and control-surface modes and the HUD are off: the
+    // stand-in's vessel is given the same flight state, so that what a
+    // module does with it can be compared.
     for (int q = (int)sim::FlightQty::Altitude; q <= (int)sim::FlightQty::COGElev; q++)
         sim::pin(v, (sim::FlightQty)q, 0);
     v->attitudeMode = RCS_NONE;
+    v->adCtrlMode = 0;
+    sim::world().hudMode = HUD_NONE;
     sim::postCreate(v);
     for (long i = 0; i < steps; i++) sim::step(0.1);
     std::FILE* out = std::fopen(argv[4], "w");
