@@ -142,28 +142,19 @@ double oapiGetEmptyMass(OBJHANDLE hVessel) {
 
 // --- The clock: the loader's own, which it steps the vessel by ----------------
 
-double oapiGetSimTime() {
-    orlaq_stub::Record("oapiGetSimTime");
-    return orlaq_loader::simt;
+namespace {
+
+double Clock(const char* name, double value) {
+    orlaq_stub::Record(name);
+    return value;
 }
-double oapiGetSimStep() {
-    orlaq_stub::Record("oapiGetSimStep");
-    return orlaq_loader::simdt;
-}
-double oapiGetSimMJD() {
-    orlaq_stub::Record("oapiGetSimMJD");
-    return orlaq_loader::mjd;
-}
+
+}  // namespace
+
+double oapiGetSimTime() { return Clock("oapiGetSimTime", orlaq_loader::simt); }
+double oapiGetSimStep() { return Clock("oapiGetSimStep", orlaq_loader::simdt); }
+double oapiGetSimMJD() { return Clock("oapiGetSimMJD", orlaq_loader::mjd); }
 // Without time acceleration the system clock runs with the simulation's.
-double oapiGetSysTime() {
-    orlaq_stub::Record("oapiGetSysTime");
-    return orlaq_loader::simt;
-}
-double oapiGetSysStep() {
-    orlaq_stub::Record("oapiGetSysStep");
-    return orlaq_loader::simdt;
-}
-double oapiGetSysMJD() {
-    orlaq_stub::Record("oapiGetSysMJD");
-    return orlaq_loader::mjd;
-}
+double oapiGetSysTime() { return Clock("oapiGetSysTime", orlaq_loader::simt); }
+double oapiGetSysStep() { return Clock("oapiGetSysStep", orlaq_loader::simdt); }
+double oapiGetSysMJD() { return Clock("oapiGetSysMJD", orlaq_loader::mjd); }

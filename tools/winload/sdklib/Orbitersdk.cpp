@@ -4,32 +4,13 @@
 // the SDK's ORBITER_MODULE block calls to pull this library in. The build
 // passes ORLAQ_INTERFACE_DATE, the date of the interface the module is built
 // for, in the compiler's "Mmm dd yyyy" form.
-#include <stdio.h>
-#include <string.h>
 #include <windows.h>
+
+#include "sim/date_code.h"
 
 #ifndef ORLAQ_INTERFACE_DATE
 #error "ORLAQ_INTERFACE_DATE must name the interface date"
 #endif
-
-namespace {
-
-// "Mmm dd yyyy" as yymmdd; 0 for any other text.
-int DateToInt(const char* date) {
-    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    char mon[4] = {0};
-    int day = 0, year = 0;
-    char extra = 0;
-    if (sscanf(date, "%3s %d %d %c", mon, &day, &year, &extra) != 3) return 0;
-    int m = 0;
-    for (int i = 0; i < 12; i++)
-        if (strcmp(mon, months[i]) == 0) m = i + 1;
-    if (!m || day < 1 || day > 31 || year < 2000 || year > 2099) return 0;
-    return (year % 100) * 10000 + m * 100 + day;
-}
-
-}  // namespace
 
 // Called by the SDK's ORBITER_MODULE block; it only makes the linker take
 // this library.
@@ -49,6 +30,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID) {
 
 extern "C" __declspec(dllexport) int GetModuleVersion() {
     static int version = 0;
-    if (!version) version = DateToInt(ORLAQ_INTERFACE_DATE);
+    if (!version) version = sim::dateCode(ORLAQ_INTERFACE_DATE);
     return version;
 }
