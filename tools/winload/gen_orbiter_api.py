@@ -49,15 +49,15 @@ class Walker:
         self.found = []
 
     def see(self, loc):
+        """Follows one location; a macro's (spelling, then expansion) ends
+        on the file where the declaration stands."""
         if not isinstance(loc, dict):
-            return None
-        f = None
+            return
         for key in ('spellingLoc', 'expansionLoc'):
             if key in loc:
-                f = self.see(loc[key]) or f
+                self.see(loc[key])
         if 'file' in loc:
             self.file = loc['file']
-        return self.file if 'expansionLoc' not in loc else f
 
     def walk(self, node, scope):
         decl_file = None
@@ -189,6 +189,8 @@ def main():
     if opts.imports:
         print_imports(opts.imports, opts.library)
         return
+    if not opts.sdk:
+        sys.exit('gen_orbiter_api: --sdk names the folder of the SDK headers')
     cmd = opts.compile[1:] if opts.compile[:1] == ['--'] else opts.compile
     if not cmd:
         sys.exit('gen_orbiter_api: no compiler command after --')
