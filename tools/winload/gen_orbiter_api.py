@@ -140,8 +140,15 @@ def stub(node, scope):
     record = 'orlaq_stub::Record("%s"%s);' % (label, args)
     # What the simulator writes through a reference it is given, it answers
     # neutrally too: the referenced value is cleared before it is recorded.
-    clears = ''.join('orlaq_stub::Clear(%s); ' % n for n, p in zip(names, params)
-                     if p['type']['qualType'].endswith('&') and not p['type']['qualType'].startswith('const '))
+    # So is a vector or matrix it writes through a pointer (the SDK's form of
+    # those results; other pointers may be the module's own input arrays).
+    clears = ''
+    for n, p in zip(names, params):
+        t = p['type']['qualType']
+        if t.endswith('&') and not t.startswith('const '):
+            clears += 'orlaq_stub::Clear(%s); ' % n
+        elif t in ('VECTOR3 *', 'MATRIX3 *'):
+            clears += 'if (%s) orlaq_stub::Clear(*%s); ' % (n, n)
     record = clears + record
     if kind == 'CXXConstructorDecl':
         return None  # constructors initialise their bases: written by hand
