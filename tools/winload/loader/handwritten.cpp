@@ -42,6 +42,14 @@ VESSEL* oapiGetVesselInterface(OBJHANDLE hVessel) {
     return strcmp(orlaq_stub::HandleName(hVessel), "vessel") == 0 ? orlaq_loader::vesselInterface : nullptr;
 }
 
+// The loader's vessel is named; any other object has an empty name.
+void oapiGetObjectName(OBJHANDLE hObj, char* name, int n) {
+    orlaq_stub::Record("oapiGetObjectName", hObj, n);
+    if (name && n > 0)
+        snprintf(name, (size_t)n, "%s",
+                 strcmp(orlaq_stub::HandleName(hObj), "vessel") == 0 ? orlaq_loader::vesselName : "");
+}
+
 // --- Calls whose arguments the log writes by what they point to -------------
 
 ANIMATIONCOMPONENT_HANDLE VESSEL::AddAnimationComponent(UINT anim, double state0, double state1,
