@@ -45,6 +45,10 @@ public:
     };
 
     UcgoCargo();
+    // Frees the cargo meshes it loaded; the vessel goes with it.
+    ~UcgoCargo();
+    UcgoCargo(const UcgoCargo&) = delete;
+    UcgoCargo& operator=(const UcgoCargo&) = delete;
 
     int Init(OBJHANDLE vesselHandle);
     void DeclareCargoSlot(int slot, VECTOR3 position, VECTOR3 rotation);
@@ -86,6 +90,13 @@ public:
     int32_t setupState;
 
 private:
+    // Loads one "@@" group of a scenario line (p just after the "@@"): null
+    // when done, else what was wrong with it.
+    const char* LoadCargoGroup(const char* p);
+    // LoadCargoInSlot, the slot taking adoptMass (kg) in place of the file's
+    // mass when it is not negative; the total limit is checked with the mass
+    // the slot will hold.
+    int LoadCargoAs(const char* name, int slot, double adoptMass);
     void ResetSlot(int slot);
     void EmptySlot(int slot);
     void UnloadSlot(int slot);  // a full slot: its mesh removed, emptied, the mass sums counted afresh
@@ -124,4 +135,10 @@ private:
     // each that writes them forgets both.
     int32_t doorsAll = -1;
     bool massCounted = false;
+
+    // The mesh each slot's cargo was loaded as (oapiLoadMesh), which the
+    // vessel shows as mesh slot + 24 and which is freed (oapiDeleteMesh) once
+    // the vessel no longer shows it: unloaded, loaded over, or the vessel gone.
+    MESHHANDLE slotMeshes[kSlotCount] = {};
+    void FreeSlotMesh(int slot);
 };

@@ -52,7 +52,11 @@ void ParseCatalogueInfo(FILE* f, CatalogueInfo& info) {
 
 bool CargoFilePath(const char* name, char* path, size_t size) {
     if (!IsSafeCargoName(name)) return false;
-    int n = std::snprintf(path, size, FindNoCase(name, ".cfg") ? "%s%s" : "%s%s.cfg", kCargoDir, name);
+    // ".cfg" counts at the end of the name only, as saving strips it there:
+    // "Box.cfgx" is the file Box.cfgx.cfg.
+    const size_t n0 = std::strlen(name);
+    const bool hasExtension = n0 >= 4 && FindNoCase(name + n0 - 4, ".cfg");
+    int n = std::snprintf(path, size, hasExtension ? "%s%s" : "%s%s.cfg", kCargoDir, name);
     return n > 0 && (size_t)n < size;
 }
 

@@ -25,7 +25,7 @@ bool UcgoCargo::FindNearestCargo(OBJHANDLE& found, char* className, int classSiz
         if (!h || h == vesselHandle) continue;
         VESSEL* other = oapiGetVesselInterface(h);
         if (!other) continue;
-        const char* cls = other->GetClassNameA();
+        const char* cls = other->GetClassName();
         if (!cls) continue;
 
         // A cargo hangs by its "UCGOCG" point; one hanging on anything is taken.
@@ -72,15 +72,10 @@ int UcgoCargo::GrappleCargo(int slot) {
     char className[256];
     double actualMass = 0;
     if (!FindNearestCargo(cargo, className, sizeof(className), actualMass)) return kCargoNone;
-    int result = LoadCargoInSlot(className, slot);
-    if (result != kCargoDone) return result;
-    oapiDeleteVessel(cargo);
-    // The vessel may weigh more or less than its file says; it keeps its mass.
-    if (actualMass != s.mass) {
-        s.mass = actualMass;
-        RecountMass();
-        SetVesselMass();
-    }
+    // The vessel may weigh more or less than its file says: the slot takes
+    // its mass, and the limit is checked with that.
+    int result = LoadCargoAs(className, slot, actualMass);
+    if (result == kCargoDone) oapiDeleteVessel(cargo);
     return result;
 }
 

@@ -55,16 +55,28 @@ void UcgoCargo::EmptySlot(int slot) {
     s.forceName[0] = 0;
 }
 
+void UcgoCargo::FreeSlotMesh(int slot) {
+    if (slotMeshes[slot]) oapiDeleteMesh(slotMeshes[slot]);
+    slotMeshes[slot] = nullptr;
+}
+
+UcgoCargo::~UcgoCargo() {
+    for (int i = 0; i < kSlotCount; ++i) FreeSlotMesh(i);
+}
+
 void UcgoCargo::UnloadSlot(int slot) {
     if (!slots[slot].full || !vessel) return;
     RederiveOwnMass();
     vessel->DelMesh(kFirstCargoMesh + (UINT)slot);
+    FreeSlotMesh(slot);
     EmptySlot(slot);
     RecountMass();
     SetVesselMass();
 }
 
-int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
+int UcgoCargo::LoadCargoInSlot(const char* name, int slot) { return LoadCargoAs(name, slot, -1); }
+
+int UcgoCargo::LoadCargoAs(const char* name, int slot, double adoptMass) {
     SlotsChange change(*this);
     if (!installed || slot < 0 || slot >= kSlotCount || !vessel || !vesselHandle || !slots[slot].declared)
         return kCargoNone;
@@ -91,7 +103,8 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     std::fclose(f);
     if ((cfg.bits & ucgo::kAllRequired) != ucgo::kAllRequired) return kCargoBadConfig;
     if (!(cfg.mass >= 0 && cfg.mass <= 10000)) return kCargoTooHeavy;
-    if (CountedMassExcept(slot) + cfg.mass > maxCargoMass) return kCargoTooHeavy;
+    const double mass = adoptMass >= 0 ? adoptMass : cfg.mass;
+    if (CountedMassExcept(slot) + mass > maxCargoMass) return kCargoTooHeavy;
 
     MESHHANDLE mesh = oapiLoadMesh(cfg.meshName);
     if (!mesh) return kCargoBadConfig;
@@ -99,11 +112,14 @@ int UcgoCargo::LoadCargoInSlot(const char* name, int slot) {
     UINT meshIndex = kFirstCargoMesh + (UINT)slot;
     vessel->InsertMesh(mesh, meshIndex, &s.position);
     vessel->SetMeshVisibilityMode(meshIndex, (WORD)s.meshVisibility);
+    // A cargo loaded over another replaces its mesh, which nothing shows now.
+    FreeSlotMesh(slot);
+    slotMeshes[slot] = mesh;
 
     s.full = 1;
     ucgo::CopyText(s.description, sizeof(s.description), cfg.description);
     ucgo::CopyText(s.forceName, sizeof(s.forceName), cfg.forceName);
-    s.mass = cfg.mass;
+    s.mass = mass;
     // The configuration name is the file's name without ".cfg": it finds
     // the same file again on reload, and the cargo's class on release, also
     // when the name holds other dots ("TestTwin.v2").

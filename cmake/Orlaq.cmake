@@ -1,10 +1,30 @@
-# orlaq_add_module(NAME INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ... [LIBS ...])
-# Builds a vessel module as Modules/<NAME>.so in the installation tree, with
-# the module entry wrapper compiled in.
+# The folders of the vessel modules' code, the libraries they link first.
+set(ORLAQ_MODULE_DIRS crew cargo spaceplane skivra dovrane stack)
+
+# orlaq_add_module(NAME [TEST] INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ...
+#                  [TEST_HOOK_SOURCES ...] [LIBS ...] EXPORTS ...)
+# Builds a vessel module as Modules/<NAME>.so in the installation tree (with
+# TEST: in the test tree, which only tests see), with the module entry
+# wrapper compiled in. TEST_HOOK_SOURCES (the module's test entry) are
+# compiled in here only, never into the simulator's DLLs; EXPORTS names the
+# functions the module's DLL exports (the Windows build checks it).
+# On Windows the module is built as the simulator's DLL instead
+# (cmake/OrlaqWindows.cmake); test modules are not built there.
 function(orlaq_add_module name)
-  cmake_parse_arguments(M "" "INTERFACE_DATE;MODULE_DATE" "SOURCES;LIBS" ${ARGN})
-  add_library(${name} MODULE ${M_SOURCES} ${PROJECT_SOURCE_DIR}/host/ModuleEntry.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/host)
+  cmake_parse_arguments(M "TEST" "INTERFACE_DATE;MODULE_DATE" "SOURCES;TEST_HOOK_SOURCES;LIBS;EXPORTS" ${ARGN})
+  if(WIN32)
+    if(NOT M_TEST)
+      orlaq_add_windows_module(${name} "${M_SOURCES}" "${M_LIBS}" "${M_EXPORTS}" "${M_MODULE_DATE}")
+    endif()
+    return()
+  endif()
+  set(tree ${ORLAQ_ROOT})
+  if(M_TEST)
+    set(tree ${ORLAQ_TEST_ROOT})
+  endif()
+  add_library(${name} MODULE ${M_SOURCES} ${M_TEST_HOOK_SOURCES} ${PROJECT_SOURCE_DIR}/host/ModuleEntry.cpp)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE orlaq_interface)
   target_compile_definitions(${name} PRIVATE "ORLAQ_INTERFACE_DATE=\"${M_INTERFACE_DATE}\"")
   if(M_MODULE_DATE)
     target_compile_definitions(${name} PRIVATE "ORLAQ_MODULE_DATE=\"${M_MODULE_DATE}\"")
@@ -14,22 +34,32 @@ function(orlaq_add_module name)
   endif()
   set_target_properties(${name} PROPERTIES
     PREFIX "" OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${ORLAQ_ROOT}/Modules
+    LIBRARY_OUTPUT_DIRECTORY ${tree}/Modules
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_MODULES ${name})
+  if(M_TEST)
+    add_dependencies(orlaq_test_tree ${name})
+  endif()
 endfunction()
 
 # orlaq_copy_files(TARGET SRC_DIR FILE...) copies files, given relative to
-# SRC_DIR, to the same places under the installation root.
-function(orlaq_copy_files target srcdir)
+# SRC_DIR, to the same places under the installation root;
+# orlaq_copy_test_files(...) the same into the test tree.
+function(orlaq_copy_files_into tree target srcdir)
   set(outs)
   foreach(f ${ARGN})
-    add_custom_command(OUTPUT ${ORLAQ_ROOT}/${f}
-      COMMAND ${CMAKE_COMMAND} -E copy ${srcdir}/${f} ${ORLAQ_ROOT}/${f}
+    add_custom_command(OUTPUT ${tree}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${srcdir}/${f} ${tree}/${f}
       DEPENDS ${srcdir}/${f} VERBATIM)
-    list(APPEND outs ${ORLAQ_ROOT}/${f})
+    list(APPEND outs ${tree}/${f})
   endforeach()
   add_custom_target(${target} ALL DEPENDS ${outs})
+endfunction()
+function(orlaq_copy_files target srcdir)
+  orlaq_copy_files_into(${ORLAQ_ROOT} ${target} ${srcdir} ${ARGN})
+endfunction()
+function(orlaq_copy_test_files target srcdir)
+  orlaq_copy_files_into(${ORLAQ_TEST_ROOT} ${target} ${srcdir} ${ARGN})
 endfunction()
 
 # orlaq_reads_module_objects(TARGET): the target reads the fields of vessel
@@ -43,7 +73,9 @@ function(orlaq_reads_module_objects target)
 endfunction()
 
 # orlaq_add_test(NAME SOURCES ... [LIBS ...]) builds a GoogleTest program that
-# runs against the installation tree.
+# runs against a temporary copy of the installation tree with the test tree
+# laid over it (tests/support/TestMain.cpp), so tests never write into
+# either.
 function(orlaq_add_test name)
   if(NOT ORLAQ_TESTS)
     return()
@@ -52,15 +84,9 @@ function(orlaq_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE orlaq_testsupport ${T_LIBS})
   orlaq_reads_module_objects(${name})
-  # Spaceplane tests send crew out through the hand-over files of the one
-  # installation tree they share, so they take turns.
-  set(lock "")
-  if(name MATCHES "skivra|dovrane|runner")
-    set(lock RESOURCE_LOCK orlaq_root_crew_files)
-  endif()
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}" ${lock})
-  add_dependencies(${name} orlaq_install_tree)
+    PROPERTIES ENVIRONMENT "ORLAQ_ROOT=${ORLAQ_ROOT}")
+  add_dependencies(${name} orlaq_install_tree orlaq_test_tree)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_TEST_PROGRAMS ${name})
 endfunction()
 
@@ -138,6 +164,10 @@ endfunction()
 # mingw-w64 resource compiler is installed, tests that the module's resource
 # script, which a Windows build compiles in, compiles.
 function(orlaq_module_resources name rc)
+  if(WIN32)
+    orlaq_windows_module_resources(${name} ${rc} ${ARGN})
+    return()
+  endif()
   set(outs)
   foreach(f ${ARGN})
     get_filename_component(base ${f} NAME)

@@ -8,6 +8,7 @@
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
+#include "kit/HostFiles.h"
 
 using namespace crew;
 
@@ -36,18 +37,13 @@ int32_t GetInt32(const unsigned char* p) {
     return v;
 }
 
-// Replaces the file by the records, one after the other.
+// Replaces the file by the records, one after the other, whole or not at
+// all: a failed write keeps the records already there.
 bool WriteRecords(const char* hostPath, const EvaHandoverRecord* recs, int n) {
-    FILE* f = crew::OpenHostFile(hostPath, "wb");
-    if (!f) return false;
-    bool ok = true;
-    for (int i = 0; i < n && ok; ++i) {
-        unsigned char bytes[kHandoverRecordSize];
-        EncodeHandoverRecord(recs[i], bytes);
-        ok = std::fwrite(bytes, 1, sizeof(bytes), f) == sizeof(bytes);
-    }
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    if (n < 0 || n > HandoverQueue::kMaxRecords) return false;
+    unsigned char bytes[HandoverQueue::kMaxRecords * kHandoverRecordSize];
+    for (int i = 0; i < n; ++i) EncodeHandoverRecord(recs[i], bytes + i * kHandoverRecordSize);
+    return kit::WriteHostFileWhole(hostPath, bytes, static_cast<size_t>(n) * kHandoverRecordSize);
 }
 
 }  // namespace
@@ -227,4 +223,33 @@ bool crew::IsTransferFigureFor(const char* figureName, const char* vesselName) {
     for (const char* p = figureName + n; *p; ++p)
         if (*p < '0' || *p > '9') return false;
     return true;
+}
+
+OBJHANDLE crew::TransferFigureReceiver(OBJHANDLE figure, const char* figureName) {
+    if (!figure || !figureName) return nullptr;
+    VECTOR3 at;
+    oapiGetGlobalPos(figure, &at);
+    OBJHANDLE best = nullptr;
+    double bestDistance = 0;
+    const DWORD n = oapiGetVesselCount();
+    for (DWORD i = 0; i < n; ++i) {
+        OBJHANDLE h = oapiGetVesselByIndex(static_cast<int>(i));
+        VESSEL* v = h && h != figure ? oapiGetVesselInterface(h) : nullptr;
+        if (!v || !IsTransferFigureFor(figureName, v->GetName())) continue;
+        for (DWORD k = 0; k < v->AttachmentCount(false); ++k) {
+            ATTACHMENTHANDLE a = v->GetAttachmentHandle(false, k);
+            const char* id = a ? v->GetAttachmentId(a) : nullptr;
+            if (!id || std::strcmp(id, kAirlockId) != 0) continue;
+            // Box: position (xMin, xMax, yMin), direction (yMax, zMin, zMax).
+            VECTOR3 pos, dir, rot, centre;
+            v->GetAttachmentParams(a, pos, dir, rot);
+            v->Local2Global(_V((pos.x + pos.y) / 2, (pos.z + dir.x) / 2, (dir.y + dir.z) / 2), centre);
+            const double d = length(centre - at);
+            if (!best || d < bestDistance) {
+                best = h;
+                bestDistance = d;
+            }
+        }
+    }
+    return best;
 }

@@ -1,5 +1,6 @@
 // Members coming aboard: figures that walk into the airlock box, and
 // figures handed over by a docked vessel, noticed by a scan every 0.25 s.
+#include <cstdio>
 #include <cstring>
 
 #include "UmmuCrew.h"
@@ -14,17 +15,6 @@ const double kScanInterval = 0.25;
 const char* const kFigureClassPrefix = "UMmu";
 const char* const kTransferPrefix = "UMmuT";
 const char* const kMemberDataId = "U-Mm";
-
-// True when a hand-over figure was sent to this vessel: its name is the
-// one a sender gives, numbered or not ("UMmuTBeta", "UMmuTBeta1"), and not
-// the plain name of a figure sent to another vessel ("Beta1").
-bool IsOwnTransferFigure(const char* figureName, const AirlockRecord& rec) {
-    if (!IsTransferFigureFor(figureName, rec.vessel->GetName())) return false;
-    char plain[96];
-    CopyText(plain, sizeof(plain), figureName + std::strlen(kTransferPrefix));
-    OBJHANDLE other = oapiGetObjectByName(plain);
-    return !other || other == rec.vesselHandle;
-}
 
 }  // namespace
 
@@ -50,7 +40,7 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         if (!h || h == rec.vesselHandle) continue;
         VESSEL* v = oapiGetVesselInterface(h);
         if (!v) continue;
-        const char* cls = v->GetClassNameA();
+        const char* cls = v->GetClassName();
         if (!cls || std::strncmp(cls, kFigureClassPrefix, 4) != 0) continue;
         const DWORD parents = v->AttachmentCount(true);
         if (parents < 2) continue;
@@ -63,7 +53,7 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         if (std::strncmp(objName, kTransferPrefix, 5) == 0) {
             // A hand-over figure is taken by the vessel it was sent to; one
             // sent elsewhere, or waiting for a seat, is left alone.
-            if (!IsOwnTransferFigure(objName, rec) || !seatFree) continue;
+            if (TransferFigureReceiver(h, objName) != rec.vesselHandle || !seatFree) continue;
             HandoverQueue queue;
             ReadHandoverQueue(kTransferHandoverFile, queue);
             const int k = FindHandoverRecord(queue, objName);
@@ -106,8 +96,14 @@ bool UmmuCrew::ScanForArrival(int& kind) {
         rec.arrivingAge = ToInt(data.x);
         rec.arrivingPulse = ToInt(data.y);
         rec.arrivingWeight = ToInt(data.z);
-        CopyText(rec.arrivingName, sizeof(rec.arrivingName), objName, sizeof(rec.arrivingName) - 1);
-        ReplaceChar(rec.arrivingName, '_', ' ');
+        char member[sizeof(rec.arrivingName) - 5];  // after "UMmu_"
+        if (TakeNumberedFigure(objName, member, sizeof(member))) {
+            // One of ours that left under a numbered name: the member's own.
+            std::snprintf(rec.arrivingName, sizeof(rec.arrivingName), "UMmu_%s", member);
+        } else {
+            CopyText(rec.arrivingName, sizeof(rec.arrivingName), objName, sizeof(rec.arrivingName) - 1);
+            ReplaceChar(rec.arrivingName, '_', ' ');
+        }
         if (rec.autoRemoveArrivals == 1) {
             oapiSetFocusObject(rec.vesselHandle);
             oapiDeleteVessel(h);

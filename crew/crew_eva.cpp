@@ -47,9 +47,9 @@ void FreeFigureName(const char* base, char* name, size_t size) {
     }
 }
 
-// Hand-over figures sent to the vessel named receiver that it has not taken
-// in yet.
-int TransfersOnTheirWay(const char* receiver) {
+// Hand-over figures sent to the vessel receiver that it has not taken in
+// yet.
+int TransfersOnTheirWay(OBJHANDLE receiver) {
     int n = 0;
     const DWORD vessels = oapiGetVesselCount();
     for (DWORD i = 0; i < vessels; ++i) {
@@ -57,10 +57,43 @@ int TransfersOnTheirWay(const char* receiver) {
         char name[96] = "";
         if (h) oapiGetObjectName(h, name, sizeof(name));
         name[sizeof(name) - 1] = '\0';
-        if (IsTransferFigureFor(name, receiver)) ++n;
+        if (std::strncmp(name, "UMmuT", 5) == 0 && TransferFigureReceiver(h, name) == receiver) ++n;
     }
     return n;
 }
+
+// Numbered EVA figures of this module (NoteNumberedFigure).
+struct NumberedFigure {
+    char figure[48];
+    char member[40];
+};
+NumberedFigure gNumbered[100];
+
+}  // namespace
+
+void crew::NoteNumberedFigure(const char* figureName, const char* memberText) {
+    NumberedFigure* free = nullptr;
+    for (NumberedFigure& f : gNumbered) {
+        if (f.figure[0] && !oapiGetObjectByName(f.figure)) f.figure[0] = '\0';  // gone
+        if (!free && !f.figure[0]) free = &f;
+    }
+    if (!free) return;  // the number stays in the name, as without the table
+    CopyText(free->figure, sizeof(free->figure), figureName);
+    CopyText(free->member, sizeof(free->member), memberText);
+}
+
+bool crew::TakeNumberedFigure(const char* figureName, char* memberText, size_t size) {
+    if (!figureName) return false;
+    for (NumberedFigure& f : gNumbered) {
+        if (!f.figure[0] || std::strcmp(f.figure, figureName) != 0) continue;
+        CopyText(memberText, size, f.member);
+        f.figure[0] = '\0';
+        return true;
+    }
+    return false;
+}
+
+namespace {
 
 void PrepareFreeFlight(VESSELSTATUS& vs) {
     vs.fuel = 1.0;
@@ -91,7 +124,7 @@ int UmmuCrew::SendMemberOut(const char* name) {
             other->GetAttachmentParams(a, pos, dir, rot);
             // A vessel over its capacity shows fewer than 0 seats: full as
             // well. Members still on their way there have their seats too.
-            if (ToInt(rot.z) - TransfersOnTheirWay(other->GetName()) <= 0) return kEvaDockedFull;
+            if (ToInt(rot.z) - TransfersOnTheirWay(docked) <= 0) return kEvaDockedFull;
             found = true;
         }
         if (!found) return kEvaDockedWithoutCrew;
@@ -218,7 +251,10 @@ int UmmuCrew::LaunchFigure(const char* memberText, int age, int evaValueIn, int 
         fv->SetRotationMatrix(mul(mul(mul(R, kit::RotationX(rotation.x)), kit::RotationY(rotation.y)), kit::RotationZ(rotation.z)));
     }
 
-    if (!handOver) return figure ? kEvaOut : kLaunchNotCreated;
+    if (!handOver) {
+        if (figure && std::strcmp(name, base) != 0) NoteNumberedFigure(name, memberText);
+        return figure ? kEvaOut : kLaunchNotCreated;
+    }
     if (!fv) return kLaunchFigureNoInterface;
     // Without its record the receiver could not name the member: then the
     // figure goes and the member stays aboard.

@@ -50,6 +50,21 @@ void RemoveHandoverRecord(HandoverQueue& q, int index);
 // named vesselName: "UMmuT" and that name (spaces as "_", cut to 38
 // characters), then nothing or the number a taken name gets.
 bool IsTransferFigureFor(const char* figureName, const char* vesselName);
+// The vessel a hand-over figure was sent to. Names alone may fit several
+// vessels (one name cut to 38 characters, "Beta" numbered 1 and "Beta1"),
+// so of the vessels whose name the figure's fits, the one whose airlock box
+// centre it stands nearest is taken: the sender puts it there. Null when
+// none fits.
+OBJHANDLE TransferFigureReceiver(OBJHANDLE figure, const char* figureName);
+
+// EVA figures sent out under a numbered name because their own was taken
+// ("UMmu_Capt-Oren_Vale1"): the member text each stands for, so that the
+// member comes back under his own name. Module-wide, kept while the module
+// is loaded; a figure that is gone is forgotten.
+void NoteNumberedFigure(const char* figureName, const char* memberText);
+// The member text of a numbered figure, forgotten as it is given; false
+// for a figure that was not noted.
+bool TakeNumberedFigure(const char* figureName, char* memberText, size_t size);
 
 // A double from the host as an int, 0 when it does not fit.
 int ToInt(double d);

@@ -1,5 +1,8 @@
 // The Dovrane module: entry points, and the vessel's construction and
 // destruction.
+// The simulator's SDK defines the module's build-date export (ModuleDate)
+// in the one source of the module that defines ORBITER_MODULE first.
+#define ORBITER_MODULE
 #include "dovrane/Dovrane.h"
 
 #include <iterator>

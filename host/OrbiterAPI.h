@@ -17,19 +17,27 @@ const double RAD = PI / 180.0;
 const double DEG = 180.0 / PI;
 const double C0 = 299792458.0;
 const double GGRAV = 6.67259e-11;
-const double AU = 149597870691.0;
+const double TAUA = 499.004783806;  // light time of one astronomical unit
+const double AU = C0 * TAUA;
 const double ATMP = 101.4e3;
 const double ATMD = 1.293;
 
 // ---------------------------------------------------------------------------
 // Vectors and matrices
 
-struct VECTOR3 {
-    double x, y, z;
+// An array and named elements over the same storage, as the simulator has them.
+union VECTOR3 {
+    double data[3];
+    struct {
+        double x, y, z;
+    };
 };
 
-struct MATRIX3 {
-    double m11, m12, m13, m21, m22, m23, m31, m32, m33;
+union MATRIX3 {
+    double data[9];  // row by row
+    struct {
+        double m11, m12, m13, m21, m22, m23, m31, m32, m33;
+    };
 };
 
 inline VECTOR3 _V(double x, double y, double z) {
@@ -41,11 +49,42 @@ inline MATRIX3 _M(double m11, double m12, double m13, double m21, double m22, do
     MATRIX3 m = {m11, m12, m13, m21, m22, m23, m31, m32, m33};
     return m;
 }
-inline VECTOR3 operator+(const VECTOR3& a, const VECTOR3& b) { return _V(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline VECTOR3 operator-(const VECTOR3& a, const VECTOR3& b) { return _V(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline VECTOR3 operator-(const VECTOR3& a) { return _V(-a.x, -a.y, -a.z); }
-inline VECTOR3 operator*(const VECTOR3& a, double f) { return _V(a.x * f, a.y * f, a.z * f); }
-inline VECTOR3 operator/(const VECTOR3& a, double f) { return _V(a.x / f, a.y / f, a.z / f); }
+// The operators fill the result element by element.
+inline VECTOR3 operator+(const VECTOR3& a, const VECTOR3& b) {
+    VECTOR3 r;
+    r.x = a.x + b.x;
+    r.y = a.y + b.y;
+    r.z = a.z + b.z;
+    return r;
+}
+inline VECTOR3 operator-(const VECTOR3& a, const VECTOR3& b) {
+    VECTOR3 r;
+    r.x = a.x - b.x;
+    r.y = a.y - b.y;
+    r.z = a.z - b.z;
+    return r;
+}
+inline VECTOR3 operator-(const VECTOR3& a) {
+    VECTOR3 r;
+    r.x = -a.x;
+    r.y = -a.y;
+    r.z = -a.z;
+    return r;
+}
+inline VECTOR3 operator*(const VECTOR3& a, double f) {
+    VECTOR3 r;
+    r.x = a.x * f;
+    r.y = a.y * f;
+    r.z = a.z * f;
+    return r;
+}
+inline VECTOR3 operator/(const VECTOR3& a, double f) {
+    VECTOR3 r;
+    r.x = a.x / f;
+    r.y = a.y / f;
+    r.z = a.z / f;
+    return r;
+}
 inline VECTOR3& operator+=(VECTOR3& a, const VECTOR3& b) {
     a.x += b.x;
     a.y += b.y;
@@ -64,21 +103,27 @@ inline VECTOR3& operator*=(VECTOR3& a, double f) {
     a.z *= f;
     return a;
 }
+inline VECTOR3& operator/=(VECTOR3& a, double f) {
+    a.x /= f;
+    a.y /= f;
+    a.z /= f;
+    return a;
+}
 inline double dotp(const VECTOR3& a, const VECTOR3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline VECTOR3 crossp(const VECTOR3& a, const VECTOR3& b) {
     return _V(a.y * b.z - b.y * a.z, a.z * b.x - b.z * a.x, a.x * b.y - b.x * a.y);
 }
 inline double length(const VECTOR3& a) { return std::sqrt(dotp(a, a)); }
 inline double dist(const VECTOR3& a, const VECTOR3& b) { return length(a - b); }
-inline void normalise(VECTOR3& a) {
-    double l = length(a);
-    if (l > 0) a = a / l;
+// Neither guards against a zero vector, whose result is not a number: the
+// caller checks the length first where it can be zero.
+inline void normalise(VECTOR3& a) { a /= length(a); }
+inline VECTOR3 unit(const VECTOR3& a) { return a / length(a); }
+// A copy of the one identity matrix kept for the purpose.
+inline MATRIX3 identity() {
+    static MATRIX3 m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    return m;
 }
-inline VECTOR3 unit(const VECTOR3& a) {
-    double l = length(a);
-    return l > 0 ? a / l : a;
-}
-inline MATRIX3 identity() { return _M(1, 0, 0, 0, 1, 0, 0, 0, 1); }
 // Matrix times vector
 inline VECTOR3 mul(const MATRIX3& A, const VECTOR3& b) {
     return _V(A.m11 * b.x + A.m12 * b.y + A.m13 * b.z, A.m21 * b.x + A.m22 * b.y + A.m23 * b.z,
@@ -90,11 +135,12 @@ inline VECTOR3 tmul(const MATRIX3& A, const VECTOR3& b) {
               A.m13 * b.x + A.m23 * b.y + A.m33 * b.z);
 }
 inline MATRIX3 mul(const MATRIX3& A, const MATRIX3& B) {
-    return _M(A.m11 * B.m11 + A.m12 * B.m21 + A.m13 * B.m31, A.m11 * B.m12 + A.m12 * B.m22 + A.m13 * B.m32,
+    MATRIX3 m = {A.m11 * B.m11 + A.m12 * B.m21 + A.m13 * B.m31, A.m11 * B.m12 + A.m12 * B.m22 + A.m13 * B.m32,
               A.m11 * B.m13 + A.m12 * B.m23 + A.m13 * B.m33, A.m21 * B.m11 + A.m22 * B.m21 + A.m23 * B.m31,
               A.m21 * B.m12 + A.m22 * B.m22 + A.m23 * B.m32, A.m21 * B.m13 + A.m22 * B.m23 + A.m23 * B.m33,
               A.m31 * B.m11 + A.m32 * B.m21 + A.m33 * B.m31, A.m31 * B.m12 + A.m32 * B.m22 + A.m33 * B.m32,
-              A.m31 * B.m13 + A.m32 * B.m23 + A.m33 * B.m33);
+              A.m31 * B.m13 + A.m32 * B.m23 + A.m33 * B.m33};
+    return m;
 }
 
 // ---------------------------------------------------------------------------
@@ -383,7 +429,9 @@ public:
     VECTOR3 scale;
 };
 
-// A direct mesh group transform on a visual (MeshgroupTransform)
+// A direct mesh group transform on a visual (MeshgroupTransform), packed
+// without padding as the simulator lays it out.
+#pragma pack(push, 1)
 struct MESHGROUP_TRANSFORM {
     union {
         struct {
@@ -402,6 +450,7 @@ struct MESHGROUP_TRANSFORM {
     int ngrp;
     enum { TRANSLATE, ROTATE, SCALE } transform;
 };
+#pragma pack(pop)
 
 // A mesh group as the host stores it
 struct NTVERTEX {

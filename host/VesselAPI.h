@@ -18,7 +18,9 @@ public:
     // Identity
     const OBJHANDLE GetHandle() const;
     char* GetName() const;
-    char* GetClassNameA() const;
+    // windows.h makes GetClassName a macro (GetClassNameA, or GetClassNameW
+    // with UNICODE) that renames this member and its calls alike.
+    char* GetClassName() const;
     int GetFlightModel() const;
     inline int Version() const { return version; }
     bool Playback() const;

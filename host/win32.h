@@ -67,7 +67,8 @@ inline RECT _R(int left, int top, int right, int bottom) {
 #define GetRValue(c) ((BYTE)((c) & 0xFF))
 #define GetGValue(c) ((BYTE)(((c) >> 8) & 0xFF))
 #define GetBValue(c) ((BYTE)(((c) >> 16) & 0xFF))
-#define MAKEINTRESOURCE(i) ((LPCSTR)(uintptr_t)((WORD)(i)))
+#define MAKEINTRESOURCEA(i) ((LPSTR)(uintptr_t)((WORD)(i)))
+#define MAKEINTRESOURCE MAKEINTRESOURCEA
 
 // Background modes
 #define TRANSPARENT 1
@@ -149,10 +150,21 @@ BOOL FreeLibrary(HMODULE module);
 DWORD GetFileAttributesA(LPCSTR path);
 BOOL DeleteFileA(LPCSTR path);
 
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
 struct WIN32_FIND_DATAA {
     DWORD dwFileAttributes;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    DWORD nFileSizeHigh;
     DWORD nFileSizeLow;
+    DWORD dwReserved0;
+    DWORD dwReserved1;
     char cFileName[MAX_PATH];
+    char cAlternateFileName[14];
 };
 HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data);
 BOOL FindNextFileA(HANDLE find, WIN32_FIND_DATAA* data);

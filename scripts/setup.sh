@@ -4,13 +4,14 @@
 # the stand-in host draws with, clang's libFuzzer runtime, the mingw-w64
 # headers and Python the published-interface checks need, the mingw-w64
 # resource compiler for the modules' resource scripts, matplotlib for the
-# flight plots, and Mesa's offscreen renderer (OSMesa) for the exterior views:
-# its headers to build, the library the runner opens when it draws a view.
-# For the modules as MSVC-ABI DLLs (preset windows-msvc) and their check
-# under Wine: LLVM's libc++ headers (used in their Microsoft mode), Wine's
-# MSVC-compatible C runtime and Windows headers and import libraries
-# (libwine-dev), lld-link (lld), llvm-dlltool, llvm-ar and llvm-readobj
-# (llvm-14), and Wine itself (wine64) to run the loader headless.
+# flight plots, Mesa's offscreen renderer (OSMesa) for the exterior views
+# (its headers to build, the library the runner opens when it draws a view),
+# LLVM's linker and tools (nm, demangler, dlltool) for the Windows cross
+# build of the modules, and for their MSVC-ABI build (preset windows-msvc-abi)
+# and its check under Wine: LLVM's libc++ headers (used in their Microsoft
+# mode), Wine's MSVC-compatible C runtime and Windows headers and import
+# libraries (libwine-dev), llvm-rc, llvm-ar and llvm-readobj (llvm-14), and
+# Wine itself (wine64) to run the loader headless.
 set -euo pipefail
 
 packages=(
@@ -18,7 +19,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
-  libc++-14-dev libwine-dev lld llvm-14 wine64
+  lld llvm libc++-14-dev libwine-dev llvm-14 wine64
 )
 
 missing=()

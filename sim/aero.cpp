@@ -69,8 +69,7 @@ Air airOf(Vessel* v, VESSEL* vs) {
         if (pinAoa) a.aoa = v->pinned[FlightQty::AOA];
         if (pinSlip) a.slip = v->pinned[FlightQty::SlipAngle];
         double ca = std::cos(a.aoa), sa = std::sin(a.aoa), cb = std::cos(a.slip), sb = std::sin(a.slip);
-        a.dir = unit(_V(-sb * ca, -sa * cb, ca * cb));
-        if (length(a.dir) == 0) a.dir = _V(0, 0, 1);
+        a.dir = unitOr(_V(-sb * ca, -sa * cb, ca * cb), _V(0, 0, 1));
     }
     return a;
 }
@@ -133,7 +132,7 @@ void thrust(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M) {
         } else {
             tank->mass -= need;
         }
-        addForce(F, M, unit(th->dir) * f, th->pos);
+        addForce(F, M, unitOr(th->dir, _V(0, 0, 0)) * f, th->pos);
     }
 }
 

@@ -987,22 +987,23 @@ GdiObject* hudObject(Kind k) {
 
 // --- Host-side operations ----------------------------------------------------------
 
-SURFHANDLE textureSurface(const std::string& texName) {
-    std::string path = resolvePath("Textures\\" + texName);
-    std::unique_ptr<Surface> img = loadImage(path);
-    if (!img) {
-        // Textures in formats the host does not decode (DDS) may come as a PNG
-        // or BMP of the same name.
-        std::string base = texName;
-        size_t dot = base.find_last_of('.');
-        size_t sep = base.find_last_of("\\/");
-        if (dot != std::string::npos && (sep == std::string::npos || dot > sep)) base.resize(dot);
-        for (const char* ext : {".png", ".bmp"}) {
-            if (!img) img = loadImage(resolvePath("Textures\\" + base + ext));
-        }
+SURFHANDLE textureSurface(const std::string& texName, const std::string& user) {
+    const std::string hostPath = "Textures\\" + texName;
+    const std::string path = resolvePath(hostPath);
+    if (path.empty() || !fileExists(path)) {
+        world().report(hostPath, 0, "texture not found (named by " + user + ")");
+        return nullptr;
     }
-    Surface* tex = img ? adopt(std::move(img)) : newSurface(512, 512);
-    if (tex) tex->loaded = tex->px;
+    std::vector<unsigned char> bytes = readFile(path);
+    DdsImage img;
+    std::string error;
+    if (!decodeDDS(bytes.data(), bytes.size(), img, error)) {
+        world().report(hostPath, 0, "texture not read (named by " + user + "): " + error);
+        return nullptr;
+    }
+    Surface* tex = adopt(std::make_unique<Surface>(img.w, img.h));
+    for (size_t i = 0; i < tex->px.size(); i++) tex->px[i] = img.px[i] & 0xFFFFFF;
+    tex->loaded = tex->px;
     return tex;
 }
 

@@ -68,7 +68,7 @@ VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3
     VECTOR3 upShip = length(v->rpos) > 0 ? tmul(v->rot, v->rpos / length(v->rpos)) : _V(0, 1, 0);
     double normal = std::max(0.0, mass * body->gm / (r * r) - dotp(applied, upShip));
     const VECTOR3* p = v->touchdown;
-    VECTOR3 axes[2] = {unit(p[0] - (p[1] + p[2]) * 0.5), unit(p[2] - p[1])};
+    VECTOR3 axes[2] = {unitOr(p[0] - (p[1] + p[2]) * 0.5, _V(0, 0, 0)), unitOr(p[2] - p[1], _V(0, 0, 0))};
     double mu[2] = {v->frictionLng, v->frictionLat};
     VECTOR3 F{};
     for (int i = 0; i < 2; i++) {

@@ -16,6 +16,9 @@ int Date2Int(const char* date);
 // resolved under the installation root. The modules' file seams call it on
 // this platform where the simulator's own platform opens the relative path.
 extern "C" FILE* HostFileOpen(const char* path, const char* mode);
+// Renames the file at host path from over the one at host path to (made or
+// replaced), resolved as HostFileOpen resolves paths: 0 done, -1 not.
+extern "C" int HostFileReplace(const char* from, const char* to);
 
 namespace sim {
 
@@ -26,6 +29,13 @@ inline VESSEL2* callbacksOf(VESSEL* vs) { return vs && vs->Version() >= 1 ? stat
 // Component i of a vector (0 x, 1 y, 2 z), for code that walks the axes.
 inline double& component(VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
 inline double component(const VECTOR3& v, int i) { return i == 0 ? v.x : (i == 1 ? v.y : v.z); }
+
+// The unit vector along a, or `fallback` when a has no length: the
+// interface's unit() divides by the length as it is, zero included.
+inline VECTOR3 unitOr(const VECTOR3& a, const VECTOR3& fallback) {
+    double l = length(a);
+    return l > 0 ? a / l : fallback;
+}
 
 // --- Text (text.cpp) --------------------------------------------------------
 // The text without white space at either end.
@@ -63,6 +73,9 @@ bool parseMesh(const std::vector<std::string>& lines, Mesh& mesh, std::string& e
 // or with global the one shared mesh of that name. Problems are reported;
 // null when the mesh cannot be loaded.
 Mesh* loadMesh(const std::string& name, bool global);
+// The names of the meshes loaded with oapiLoadMesh and not deleted yet, one
+// for each handle, in load order: what the modules still hold.
+std::vector<std::string> ownedMeshes();
 // Points the groups of a mesh at its own vertex and index lists (after the
 // mesh was copied).
 void linkMeshGroups(Mesh& mesh);
@@ -281,11 +294,28 @@ double cogElevation(Vessel* v);
 // Airspeed vector in the local horizon frame (x east, y up, z north).
 VECTOR3 horizonAirspeed(Vessel* v);
 
+// --- DDS textures (dds.cpp) -----------------------------------------------------
+// The top image of a DDS file, 0xAARRGGBB pixels row by row from the top.
+struct DdsImage {
+    int w = 0, h = 0;
+    std::vector<uint32_t> px;
+};
+// True when the bytes begin with the DDS signature.
+bool isDDS(const unsigned char* data, size_t size);
+// Decodes uncompressed RGB and RGBA pixels (16, 24 or 32 bits, any
+// contiguous channel masks; alpha 255 where the file has none) and DXT1,
+// DXT3 and DXT5 blocks, up to 4096 pixels a side; mipmaps below the top image
+// are not read. Anything else, or a file too short for what its header says,
+// is refused: false, img empty and error saying why.
+bool decodeDDS(const unsigned char* data, size_t size, DdsImage& img, std::string& error);
+
 // --- Drawing (draw.cpp) ----------------------------------------------------------
 // Surfaces are RGB pixel buffers (0xRRGGBB, the format oapiGetColour gives).
-// A surface for a mesh texture (hook for mesh.cpp): "Textures\<name>" read
-// when it is a PNG or BMP file, else a blank 512 x 512 surface.
-SURFHANDLE textureSurface(const std::string& texName);
+// A surface for a texture file "Textures\<name>", read as DDS (dds.cpp).
+// A texture that is missing or not a readable DDS gives no surface and a
+// report naming the texture and `user`, what asked for it (a mesh, an
+// exhaust).
+SURFHANDLE textureSurface(const std::string& texName, const std::string& user);
 // Copies the rectangle (x, y, w, h) of a mesh texture as it was loaded, before
 // anything was painted into it, to the top left of dst; false for a surface
 // that is not a mesh texture or a rectangle outside it.

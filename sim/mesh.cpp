@@ -436,6 +436,13 @@ Mesh* loadMesh(const std::string& name, bool global) {
     return w.meshes.back().get();
 }
 
+std::vector<std::string> ownedMeshes() {
+    std::vector<std::string> names;
+    for (const auto& m : world().meshes)
+        if (!m->global) names.push_back(m->name);
+    return names;
+}
+
 }  // namespace sim
 
 MESHHANDLE oapiLoadMesh(const char* fname) { return fname ? sim::loadMesh(fname, false) : nullptr; }
@@ -450,9 +457,19 @@ void oapiDeleteMesh(MESHHANDLE hMesh) {
         w.report("", 0, "oapiDeleteMesh: " + m->name + " is a global mesh and stays");
         return;
     }
+    // Still shown by a vessel: kept until the world is reset. A vessel whose
+    // module is being let go (ovcExit, its visual gone) frees its meshes as
+    // it leaves: those slots let go of the mesh.
+    auto leaving = [](const sim::Vessel& v) { return v.deleted && !v.iface; };
     for (const auto& v : w.vessels)
         for (const sim::MeshSlot& s : v->meshes)
-            if (s.used && s.mesh == m) return;  // still shown by a vessel: kept until the world is reset
+            if (s.used && s.mesh == m && !leaving(*v)) return;
+    for (const auto& v : w.vessels)
+        for (sim::MeshSlot& s : v->meshes)
+            if (s.mesh == m) {
+                s = sim::MeshSlot();
+                s.used = false;
+            }
     for (auto it = w.meshes.begin(); it != w.meshes.end(); ++it) {
         if (it->get() == m) {
             for (SURFHANDLE s : m->textureSurfaces)
@@ -484,7 +501,11 @@ SURFHANDLE oapiGetTextureHandle(MESHHANDLE hMesh, DWORD texidx) {
     sim::Mesh* m = static_cast<sim::Mesh*>(hMesh);
     if (texidx < 1 || texidx > m->textures.size()) return nullptr;
     if (m->textureSurfaces.size() != m->textures.size()) m->textureSurfaces.resize(m->textures.size(), nullptr);
+    if (m->textureMissing.size() != m->textures.size()) m->textureMissing.resize(m->textures.size(), false);
     SURFHANDLE& s = m->textureSurfaces[texidx - 1];
-    if (!s || !sim::isSurface(s)) s = sim::textureSurface(m->textures[texidx - 1]);
+    if ((!s || !sim::isSurface(s)) && !m->textureMissing[texidx - 1]) {
+        s = sim::textureSurface(m->textures[texidx - 1], "mesh " + m->name);
+        m->textureMissing[texidx - 1] = !s;
+    }
     return s;
 }

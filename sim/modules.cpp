@@ -2,7 +2,12 @@
 // loading vessel modules and other libraries with dlopen and calling their
 // entry points as the host does, and the class-file item readers.
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,11 +42,51 @@ Module* findByPath(const std::string& path) {
     return it == world().modules.end() ? nullptr : it->second.get();
 }
 
+// Checks a library file before it is mapped: a file cut short (a broken
+// download, a full disk) would be mapped past its end, and the first touch
+// of the missing pages kills the process. True when the file is a shared
+// object of this platform whose header, program headers and loaded
+// segments all lie inside it; otherwise false with the reason.
+bool checkLibraryFile(const std::string& path, std::string& why) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        why = "cannot open " + path;
+        return false;
+    }
+    struct stat st;
+    ElfW(Ehdr) eh;
+    bool ok = fstat(fd, &st) == 0 && pread(fd, &eh, sizeof eh, 0) == (ssize_t)sizeof eh;
+    const unsigned long long size = ok ? (unsigned long long)st.st_size : 0;
+    if (!ok || memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0 || eh.e_ident[EI_CLASS] != (sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32) ||
+        eh.e_type != ET_DYN) {
+        why = "not a shared library of this platform";
+    } else if (eh.e_phentsize != sizeof(ElfW(Phdr)) || eh.e_phnum == 0 ||
+               (unsigned long long)eh.e_phoff + (unsigned long long)eh.e_phnum * sizeof(ElfW(Phdr)) > size) {
+        why = "the file is cut short (" + std::to_string(size) + " bytes): its program headers lie past its end";
+    } else if (eh.e_shoff && (unsigned long long)eh.e_shoff + (unsigned long long)eh.e_shnum * eh.e_shentsize > size) {
+        // The section headers come last: a file without them was cut short.
+        why = "the file is cut short (" + std::to_string(size) + " bytes): its section headers lie past its end";
+    } else {
+        for (int i = 0; i < eh.e_phnum && why.empty(); i++) {
+            ElfW(Phdr) ph;
+            if (pread(fd, &ph, sizeof ph, (off_t)(eh.e_phoff + (unsigned long long)i * sizeof ph)) != (ssize_t)sizeof ph) {
+                why = "cannot read its program headers";
+            } else if (ph.p_type == PT_LOAD && (unsigned long long)ph.p_offset + ph.p_filesz > size) {
+                why = "the file is cut short (" + std::to_string(size) + " bytes): a segment ends at byte " +
+                      std::to_string((unsigned long long)ph.p_offset + ph.p_filesz);
+            }
+        }
+    }
+    close(fd);
+    return why.empty();
+}
+
 // Opens a library file (a resolved path) once and calls its entry with
 // DLL_PROCESS_ATTACH. The record is in the world before the entry runs, so
 // that GetProcAddress on the handle works from inside it.
 Module* openLibrary(const std::string& name, const std::string& path, std::string& error) {
     if (Module* m = findByPath(path)) return m;
+    if (!checkLibraryFile(path, error)) return nullptr;
     dlerror();
 #ifdef ORLAQ_KEEP_MODULES_MAPPED
     // A closed module keeps its code and data mapped (fuzz builds).

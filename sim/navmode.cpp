@@ -41,7 +41,7 @@ VECTOR3 groupAcceleration(Vessel* v, THGROUP_TYPE type) {
     if (!g) return VECTOR3{};
     VECTOR3 torque{};
     for (Thruster* t : g->thrusters)
-        if (fires(t)) torque -= crossp(t->pos, unit(t->dir) * t->maxth0);
+        if (fires(t)) torque -= crossp(t->pos, unitOr(t->dir, _V(0, 0, 0)) * t->maxth0);
     double m = stackMass(v);
     VECTOR3 I = v->pmi * (m > 0 ? m : 1);
     return _V(I.x > 0 ? torque.x / I.x : 0, I.y > 0 ? torque.y / I.y : 0, I.z > 0 ? torque.z / I.z : 0);
@@ -165,7 +165,7 @@ bool holdAltitude(Vessel* v) {
     VECTOR3 up = v->rpos / r;
     double lift = 0;  // upward force of the hover group at full level
     for (Thruster* t : g->thrusters)
-        if (fires(t)) lift += t->maxth0 * dotp(mul(v->rot, unit(t->dir)), up);
+        if (fires(t)) lift += t->maxth0 * dotp(mul(v->rot, unitOr(t->dir, _V(0, 0, 0))), up);
     if (!(lift > 0)) return false;
     double vert = dotp(v->rvel, up);
     VECTOR3 horiz = v->rvel - up * vert;

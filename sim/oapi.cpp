@@ -295,8 +295,10 @@ SURFHANDLE oapiRegisterExhaustTexture(char* name) {
     static std::map<std::string, SURFHANDLE> registered;
     auto it = registered.find(name);
     if (it != registered.end() && sim::isSurface(it->second)) return it->second;
-    SURFHANDLE s = sim::textureSurface(name);
-    registered[name] = s;
+    // The host reads the exhaust texture "Textures\<name>.dds"; one it cannot
+    // read gives no texture and a report on each registration.
+    SURFHANDLE s = sim::textureSurface(std::string(name) + ".dds", "an exhaust");
+    if (s) registered[name] = s;
     return s;
 }
 

@@ -5,8 +5,10 @@
 // case-insensitively in the directory above it, and nothing may lead out of
 // the installation root: ".", "..", absolute paths, drive letters and
 // symbolic links that point out of the tree or nowhere are refused, and the
-// links are reported. A resolved path is a real path: no link is left in it,
-// and files are opened without following one. A library file named
+// links are reported. So is a file with more than one (hard) link: its other
+// names may lie anywhere, and writing it would change a file outside the
+// tree. A resolved path is a real path: no link is left in it, and files are
+// opened without following one. A library file named
 // "X.dll" that does not exist is found as "X.so", as the module loader does.
 //
 // Directory listings (FindFirstFileA/FindNextFileA) come in the order the
@@ -75,6 +77,14 @@ bool isLink(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// A file (not a folder) that has other names as well.
+bool hasOtherNames(const struct stat& st) { return !S_ISDIR(st.st_mode) && st.st_nlink > 1; }
+
+bool isMultiLinked(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && hasOtherNames(st);
+}
+
 // The entry of dir whose name equals name ignoring case; an exact match wins,
 // otherwise the first in name order so that the choice does not depend on
 // the directory's layout. Links count as entries whether or not they lead
@@ -126,6 +136,13 @@ void reportLinkOut(const std::string& hostPath, const std::string& link) {
     const std::string key = world().root + "|" + hostPath + "|" + link;
     if (!told.insert(key).second) return;
     world().report(hostPath, 0, "refused: the link " + link + " leads out of the installation tree or nowhere");
+}
+
+void reportMultiLinked(const std::string& hostPath, const std::string& file) {
+    static std::set<std::string> told;
+    const std::string key = world().root + "|" + file;
+    if (!told.insert(key).second) return;
+    world().report(hostPath, 0, "refused: the file " + file + " has more than one link and may lie outside the installation tree");
 }
 
 // Windows-style wildcard match, ignoring case: '*' any run, '?' one character.
@@ -198,6 +215,10 @@ std::string resolvePath(const std::string& hostPath, bool forWrite) {
                 return std::string();
             }
             cur = real;
+        }
+        if (isMultiLinked(cur)) {
+            reportMultiLinked(hostPath, cur.substr(root.size() + 1));
+            return std::string();
         }
     }
     return cur;
@@ -276,17 +297,19 @@ FILE* HostFileOpen(LPCSTR path, LPCSTR mode) {
         return nullptr;
     }
     // The resolved path holds no link; one put in its place since is not
-    // followed.
+    // followed. A file that has gained another name since is refused before
+    // anything is cut off it.
     const bool plus = strchr(m, '+') != nullptr;
     int flags = O_CLOEXEC | O_NOFOLLOW;
     if (m[0] == 'r')
         flags |= plus ? O_RDWR : O_RDONLY;
     else
-        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | (m[0] == 'w' ? O_TRUNC : O_APPEND);
+        flags |= (plus ? O_RDWR : O_WRONLY) | O_CREAT | (m[0] == 'w' ? 0 : O_APPEND);
     int fd = open(resolved.c_str(), flags, 0666);
     if (fd < 0) return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || sim::hasOtherNames(st) ||
+        (m[0] == 'w' && ftruncate(fd, 0) != 0)) {
         close(fd);
         errno = ENOENT;
         return nullptr;
@@ -294,6 +317,23 @@ FILE* HostFileOpen(LPCSTR path, LPCSTR mode) {
     FILE* f = fdopen(fd, m);
     if (!f) close(fd);
     return f;
+}
+
+int HostFileReplace(const char* from, const char* to) {
+    if (!from || !to) {
+        errno = EINVAL;
+        return -1;
+    }
+    // Both ends are resolved by the same rules as any file: nothing outside
+    // the tree is replaced, and no file with other names.
+    std::string src = sim::resolvePath(from);
+    std::string dst = sim::resolvePath(to, true);
+    struct stat st;
+    if (src.empty() || dst.empty() || sim::isDirectory(dst) || lstat(src.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return rename(src.c_str(), dst.c_str());
 }
 
 DWORD GetFileAttributesA(LPCSTR path) {
@@ -332,6 +372,10 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         // A link that leads out of the tree, or nowhere, is not listed.
         if (sim::isLink(full) && sim::realInsideRoot(root, full).empty()) {
             sim::reportLinkOut(pattern, full.substr(root.size() + 1));
+            continue;
+        }
+        if (sim::isMultiLinked(full)) {
+            sim::reportMultiLinked(pattern, full.substr(root.size() + 1));
             continue;
         }
         struct stat sb;

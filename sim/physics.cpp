@@ -39,11 +39,11 @@ MATRIX3 axisRotation(const VECTOR3& w) {
 
 // Gram-Schmidt on the columns, against drift of the integrated attitude.
 MATRIX3 orthonormal(const MATRIX3& m) {
-    VECTOR3 x = unit(_V(m.m11, m.m21, m.m31));
+    VECTOR3 x = unitOr(_V(m.m11, m.m21, m.m31), _V(0, 0, 0));
     VECTOR3 y = _V(m.m12, m.m22, m.m32);
-    y = unit(y - x * dotp(x, y));
+    y = unitOr(y - x * dotp(x, y), _V(0, 0, 0));
     VECTOR3 z = _V(m.m13, m.m23, m.m33);
-    z = unit(z - x * dotp(x, z) - y * dotp(y, z));
+    z = unitOr(z - x * dotp(x, z) - y * dotp(y, z), _V(0, 0, 0));
     return _M(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 

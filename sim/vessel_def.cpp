@@ -96,8 +96,7 @@ MATRIX3 transposed(const MATRIX3& m) { return _M(m.m11, m.m21, m.m31, m.m12, m.m
 // The orthonormal frame of a point's direction and rotation reference, as a
 // matrix whose columns are dir, rot (made normal to dir) and dir x rot.
 MATRIX3 pointFrame(const VECTOR3& dir, const VECTOR3& rot) {
-    VECTOR3 d = unit(dir);
-    if (length(d) == 0) d = _V(0, 0, 1);
+    VECTOR3 d = sim::unitOr(dir, _V(0, 0, 1));
     VECTOR3 r = rot - d * dotp(rot, d);
     if (length(r) < 1e-9) {
         // A rotation reference along the direction: take any normal
@@ -147,7 +146,7 @@ void detach(sim::Attachment* pp, double vel) {
     sim::Vessel* child = pp->peer;
     sim::Attachment* cp = pp->peerPoint;
     if (!child || !cp) return;
-    child->rvel = parent->rvel + mul(parent->rot, unit(pp->dir)) * vel;
+    child->rvel = parent->rvel + mul(parent->rot, sim::unitOr(pp->dir, _V(0, 0, 0))) * vel;
     child->attachedTo = nullptr;  // a child hangs on one parent at most
     cp->peer = nullptr;
     cp->peerPoint = nullptr;
@@ -703,7 +702,7 @@ THRUSTER_HANDLE VESSEL::CreateThruster(const VECTOR3& pos, const VECTOR3& dir, d
     if (!v) return nullptr;
     auto t = std::make_unique<sim::Thruster>();
     t->pos = pos;
-    t->dir = unit(dir);
+    t->dir = sim::unitOr(dir, _V(0, 0, 0));
     t->maxth0 = maxth0;
     t->tank = find(v->tanks, hp);
     t->isp0 = isp0;

@@ -145,7 +145,7 @@ char* VESSEL::GetName() const {
     return v ? &v->name[0] : emptyName;
 }
 
-char* VESSEL::GetClassNameA() const {
+char* VESSEL::GetClassName() const {
     sim::Vessel* v = sim::selfOf(this);
     return v ? &v->className[0] : emptyName;
 }

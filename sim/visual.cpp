@@ -77,7 +77,7 @@ void apply(std::vector<NTVERTEX>& group, const MESHGROUP_TRANSFORM& mt) {
     for (NTVERTEX& vtx : group) {
         switch (mt.transform) {
         case MESHGROUP_TRANSFORM::ROTATE: {
-            VECTOR3 axis = unit(mt.P.rotparam.axis);
+            VECTOR3 axis = unitOr(mt.P.rotparam.axis, _V(0, 0, 0));
             rotate(vtx, mt.P.rotparam.ref, axis, mt.P.rotparam.angle);
             break;
         }

@@ -443,6 +443,7 @@ struct Mesh {
     std::vector<Colour> diffuse;  // each material's diffuse colour
     std::vector<std::string> textures;
     std::vector<SURFHANDLE> textureSurfaces;
+    std::vector<bool> textureMissing;  // by texture: not found or not read, reported once
     bool global = false;
 };
 

@@ -38,3 +38,15 @@ const Command kCommands[] = {
 DLLCLBK int SkivraTestCommand(VESSEL* v, const char* command, const char* args) {
     return spaceplane::RunTestCommand(kCommands, static_cast<Skivra*>(v), command, args);
 }
+
+// A message line as the HUD shows it, for tools that print what the pilot
+// sees: line 0 is the crew line, 1 the cargo line. Copies its text into
+// text (cut to size bytes) and gives the seconds it was last set to show in
+// timer. 1 done; 0 no such line or no room.
+DLLCLBK int SkivraMessageLine(VESSEL* v, int line, char* text, int size, double* timer) {
+    if (!v || !text || size <= 0 || !timer || (line != 0 && line != 1)) return 0;
+    Skivra* s = static_cast<Skivra*>(v);
+    spaceplane::CopyText(text, static_cast<size_t>(size), line == 0 ? s->CrewMessage() : s->CargoMessage());
+    *timer = line == 0 ? s->crewMessageTimer : s->cargoMessageTimer;
+    return 1;
+}

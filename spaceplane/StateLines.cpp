@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
+
+#include "kit/Keyword.h"
 
 namespace spaceplane {
 
-bool Keyword(const char* line, const char* key) { return strncasecmp(line, key, strlen(key)) == 0; }
+bool Keyword(const char* line, const char* key) { return kit::Keyword(line, key); }
 
 bool NextInt(const char*& p, int& value) {
     char* end = nullptr;

@@ -62,7 +62,8 @@ double ThrottleDragLevel(double level, double v, double dragY) {
 }
 
 SURFHANDLE LoadPanelSurface(HINSTANCE module, int resourceId) {
-    HBITMAP bmp = LoadBitmapA(module, MAKEINTRESOURCE(resourceId));
+    // The multibyte forms by name, as the module builds with or without UNICODE.
+    HBITMAP bmp = LoadBitmapA(module, MAKEINTRESOURCEA(resourceId));
     return bmp ? oapiCreateSurface(bmp, true) : nullptr;
 }
 

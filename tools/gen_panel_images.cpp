@@ -1,29 +1,40 @@
 // orlaq-gen-panels OUTROOT: draws the spaceplanes' cockpit panel images with
 // the stand-in host's own text (bold Liberation Sans, the host's Arial) and
-// writes them under OUTROOT as the source tree keeps them:
+// the textures the shipped meshes and the Dovrane's exhausts name, and writes
+// them under OUTROOT as the source tree keeps them:
 //
 //   skivra/res/101.bmp 102.bmp 103.bmp          payload lamp images, 61 x 31
 //   dovrane/res/1000.bmp                        fuel counter digit strip, 70 x 10
 //   dovrane/res/1001.bmp 1002.bmp 1003.bmp      payload lamp images, 55 x 28
-//   data/Textures/Orlaq/SkivraVC_instruments.png   cockpit textures, 512 x 512:
-//   data/Textures/Orlaq/SkivraVC_crewcargo.png     a dark panel with labels
-//   data/Textures/Orlaq/DovraneVC_instruments.png  beside the painted areas
+//   data/Textures/Orlaq/SkivraVC_instruments.dds   cockpit textures, 512 x 512:
+//   data/Textures/Orlaq/SkivraVC_crewcargo.dds     a dark panel with labels
+//   data/Textures/Orlaq/DovraneVC_instruments.dds  beside the painted areas
+//   data/Textures/Orlaq/SkivraVC_NN.dds, DovraneVC_NN.dds
+//                                               the cockpit meshes' other
+//                                               textures, which no group shows:
+//                                               plain panel, 4 x 4
+//   data/Textures/Orlaq/DovraneExhaust.dds      the engines' exhaust glow, 64 x 64
 //
 // The bitmaps are 8 bits a pixel with a palette of 16 shades from the ground
 // colour to the image's one ink colour (text is drawn smoothed), bottom-up,
-// as Windows resource compilers and LoadBitmap take them. The cockpit
-// textures stand in for the meshes' DDS textures (the host loads a PNG of the
-// same name): each painted area's rectangle is left plain dark, framed, with
-// its label beside it. Run it with the source root to regenerate everything;
-// a test regenerates into a temporary folder and compares.
+// as Windows resource compilers and LoadBitmap take them. The textures are
+// DDS as the simulator reads them, written here uncompressed, 32 bits a
+// pixel and without mipmaps: exact and the same on every run, the labels'
+// smoothed text kept as drawn (block compression would smear it, and the
+// cockpit areas restore their background from the texture as loaded). Each
+// painted area's rectangle is left plain dark, framed, with its label beside
+// it. Run it with the source root to regenerate everything; a test
+// regenerates into a temporary folder and compares.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/host.h"
@@ -239,6 +250,48 @@ std::vector<unsigned char> bmp8(SURFHANDLE s, Rgb ground, Rgb ink) {
     return b;
 }
 
+// --- DDS ------------------------------------------------------------------------
+
+// An uncompressed DDS of 32 bits a pixel, rows from the top, one image, no
+// mipmaps: A8R8G8B8 when `alpha`, else X8R8G8B8 (the top byte unused).
+std::vector<unsigned char> dds32(int w, int h, const std::vector<uint32_t>& argb, bool alpha) {
+    std::vector<unsigned char> b = {'D', 'D', 'S', ' '};
+    put32(b, 124);
+    put32(b, 0x1 | 0x2 | 0x4 | 0x8 | 0x1000);  // caps, height, width, pitch, pixel format
+    put32(b, (unsigned)h);
+    put32(b, (unsigned)w);
+    put32(b, 4 * (unsigned)w);  // bytes a row
+    put32(b, 0);                // depth
+    put32(b, 0);                // mipmaps
+    for (int i = 0; i < 11; i++) put32(b, 0);
+    put32(b, 32);                          // pixel format size
+    put32(b, 0x40 | (alpha ? 0x1 : 0));    // RGB, with alpha
+    put32(b, 0);                           // no FourCC
+    put32(b, 32);
+    put32(b, 0x00FF0000);
+    put32(b, 0x0000FF00);
+    put32(b, 0x000000FF);
+    put32(b, alpha ? 0xFF000000 : 0);
+    put32(b, 0x1000);  // a texture
+    for (int i = 0; i < 4; i++) put32(b, 0);
+    for (uint32_t c : argb) put32(b, alpha ? c : (c & 0xFFFFFF));
+    return b;
+}
+
+// A surface as an opaque DDS.
+std::vector<unsigned char> ddsOf(SURFHANDLE s) {
+    int w = 0, h = 0;
+    sim::surfaceSize(s, w, h);
+    std::vector<uint32_t> px((size_t)w * h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            DWORD c = 0;
+            sim::surfacePixel(s, x, y, c);
+            px[(size_t)y * w + x] = (uint32_t)c;
+        }
+    return dds32(w, h, px, false);
+}
+
 bool makeDirs(const std::string& path) {
     for (size_t at = 1; at <= path.size(); at++) {
         if (at < path.size() && path[at] != '/') continue;
@@ -433,6 +486,33 @@ SURFHANDLE dovraneInstruments(SURFHANDLE digitStripImage) {
     return s;
 }
 
+// The exhaust's glow, drawn for additive blending: a white-hot core fading
+// through yellow and orange to black and transparent at the rim, round so
+// that it reads the same along and across the flame.
+std::vector<unsigned char> exhaustGlow() {
+    const int side = 64;
+    std::vector<uint32_t> px((size_t)side * side);
+    for (int y = 0; y < side; y++)
+        for (int x = 0; x < side; x++) {
+            double dx = (x + 0.5) / side * 2 - 1, dy = (y + 0.5) / side * 2 - 1;
+            double f = std::max(0.0, 1 - std::hypot(dx, dy));  // 1 at the centre, 0 at the rim
+            double a = f * f * (3 - 2 * f);
+            int r = (int)std::lround(255 * std::min(1.0, 1.6 * a)), g = (int)std::lround(255 * std::pow(a, 1.3)),
+                b = (int)std::lround(255 * std::pow(a, 3.0)), al = (int)std::lround(255 * a);
+            px[(size_t)y * side + x] = ((uint32_t)al << 24) | ((uint32_t)r << 16) | ((uint32_t)g << 8) | (uint32_t)b;
+        }
+    return dds32(side, side, px, true);
+}
+
+// The cockpit meshes' textures that no group shows (the painted ones keep
+// their index in the mesh's list, as the vessels look them up): plain panel.
+struct Padding {
+    const char* name;  // data/Textures/Orlaq/<name>_NN.dds
+    int count;         // NN runs 1..count
+    int painted[2];    // indices drawn above, skipped
+};
+const Padding kPadding[] = {{"SkivraVC", 20, {10, 20}}, {"DovraneVC", 13, {13, 0}}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -456,21 +536,35 @@ int main(int argc, char** argv) {
     // The Dovrane's counter shows its strip's digits.
     SURFHANDLE strip = blank(70, 10, kGround);
     digitStrip(strip, kDovraneGreen);
+    std::vector<std::pair<std::string, std::vector<unsigned char>>> textures;
     const struct {
         const char* file;
         SURFHANDLE surf;
-    } textures[] = {
-        {"data/Textures/Orlaq/SkivraVC_instruments.png", skivraInstruments()},
-        {"data/Textures/Orlaq/SkivraVC_crewcargo.png", skivraCrewCargo()},
-        {"data/Textures/Orlaq/DovraneVC_instruments.png", dovraneInstruments(strip)},
+    } painted[] = {
+        {"SkivraVC_instruments.dds", skivraInstruments()},
+        {"SkivraVC_crewcargo.dds", skivraCrewCargo()},
+        {"DovraneVC_instruments.dds", dovraneInstruments(strip)},
     };
+    for (const auto& t : painted) {
+        textures.push_back({t.file, ddsOf(t.surf)});
+        oapiDestroySurface(t.surf);
+    }
+    SURFHANDLE plain = blank(4, 4, kPanel);
+    for (const Padding& p : kPadding)
+        for (int k = 1; k <= p.count; k++) {
+            if (k == p.painted[0] || k == p.painted[1]) continue;
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%02d.dds", p.name, k);
+            textures.push_back({name, ddsOf(plain)});
+        }
+    oapiDestroySurface(plain);
+    textures.push_back({"DovraneExhaust.dds", exhaustGlow()});
     for (const auto& t : textures) {
-        std::string file = root + "/" + t.file;
-        if (!makeDirs(file.substr(0, file.find_last_of('/'))) || !sim::writePNG(t.surf, file)) {
+        std::string file = root + "/data/Textures/Orlaq/" + t.first;
+        if (!makeDirs(file.substr(0, file.find_last_of('/'))) || !writeFile(file, t.second)) {
             std::fprintf(stderr, "orlaq-gen-panels: cannot write %s\n", file.c_str());
             failed++;
         }
-        oapiDestroySurface(t.surf);
     }
     oapiDestroySurface(strip);
     for (const sim::Report& r : sim::world().reports) {

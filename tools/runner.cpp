@@ -279,8 +279,14 @@ void printSummary(std::ostream& out, long long steps, double dt, double simt, do
     out << "summary: " << problems << (problems == 1 ? " problem" : " problems") << " reported\n";
 }
 
+// The tree named by $ORLAQ_ROOT, else the build's (as the host's own default).
+std::string defaultRoot() {
+    const char* env = getenv("ORLAQ_ROOT");
+    return env && *env ? env : ORLAQ_DEFAULT_ROOT;
+}
+
 struct Options {
-    std::string scenario, root = ORLAQ_DEFAULT_ROOT, script, save, outDir = ".";
+    std::string scenario, root = defaultRoot(), script, save, outDir = ".";
     double dt = 0.02, until = 10;
     bool seeded = false;
     unsigned long long seed = 0;

@@ -13,6 +13,9 @@
 //                        cockpit paints, NAME-vcK.png with K its index among
 //                        the vessel's mesh textures (as oapiGetTextureHandle
 //                        counts) into --out DIR
+//   T areas NAME         writes NAME-areas-vcK.png (K as for snapshot): each
+//                        painted texture with its painted areas outlined and
+//                        numbered, and lists the areas on the output
 //   T click ID [EVENT] [X Y [Z]]   a mouse event on cockpit area ID (the
 //                        coordinates the vessel gets, default 0)
 //   T clickat X Y Z [EVENT]        a mouse event at a cockpit point (vessel
@@ -28,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -137,6 +141,25 @@ bool hudCommand(const ScriptEvent& e, bool check, std::string& error) {
     return true;
 }
 
+// The textures the cockpit paints into, in the order of their first area,
+// each with its file suffix: "-vcK" with K its index among the vessel's mesh
+// textures, or, a surface of no mesh, "-areaID" by its first area.
+struct PaintedTexture {
+    SURFHANDLE surf;
+    std::string suffix;
+};
+std::vector<PaintedTexture> paintedTextures() {
+    std::vector<PaintedTexture> out;
+    for (const sim::CockpitArea& a : sim::cockpit().areas) {
+        if (!a.painted || !sim::isSurface(a.tgt) ||
+            std::any_of(out.begin(), out.end(), [&](const PaintedTexture& t) { return t.surf == a.tgt; }))
+            continue;
+        int k = sim::cockpitTextureIndex(a.tgt);
+        out.push_back({a.tgt, k ? "-vc" + std::to_string(k) : "-area" + std::to_string(a.id)});
+    }
+    return out;
+}
+
 // Snapshot names become file names: letters, digits, '-', '_' and '.' only,
 // not starting with a dot, so a script cannot write outside --out.
 bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
@@ -164,21 +187,77 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "cannot write " + base + "-hud.png";
         return false;
     }
-    // The textures the cockpit paints into, in the order of their first
-    // area, each named by its index among the vessel's mesh textures (or, a
-    // surface of no mesh, by its first area).
-    std::vector<SURFHANDLE> textures;
-    for (auto& a : sim::cockpit().areas) {
-        if (!a.painted || !sim::isSurface(a.tgt) ||
-            std::find(textures.begin(), textures.end(), a.tgt) != textures.end())
-            continue;
-        textures.push_back(a.tgt);
-        int k = sim::cockpitTextureIndex(a.tgt);
-        std::string file = base + (k ? "-vc" + std::to_string(k) : "-area" + std::to_string(a.id)) + ".png";
-        if (!sim::writePNG(a.tgt, file)) {
+    for (const PaintedTexture& t : paintedTextures()) {
+        const std::string file = base + t.suffix + ".png";
+        if (!sim::writePNG(t.surf, file)) {
             error = "cannot write " + file;
             return false;
         }
+    }
+    return true;
+}
+
+// A rectangle's outline, `width` pixels wide, around it: what is painted
+// inside stays in sight.
+void outline(SURFHANDLE s, const RECT& r, int width, DWORD colour) {
+    const int l = (int)r.left - width, t = (int)r.top - width, w = (int)(r.right - r.left) + 2 * width,
+              h = (int)(r.bottom - r.top) + 2 * width;
+    oapiColourFill(s, colour, l, t, w, width);
+    oapiColourFill(s, colour, l, t + h - width, w, width);
+    oapiColourFill(s, colour, l, t, width, h);
+    oapiColourFill(s, colour, l + w - width, t, width, h);
+}
+
+// The painted areas drawn over the textures they paint, for a reader of
+// the cockpit: each texture as the vessel last painted it, every painted
+// area's rectangle outlined with its id beside it, written as
+// NAME-areas-vcK.png; each area listed on the output as
+// "area ID: texture K, L T R B, redraw R, mouse M, background B".
+bool areasCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1 || !goodOutputName(e.args[0])) {
+        error = "areas needs a NAME of letters, digits, '-', '_' or '.'";
+        return false;
+    }
+    if (check) return true;
+    if (!focusOrError(error)) return false;
+    const std::string base = runContext().outDir + "/" + e.args[0];
+    const DWORD ink = oapiGetColour(255, 0, 200);
+    for (const PaintedTexture& t : paintedTextures()) {
+        int w = 0, h = 0;
+        sim::surfaceSize(t.surf, w, h);
+        SURFHANDLE pic = oapiCreateSurface(w, h);
+        oapiBlt(pic, t.surf, 0, 0, 0, 0, w, h);
+        HDC dc = oapiGetDC(pic);
+        HFONT font = CreateFontA(12, 0, 0, 0, 700, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = SelectObject(dc, font);
+        SetBkMode(dc, OPAQUE);
+        SetBkColor(dc, RGB(255, 0, 200));
+        SetTextColor(dc, RGB(255, 255, 255));
+        for (const sim::CockpitArea& a : sim::cockpit().areas) {
+            if (!a.painted || a.tgt != t.surf) continue;
+            outline(pic, a.rect, 2, ink);
+            char id[16];
+            std::snprintf(id, sizeof id, "%d", a.id);
+            TextOutA(dc, (int)a.rect.left - 2, std::max(0, (int)a.rect.top - 14), id, (int)std::strlen(id));
+            if (runContext().out) {
+                char line[160];
+                std::snprintf(line, sizeof line, "area %d: texture %d, %ld %ld %ld %ld, redraw %d, mouse %d, background %d\n",
+                              a.id, sim::cockpitTextureIndex(a.tgt), (long)a.rect.left, (long)a.rect.top,
+                              (long)a.rect.right, (long)a.rect.bottom, a.redraw, a.mouse, a.bkmode);
+                *runContext().out << stamp() << ": " << line;
+            }
+        }
+        SelectObject(dc, old);
+        DeleteObject(font);
+        oapiReleaseDC(pic, dc);
+        const std::string file = base + "-areas" + t.suffix + ".png";
+        const bool ok = sim::writePNG(pic, file);
+        oapiDestroySurface(pic);
+        if (!ok) {
+            error = "cannot write " + file;
+            return false;
+        }
+        noteOutput("areas", file);
     }
     return true;
 }
@@ -303,6 +382,7 @@ CommandRegistrar regDrag("drag", dragCommand);
 CommandRegistrar regVc("vc", vcCommand);
 CommandRegistrar regHud("hud", hudCommand);
 CommandRegistrar regSnapshot("snapshot", snapshotCommand);
+CommandRegistrar regAreas("areas", areasCommand);
 FrameHookRegistrar regFrame(frame);
 
 }  // namespace

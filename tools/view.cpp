@@ -150,7 +150,7 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, WO
                 VECTOR3 q = sim::animatedPoint(u, mi, g, p);
                 VECTOR3 qn = sim::animatedPoint(u, mi, g, p + n) - q;
                 placed[i].p = mul(toFrame, q + slot.ofs) + offset;
-                placed[i].n = unit(mul(toFrame, qn));
+                placed[i].n = sim::unitOr(mul(toFrame, qn), _V(0, 0, 0));
                 placed[i].tu = vtx[i].tu;
                 placed[i].tv = vtx[i].tv;
             }
@@ -164,7 +164,7 @@ void AddVessel(sim::Vessel* u, const MATRIX3& toFrame, const VECTOR3& offset, WO
                 Triangle t;
                 for (int c = 0; c < 3; c++) t.v[c] = placed[idx[k + c]];
                 // A mesh without normals gets the face's own.
-                VECTOR3 face = unit(crossp(t.v[1].p - t.v[0].p, t.v[2].p - t.v[0].p));
+                VECTOR3 face = sim::unitOr(crossp(t.v[1].p - t.v[0].p, t.v[2].p - t.v[0].p), _V(0, 0, 0));
                 for (Vertex& vx : t.v)
                     if (length(vx.n) == 0) vx.n = face;
                 t.colour = colour;
@@ -196,9 +196,9 @@ bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::s
 // A GL matrix (column-major) looking from eye at centre, `up` (y by
 // default) upwards on the picture.
 void LookAt(const VECTOR3& eye, const VECTOR3& centre, double m[16], VECTOR3 up = _V(0, 1, 0)) {
-    VECTOR3 f = unit(centre - eye);
-    if (std::fabs(dotp(f, unit(up))) > 0.999) up = _V(0, 0, -1);
-    VECTOR3 s = unit(crossp(f, up)), u = crossp(s, f);
+    VECTOR3 f = sim::unitOr(centre - eye, _V(0, 0, 0));
+    if (std::fabs(dotp(f, sim::unitOr(up, _V(0, 0, 0)))) > 0.999) up = _V(0, 0, -1);
+    VECTOR3 s = sim::unitOr(crossp(f, up), _V(0, 0, 0)), u = crossp(s, f);
     double r[16] = {s.x, u.x, -f.x, 0, s.y, u.y, -f.y, 0, s.z, u.z, -f.z, 0, 0, 0, 0, 1};
     r[12] = -(s.x * eye.x + s.y * eye.y + s.z * eye.z);
     r[13] = -(u.x * eye.x + u.y * eye.y + u.z * eye.z);

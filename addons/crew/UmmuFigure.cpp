@@ -17,6 +17,13 @@
 // when the scenario is loaded. Hand-over figures ("UMmuT...") are matched by
 // name and keep the point their sender gives them.
 //
+// A hand-over figure's member is named only by its record in the transfer
+// file "config\UMmutmpT.cfg" (the record whose mesh field names the
+// figure). A figure saved on its way writes that record as HANDOVER (age,
+// pulse, EVA value, weight, the name field in hex) and, when the scenario is
+// loaded and the file no longer holds it, puts it back, so that the member
+// still arrives.
+//
 // Keys while the figure has the focus: numpad 8/2 forward/back, 4/6
 // left/right, 9/3 up/down by half a metre; A activates the action area the
 // figure stands in.
@@ -26,6 +33,7 @@
 #include "Orbitersdk.h"
 #include "UmmuFiles.h"
 #include "kit/HostCalls.h"
+#include "kit/HostFiles.h"
 
 namespace {
 
@@ -34,6 +42,8 @@ const char kHoldPointId[] = "UMmuHold";
 const char kAirlockId[] = "UMmu";
 const char kTransferPrefix[] = "UMmuT";
 const char kEvaRecordFile[] = "config\\UMmutmp.cfg";
+const char kTransferRecordFile[] = "config\\UMmutmpT.cfg";
+const int kMaxTransferRecords = 100;
 const char kDefaultMesh[] = "UMmu\\ummu";
 const size_t kRecordSize = 104;
 const double kSuitMass = 40;
@@ -45,6 +55,18 @@ int32_t ReadInt32(const unsigned char* p) {
     int32_t v;
     std::memcpy(&v, &u, sizeof(v));
     return v;
+}
+
+void PutInt32(unsigned char* p, int32_t v) {
+    uint32_t u;
+    std::memcpy(&u, &v, sizeof(u));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+}
+
+// The record field at offset (40 bytes) holds exactly the text.
+bool FieldIs(const unsigned char* field, const char* text) {
+    const size_t n = std::strlen(text);
+    return n < 40 && std::memcmp(field, text, n) == 0 && field[n] == 0;
 }
 
 void CopyField(char* dst, size_t size, const unsigned char* src, size_t srcSize) {
@@ -92,7 +114,10 @@ public:
     // Created by a vessel (or loaded): the figure shows its member data now,
     // unless it is leaving an airlock box.
     void clbkPostCreation() override {
-        if (transfer) return;
+        if (transfer) {
+            if (haveRecord) RestoreTransferRecord();
+            return;
+        }
         leaving = loaded ? loadedLeaving : InAnyAirlock();
         if (!leaving) ShowMemberData();
     }
@@ -115,6 +140,14 @@ public:
         }
         kit::WriteScenarioString(scn, "MESH", mesh);
         if (leaving) kit::WriteScenarioString(scn, "LEAVING", "1");
+        if (transfer && (haveRecord || FindTransferRecord())) {
+            char line[160];
+            int n = std::snprintf(line, sizeof(line), "%d %d %d %d ", ReadInt32(record + 80), ReadInt32(record + 84),
+                                  ReadInt32(record + 88), ReadInt32(record + 92));
+            for (size_t i = 0; i < 40 && record[i] && n + 3 < static_cast<int>(sizeof(line)); ++i)
+                n += std::snprintf(line + n, sizeof(line) - static_cast<size_t>(n), "%02x", record[i]);
+            kit::WriteScenarioString(scn, "HANDOVER", line);
+        }
     }
 
     void clbkLoadStateEx(FILEHANDLE scn, void* status) override {
@@ -131,6 +164,8 @@ public:
                 ApplyMass();
             } else if (!std::strncmp(line, "LEAVING", 7)) {
                 loadedLeaving = true;
+            } else if (!std::strncmp(line, "HANDOVER", 8)) {
+                ReadHandoverLine(line + 8);
             } else if (!std::strncmp(line, "MESH", 4) && std::sscanf(line + 4, "%39s", m) == 1) {
                 std::snprintf(mesh, sizeof(mesh), "%s", m);
                 ClearMeshes(false);
@@ -174,6 +209,67 @@ private:
         age = ReadInt32(rec + 80);
         pulse = ReadInt32(rec + 84);
         weight = ReadInt32(rec + 92);
+    }
+
+    // The figure's record in the transfer file, kept in record. False when
+    // the file holds none naming it.
+    bool FindTransferRecord() {
+        const char* name = GetName();
+        FILE* f = name ? ummu::OpenHostFile(kTransferRecordFile, "rb") : nullptr;
+        if (!f) return false;
+        unsigned char rec[kRecordSize];
+        while (!haveRecord && std::fread(rec, 1, sizeof(rec), f) == sizeof(rec)) {
+            if (!FieldIs(rec + 40, name)) continue;
+            std::memcpy(record, rec, sizeof(record));
+            haveRecord = true;
+        }
+        std::fclose(f);
+        return haveRecord;
+    }
+
+    // "HANDOVER age pulse evaValue weight <name in hex>"; a line that cannot
+    // be read leaves the figure without a record.
+    void ReadHandoverLine(const char* text) {
+        int a, p, e, w, used = 0;
+        if (std::sscanf(text, "%d %d %d %d %n", &a, &p, &e, &w, &used) != 4) return;
+        unsigned char rec[kRecordSize] = {};
+        size_t n = 0;
+        for (const char* h = text + used; h[0] && h[1] && n < 39; h += 2) {
+            unsigned int byte;
+            if (std::sscanf(h, "%2x", &byte) != 1) return;
+            rec[n++] = static_cast<unsigned char>(byte);
+        }
+        if (n == 0) return;
+        const char* name = GetName();
+        std::snprintf(reinterpret_cast<char*>(rec + 40), 40, "%s", name ? name : "");
+        PutInt32(rec + 80, a);
+        PutInt32(rec + 84, p);
+        PutInt32(rec + 88, e);
+        PutInt32(rec + 92, w);
+        std::memcpy(record, rec, sizeof(record));
+        haveRecord = true;
+    }
+
+    // Puts the figure's record back into the transfer file when the file no
+    // longer holds one naming it (the session that saved the figure went on
+    // and the file was read since).
+    void RestoreTransferRecord() {
+        unsigned char all[kMaxTransferRecords * kRecordSize];
+        size_t n = 0;
+        if (FILE* f = ummu::OpenHostFile(kTransferRecordFile, "rb")) {
+            while (n < static_cast<size_t>(kMaxTransferRecords) &&
+                   std::fread(all + n * kRecordSize, 1, kRecordSize, f) == kRecordSize) {
+                if (FieldIs(all + n * kRecordSize + 40, GetName())) {
+                    std::fclose(f);
+                    return;
+                }
+                ++n;
+            }
+            std::fclose(f);
+        }
+        if (n >= static_cast<size_t>(kMaxTransferRecords)) return;
+        std::memcpy(all + n * kRecordSize, record, kRecordSize);
+        kit::WriteHostFileWhole(kTransferRecordFile, all, (n + 1) * kRecordSize);
     }
 
     // True when the figure stands inside the airlock box of any vessel,
@@ -270,6 +366,8 @@ private:
     bool leaving = false;        // not yet outside every airlock box since it came into being
     bool loaded = false;         // its state came from a scenario
     bool loadedLeaving = false;  // the scenario said LEAVING
+    bool haveRecord = false;     // a hand-over figure that knows its transfer record
+    unsigned char record[kRecordSize] = {};
 };
 
 }  // namespace

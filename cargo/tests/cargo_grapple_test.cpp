@@ -91,3 +91,28 @@ TEST_F(CargoTest, AttachedCargoIsNeverGrappled) {
     EXPECT_STREQ(c.slots[0].configName, "FuelDrum");
     EXPECT_TRUE(world().find("Held"));
 }
+
+// The total limit is checked with the mass the slot will hold: that of the
+// cargo vessel, which may be more or less than its file says.
+TEST_F(CargoTest, GrappleChecksTheLimitWithTheCargoVesselsOwnMass) {
+    const struct Case {
+        double vesselMass;  // the crate's file says 500 kg
+        int result;
+    } cases[] = {{4800, UcgoCargo::kCargoTooHeavy}, {4750, UcgoCargo::kCargoDone}, {100, UcgoCargo::kCargoDone}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vesselMass);
+        sim::resetWorld(rootDir);
+        ASSERT_TRUE(MakeHauler(false));
+        UcgoCargo& c = Cargo();
+        c.SetMaxTotalCargoMass(5000);
+        ASSERT_EQ(c.LoadCargoInSlot("FuelDrum", 1), UcgoCargo::kCargoDone);  // 250 kg
+        sim::Vessel* crate = Place("Crate07", "UCGO\\Cargos\\Crate", _V(10, 0, 0));
+        ASSERT_TRUE(crate);
+        crate->iface->SetEmptyMass(k.vesselMass);
+        EXPECT_EQ(c.GrappleCargo(0), k.result);
+        const bool taken = k.result == UcgoCargo::kCargoDone;
+        EXPECT_EQ(world().find("Crate07") == nullptr, taken);
+        EXPECT_EQ(c.IsSlotFull(0), taken ? 1 : 0);
+        EXPECT_EQ(hauler->iface->GetEmptyMass(), kOwnMass + 250 + (taken ? k.vesselMass : 0));
+    }
+}

@@ -60,6 +60,27 @@ TEST_F(CargoTest, HeavyAndDottedCargosSurviveSaveAndReload) {
     EXPECT_FALSE(ShowsMesh(copy, 1));
 }
 
+// ".cfg" counts at the end of a cargo name only: a name with it inside
+// ("Box.cfgx") is saved and found again as the file Box.cfgx.cfg.
+TEST_F(CargoTest, NamesWithCfgInsideSurviveSaveAndReload) {
+    ASSERT_TRUE(MakeHauler(false));
+    UcgoCargo& c = Cargo();
+    ASSERT_EQ(c.LoadCargoInSlot("Box.cfgx.cfg", 2), UcgoCargo::kCargoDone);
+    EXPECT_STREQ(c.slots[2].configName, "Box.cfgx");
+    const std::vector<std::string> lines = CargoLines(hauler);
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    EXPECT_NE(all.find("@@2,1,1,120,Box.cfgx,"), std::string::npos) << all;
+
+    sim::Vessel* copy = MakeHauler(false, "Copy");
+    ASSERT_TRUE(copy);
+    VESSELSTATUS2 status = InFlight(_V(kOrbitRadius, 0, 0));
+    sim::loadStateLines(copy, sim::savedLines(sim::world().find("Hauler")), &status);
+    EXPECT_EQ(CargoLines(copy), lines);
+    EXPECT_TRUE(ShowsMesh(copy, 2));
+    EXPECT_EQ(copy->iface->GetEmptyMass(), kOwnMass + 120);
+}
+
 // A cargo whose name a scenario line cannot carry is refused at the grapple
 // and stays where it is.
 TEST_F(CargoTest, CargoNameTheLineCannotCarryIsRefused) {

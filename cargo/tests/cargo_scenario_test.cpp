@@ -67,14 +67,14 @@ struct LineCase {
 const LineCase kLineCases[] = {
     {"UCGO @@0,1,1,500,Crate,@@1,0,0,0,", 1, 1, 1, 0, 0, 500},
     {"UCGO @@0,1,1,777,Crate,", 1, 1, 1, 0, 1, 777},  // the saved mass wins over the file's
-    {"UCGO @@45,0,1,500,Crate,@@0,0,1,500,Crate,", 1, 0, 1, 0, 1, 0},
-    {"UCGO @@0,0,1,500,Crate,@@-1,0,1,500,Crate,@@1,0,1,500,Crate,", 1, 1, 0, 0, 1, 500},
+    {"UCGO @@45,0,1,500,Crate,@@0,0,1,500,Crate,", 1, 1, 0, 0, 1, 500},  // a bad group is skipped
+    {"UCGO @@0,0,1,500,Crate,@@-1,0,1,500,Crate,@@1,0,1,250,FuelDrum,", 1, 1, 0, 1, 0, 500},
     {"UCGO @@0,3,1,500,Crate,", 1, 0, 1, 0, 1, 0},
     {"UCGO @@0,1,2,500,Crate,", 1, 0, 1, 0, 1, 0},
     {"UCGO @@0,1,1,10001,Crate,", 1, 1, 1, 0, 1, 10001},  // as a grappled vessel may weigh
     {"UCGO @@0,1,1,500,Crate", 1, 0, 1, 0, 1, 500},
-    {"UCGO @@0,0,1,500,..\\Cargos\\Crate,@@1,0,0,0,", 1, 0, 0, 0, 1, 500},
-    {"UCGO @@0,0,1,500,NoSuchCargo,@@1,0,0,0,", 1, 0, 0, 0, 1, 500},
+    {"UCGO @@0,0,1,500,..\\Cargos\\Crate,@@1,0,0,0,", 1, 0, 0, 0, 0, 500},
+    {"UCGO @@0,0,1,500,NoSuchCargo,@@1,0,1,250,FuelDrum,", 1, 0, 0, 1, 0, 500},  // its file gone
     {"UCGO @@0,1,1,99999999999999999999,Crate,", 1, 1, 1, 0, 1, 2147483647},
     {"UCGO @@0,1,1,-1,Crate,", 1, 0, 1, 0, 1, -1},
     {"UCGO @@0,1,1,500,Crate,@@0,1,0,0,", 1, 0, 1, 0, 1, 0},        // the later group empties it

@@ -1,10 +1,14 @@
 // The crew client inside a vessel module, driven as the simulator drives
 // it: keys, steps, state lines and scenario files.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "crew_fixture.h"
+#include "tests/support/ScenarioText.h"
 
 namespace crewtest {
 namespace {
@@ -177,16 +181,101 @@ TEST_F(CrewVessel, TransferWhoseRecordCannotBeWrittenStaysAboard) {
     EXPECT_EQ(CrewLines(a).size(), 2u);
 }
 
-// Hand-over files that are links out of the tree: nothing outside is
-// written, the refusal is reported, and the member stays aboard.
-TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
-    TempFolder away("orlaq-crew-out");
-    ASSERT_FALSE(away.path().empty());
-    const fs::path outside = away.path();
-    for (const char* f : {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"}) {
-        fs::create_directories((root / f).parent_path());
-        fs::create_symlink(outside / fs::path(f).filename(), root / f);
+// A record left in the transfer file by a figure that is gone (a session
+// that ended before the figure arrived) is dropped by the next transfer:
+// the member who arrives is the one sent, not the one of the old record.
+TEST_F(CrewVessel, StaleTransferRecordsAreDroppedNotTakenForANewFigure) {
+    std::string stale(104, '\0');
+    stale.replace(0, 20, "UMmu_Sec-Ghost Rider");
+    stale.replace(40, 9, "UMmuTBeta");
+    const unsigned char numbers[] = {30, 0, 0, 0, 70, 0, 0, 0, 100, 0, 0, 0, 60, 0, 0, 0};
+    stale.replace(80, sizeof(numbers), reinterpret_cast<const char*>(numbers), sizeof(numbers));
+    WriteFile("Config/UMmutmpT.cfg", stale);
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+    ASSERT_EQ(Status(), "eva 2 Oren Vale");
+    EXPECT_EQ(ReadFile("Config/UMmutmpT.cfg").size(), 104u);
+    Steps(12);
+    EXPECT_EQ(Status(), "arrival 2 Oren Vale");
+    EXPECT_EQ(CrewLines(sim::world().find("Beta")), (std::vector<std::string>{"UMMUCREW Capt-Oren_Vale-41-65-74"}));
+    EXPECT_FALSE(Exists("Config/UMmutmpT.cfg"));
+}
+
+// While it lives, no file of the process may grow past the given size: a
+// write beyond it fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lim = old_;
+        lim.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lim);
     }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_;
+    void (*oldSignal_)(int);
+};
+
+// A hand-over file that cannot be written whole keeps what it held: the
+// members on their way still arrive, and the one who could not leave stays
+// aboard. The EVA record likewise.
+TEST_F(CrewVessel, HandOverFilesThatCannotBeWrittenWholeKeepWhatTheyHeld) {
+    WriteFile("Scenarios/CrewDocked.scn",
+              "BEGIN_SHIPS\n"
+              "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
+              "  DOCKINFO 0:0,Beta\n  UMMUCREW Capt-Oren_Vale-41-65-74\n  UMMUCREW Eng-Mira_Calloway-27-67-55\nEND\n"
+              "Beta:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 10\n  RVEL 0 0 7672.6\nEND\n"
+              "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
+              "  UMMUCREW Doc-Ilsa_Marr-33-62-61\n  UMMUCREW -Toma_Brisk-15-70-45\nEND\n"
+              "END_SHIPS\n");
+    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+    sim::Vessel* a = sim::world().find("Alpha");
+    sim::Vessel* b = sim::world().find("Beta");
+    sim::Vessel* g = sim::world().find("Gamma");
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+    ASSERT_EQ(Status(), "eva 2 Oren Vale");
+    const std::string queue = ReadFile("Config/UMmutmpT.cfg");
+    ASSERT_EQ(queue.size(), 104u);
+    {
+        FileSizeLimit full(150);  // room for one record, not for two
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, a);
+        EXPECT_EQ(Status(), "eva -6 ");
+    }
+    EXPECT_EQ(ReadFile("Config/UMmutmpT.cfg"), queue);
+    EXPECT_FALSE(Exists("Config/UMmutmpT.cfg.tmp"));
+    EXPECT_EQ(CrewLines(a), (std::vector<std::string>{"UMMUCREW Eng-Mira_Calloway-27-67-55"}));
+    Steps(12);
+    EXPECT_EQ(CrewLines(b), (std::vector<std::string>{"UMMUCREW Capt-Oren_Vale-41-65-74"}));
+
+    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, g);
+    ASSERT_EQ(Status(), "eva 1 Ilsa Marr");
+    const std::string record = ReadFile("Config/UMmutmp.cfg");
+    ASSERT_EQ(record.size(), 104u);
+    {
+        FileSizeLimit full(50);
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, g);
+        EXPECT_EQ(Status(), "eva -6 ");
+    }
+    EXPECT_EQ(ReadFile("Config/UMmutmp.cfg"), record);
+    EXPECT_EQ(CrewLines(g).size(), 1u);
+}
+
+// Hand-over files that are links out of the tree, symbolic or hard
+// (another name of a file outside): nothing outside is written, the
+// refusal is reported, and the member stays aboard.
+TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
     WriteFile("Scenarios/CrewDocked.scn",
               "BEGIN_SHIPS\n"
               "Alpha:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 0 0\n  RVEL 0 0 7672.6\n"
@@ -195,19 +284,45 @@ TEST_F(CrewVessel, HandOverFilesLinkedOutOfTheTreeAreNotWritten) {
               "Gamma:CrewTestVessel\n  STATUS Orbiting Earth\n  RPOS 6771000 200 0\n  RVEL 0 0 7672.6\n"
               "  UMMUCREW Doc-Ilsa_Marr-33-62-61\nEND\n"
               "END_SHIPS\n");
-    ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
-    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
-    EXPECT_EQ(Status(), "eva -6 ");
-    EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
-    sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
-    EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
-    EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
-    Steps(1);
-    EXPECT_TRUE(fs::is_empty(outside));
-    int reported = 0;
-    for (const sim::Report& r : sim::world().reports)
-        reported += r.text.find("leads out of the installation tree") != std::string::npos;
-    EXPECT_GE(reported, 2);
+    const char* const files[] = {"Config/UMmutmp.cfg", "Config/UMmutmpT.cfg"};
+    for (bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "hard links" : "symbolic links");
+        TempFolder away("orlaq-crew-out");
+        ASSERT_FALSE(away.path().empty());
+        const fs::path outside = away.path();
+        for (const char* f : files) {
+            const fs::path there = outside / fs::path(f).filename();
+            fs::create_directories((root / f).parent_path());
+            if (hard) {
+                std::ofstream(there) << "keep";
+                fs::create_hard_link(there, root / f);
+            } else {
+                fs::create_symlink(there, root / f);
+            }
+        }
+        sim::resetWorld(root.string());
+        ASSERT_TRUE(sim::loadScenario((root / "Scenarios/CrewDocked.scn").string()));
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Alpha"));
+        EXPECT_EQ(Status(), "eva -6 ");
+        EXPECT_EQ(CrewLines(sim::world().find("Alpha")).size(), 1u);
+        sim::pressKey(OAPI_KEY_E, sim::KeyMods(), true, sim::world().find("Gamma"));
+        EXPECT_EQ(Status(), "eva -6 ");  // without its record the figure would be someone else
+        EXPECT_EQ(CrewLines(sim::world().find("Gamma")).size(), 1u);
+        Steps(1);
+        for (const char* f : files) {
+            const fs::path there = outside / fs::path(f).filename();
+            if (hard)
+                EXPECT_EQ(FileText(there.string()), "keep") << f;
+            else
+                EXPECT_FALSE(fs::exists(there)) << f;
+        }
+        int reported = 0;
+        for (const sim::Report& r : sim::world().reports)
+            reported += r.text.find(hard ? "has more than one link" : "leads out of the installation tree") !=
+                        std::string::npos;
+        EXPECT_GE(reported, 2);
+        for (const char* f : files) fs::remove(root / f);
+    }
 }
 
 // The record an EVA leaves for the add-on carries the add-on's limits (age

@@ -23,6 +23,12 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     ASSERT_EQ(v->exhausts.size(), 6u);
     EXPECT_EQ(v->exhausts[0].pos.y, -0.851);
     EXPECT_EQ(v->exhausts[5].pos.x, 3.33);
+    // The exhaust texture is the shipped DDS, one surface for all six.
+    ASSERT_TRUE(v->exhausts[0].tex) << Reports();
+    for (const auto& e : v->exhausts) EXPECT_EQ(e.tex, v->exhausts[0].tex);
+    int tw = 0, th = 0;
+    EXPECT_TRUE(sim::surfaceSize(v->exhausts[0].tex, tw, th));
+    EXPECT_EQ(tw, 64);
     ASSERT_EQ(v->tanks.size(), 1u);
     EXPECT_EQ(v->tanks[0]->maxMass, 125000);
     EXPECT_EQ(v->tanks[0]->mass, 125000);
@@ -63,6 +69,86 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_STREQ(d->crewMessage,
                  "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
     EXPECT_EQ(d->crewMessageTimer, 15);
+}
+
+// The six engines in a row across the tail, each with its exhaust 0.851 m
+// below it, pushing forward.
+TEST_F(DovraneTest, EnginesAndTheirExhaustsStandInARowAcrossTheTail) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    const double kX[] = {-3.33, -1.955, -0.674, 0.674, 1.955, 3.33};
+    ASSERT_EQ(v->thrusters.size(), 6u);
+    ASSERT_EQ(v->exhausts.size(), 6u);
+    for (int i = 0; i < 6; i++) {
+        const VECTOR3 at = v->thrusters[i]->pos;
+        EXPECT_EQ(at.x, kX[i]) << "engine " << i;
+        EXPECT_EQ(at.y, 0) << "engine " << i;
+        EXPECT_EQ(at.z, -18.053) << "engine " << i;
+        EXPECT_EQ(v->thrusters[i]->dir.z, 1) << "engine " << i;
+        EXPECT_EQ(v->exhausts[i].pos.x, kX[i]) << "exhaust " << i;
+        EXPECT_EQ(v->exhausts[i].pos.y, -0.851) << "exhaust " << i;
+        EXPECT_EQ(v->exhausts[i].pos.z, -18.053) << "exhaust " << i;
+    }
+}
+
+// The lifting parts where the host holds them once the vessel stands with
+// its wings out: reference points, chords, areas and aspect ratios; the
+// surfaces with their type, area, lift slope, point, axis and animation.
+TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    Dovrane* d = D(v);
+    const struct {
+        const char* name;
+        AIRFOIL_ORIENTATION align;
+        VECTOR3 ref;
+        double c, S, A;
+    } kAirfoils[] = {
+        {"left main wing", LIFT_VERTICAL, {-8, 0, -2}, 36.85, 450, 1.5},
+        {"right main wing", LIFT_VERTICAL, {8, 0, -2}, 36.85, 450, 1.5},
+        {"canard", LIFT_VERTICAL, {0, 2.166, 22.731}, 4.33, 25, 0.46},
+        {"body", LIFT_VERTICAL, {0, 4.245, 0.139}, 28.5, 135.33, 0.45},
+        {"left winglet", LIFT_VERTICAL, {-3.797, 4.245, -8.611}, 7.5, 5.625, 1.34},
+        {"right winglet", LIFT_VERTICAL, {3.797, 4.245, -8.611}, 7.5, 5.625, 1.34},
+        {"horizontal", LIFT_HORIZONTAL, {0, 0, -4}, 7, -5, 1.5},  // 145 - 150 with the wings out
+    };
+    ASSERT_EQ(v->airfoils.size(), 7u);
+    for (int i = 0; i < 7; i++) {
+        const auto& want = kAirfoils[i];
+        const sim::Airfoil& a = *v->airfoils[i];
+        EXPECT_EQ(a.align, want.align) << want.name;
+        EXPECT_LT(length(a.ref - want.ref), 1e-12) << want.name;
+        EXPECT_EQ(a.c, want.c) << want.name;
+        EXPECT_EQ(a.S, want.S) << want.name;
+        EXPECT_EQ(a.A, want.A) << want.name;
+    }
+    const struct {
+        const char* name;
+        AIRCTRL_TYPE type;
+        double area;
+        VECTOR3 ref;
+        int axis;
+        UINT Dovrane::*anim;  // null: none
+    } kSurfaces[] = {
+        {"right elevator", AIRCTRL_ELEVATOR, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animRightElevator},
+        {"left elevator", AIRCTRL_ELEVATOR, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animLeftElevator},
+        {"left rudder", AIRCTRL_RUDDER, 1, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, &Dovrane::animLeftRudder},
+        {"right rudder", AIRCTRL_RUDDER, 1, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, &Dovrane::animRightRudder},
+        {"right aileron", AIRCTRL_AILERON, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animRightAileron},
+        {"left aileron", AIRCTRL_AILERON, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XNEG, &Dovrane::animLeftAileron},
+        {"elevator trim", AIRCTRL_ELEVATORTRIM, 5, {0, 0, -17.648}, AIRCTRL_AXIS_XPOS, nullptr},
+    };
+    ASSERT_EQ(v->ctrlSurfaces.size(), 7u);
+    for (int i = 0; i < 7; i++) {
+        const auto& want = kSurfaces[i];
+        const sim::ControlSurface& c = *v->ctrlSurfaces[i];
+        EXPECT_EQ(c.type, want.type) << want.name;
+        EXPECT_EQ(c.area, want.area) << want.name;
+        EXPECT_EQ(c.dCl, 1.5) << want.name;
+        EXPECT_LT(length(c.ref - want.ref), 1e-12) << want.name;
+        EXPECT_EQ(c.axis, want.axis) << want.name;
+        EXPECT_EQ(c.anim, want.anim ? d->*want.anim : (UINT)-1) << want.name;
+    }
 }
 
 TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {

@@ -75,6 +75,25 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(D(w)->crew.count, 1);
 }
 
+// A LIGHTS line switches each group by its own number: navigation (beacons
+// 0-2), beacon (3, 4), strobe (5, 6), shown by its switch and saved back.
+TEST_F(DovraneTest, LightsLineSwitchesEachGroupByItsOwnNumber) {
+    const char* const kLines[] = {"1 0 0", "0 1 0", "0 0 1", "1 1 0", "0 1 1"};
+    for (const char* line : kLines) {
+        sim::Vessel* v = MakeDovrane("DV", {std::string("LIGHTS ") + line});
+        ASSERT_NE(v, nullptr);
+        Dovrane* d = D(v);
+        const bool on[3] = {line[0] == '1', line[2] == '1', line[4] == '1'};
+        const int groupOf[7] = {0, 0, 0, 1, 1, 2, 2};
+        for (int i = 0; i < 7; i++) EXPECT_EQ(v->beacons.at(i)->active, on[groupOf[i]]) << line << ": beacon " << i;
+        EXPECT_EQ(Anim(v, d->animNavLightSwitch), on[0]) << line;
+        EXPECT_EQ(Anim(v, d->animBeaconSwitch), on[1]) << line;
+        EXPECT_EQ(Anim(v, d->animStrobeSwitch), on[2]) << line;
+        EXPECT_EQ(Value(v, "LIGHTS"), line);
+        sim::destroyVessel(v);
+    }
+}
+
 // Keywords are compared over their own length, so a WINGS line is the WING
 // keyword followed by "S ...", which holds no numbers: it changes nothing,
 // and goes neither to the crew (whose first line would replace the default

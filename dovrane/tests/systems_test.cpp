@@ -133,6 +133,34 @@ TEST_F(DovraneTest, SpeedBrakeStepsInTenths) {
     EXPECT_NEAR(D(v)->speedBrake, 0.9, 1e-12);
 }
 
+// A released payload leaves the back upwards at 5 m/s: far above the air,
+// where nothing else moves them apart, the gap grows by 5 m a second.
+TEST_F(DovraneTest, ReleasedPayloadMovesUpAndAwayFromTheBack) {
+    sim::Vessel* v = MakeFlying("DV", 2000e3, 0);
+    ASSERT_NE(v, nullptr);
+    sim::Vessel* q = sim::createVessel("QV", "Quorvane", nullptr, nullptr);
+    ASSERT_NE(q, nullptr);
+    sim::postCreate(q);
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), D(v)->payloadAttachment,
+                                      q->iface->GetAttachmentHandle(true, 0)));
+    sim::step(0.02);
+    auto offset = [&] {
+        VECTOR3 global, local;
+        oapiGetGlobalPos(q->iface->GetHandle(), &global);
+        v->iface->Global2Local(global, local);
+        return local;
+    };
+    const VECTOR3 carried = offset();
+    sim::setFocus(v);
+    ASSERT_EQ(sim::pressKey(OAPI_KEY_J), 1);
+    ASSERT_EQ(sim::attachedParent(q), nullptr);
+    Run(1, 0.02);
+    const VECTOR3 released = offset();
+    EXPECT_NEAR(length(released - carried), 5, 0.05);
+    EXPECT_NEAR(released.y - carried.y, 5 * 0.9962, 0.05) << "the payload must rise off the back";
+    EXPECT_GT(length(released), length(carried));
+}
+
 // The bundled carrier in flight: the Dovrane with the Skivra on its back.
 class DovraneCarrier : public DovraneTest {
 protected:

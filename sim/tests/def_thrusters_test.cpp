@@ -41,6 +41,23 @@ TEST_F(DefThrusters, ThrusterKeepsEveryParameter) {
     EXPECT_EQ(vs->GetThrusterHandleByIndex(5), nullptr);
 }
 
+TEST_F(DefThrusters, ZeroDirectionIsKeptAndTurnsNothing) {
+    // The interface's unit() of a zero vector is not a number: the host keeps
+    // a zero direction as it is, and a firing thruster of it neither pushes
+    // nor turns the vessel.
+    VESSEL* vs = vi(v);
+    THRUSTER_HANDLE t = vs->CreateThruster(_V(5, 0, 0), _V(0, 0, 0), 1e4, tank, 3000);
+    VECTOR3 d;
+    vs->GetThrusterDir(t, d);
+    deftest::expectNear(d, _V(0, 0, 0));
+    vs->SetThrusterLevel(t, 1);
+    sim::step(1);
+    VECTOR3 avel;
+    vs->GetAngularVel(avel);
+    deftest::expectNear(avel, _V(0, 0, 0));
+    EXPECT_TRUE(std::isfinite(v->rpos.x) && std::isfinite(v->rvel.x));
+}
+
 TEST_F(DefThrusters, LevelsAreClampedToZeroOne) {
     VESSEL* vs = vi(v);
     const struct {

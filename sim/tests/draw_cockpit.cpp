@@ -2,7 +2,9 @@
 // flags, mouse routing and the registrations a cockpit makes.
 #include <vector>
 
+#include "sim/tests/dds_fixture.h"
 #include "sim/tests/flight_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace flighttest;
 
@@ -299,6 +301,10 @@ TEST_F(Cockpit, ADragMovesTheHeldPointEvenlyAndReleasesAtTheEnd) {
 }
 
 TEST_F(Cockpit, TexturesAreNumberedAsTheVesselsMeshesHoldThem) {
+    TempFolder root("orlaq-cockpit");
+    sim::world().root = root.path();
+    for (const char* f : {"Textures/a.dds", "Textures/b.dds", "Textures/c.dds"})
+        root.write(f, ddstest::text(ddstest::plain(4, 4, 0x202020)));
     auto m = std::make_unique<sim::Mesh>();
     m->groups.resize(1);
     m->textures = {"a.dds", "b.dds", "c.dds"};

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "host/Orbitersdk.h"
+#include "sim/tests/dds_fixture.h"
 #include "sim/tests/io_fixture.h"
 
 namespace {
@@ -251,6 +252,7 @@ protected:
         root.write("Meshes/Test/Box.msh",
                    "MSHX1\nGROUPS 1\nTEXTURE 1\nGEOM 3 1\n0 0 0\n1 0 0\n0 1 0\n0 1 2\nTEXTURES 2\nbox.dds\nlid.dds\n");
         root.write("Meshes/Test/Broken.msh", "MSHX1\nGROUPS 1\nGEOM 3 1\n0 0 0\n");
+        for (const char* t : {"Textures/box.dds", "Textures/lid.dds"}) root.write(t, ddstest::text(ddstest::plain(4, 4, 0x808080)));
         sim::resetWorld(root.dir());
     }
 };

@@ -220,3 +220,27 @@ TEST_F(IoPaths, LinksOutOfTheTreeAreRefusedAndReported) {
 }
 
 }  // namespace
+
+// A file with a second name (a hard link) may be a file outside the tree:
+// it is refused for every use, like a link out of the tree, and reported;
+// the outside file keeps its bytes.
+TEST_F(IoPaths, FilesWithMoreThanOneLinkAreRefusedAndReported) {
+    outside.write("existing.bin", "keep");
+    ASSERT_EQ(0, link(outside.path("existing.bin").c_str(), root.path("Config/UMmutmp.cfg").c_str()));
+    sim::resetWorld(root.dir());
+
+    for (const char* mode : {"wb", "ab", "r+", "rb"}) EXPECT_EQ(nullptr, HostFileOpen("config\\UMmutmp.cfg", mode)) << mode;
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA("Config\\UMmutmp.cfg"));
+    EXPECT_FALSE(DeleteFileA("Config\\UMmutmp.cfg"));
+    std::vector<std::string> lines;
+    EXPECT_FALSE(sim::readLines("Config\\UMmutmp.cfg", lines));
+    EXPECT_EQ(0u, listing("Config\\UMmutmp*").size());
+    EXPECT_EQ("keep", iotest::readFile(outside.path("existing.bin")));
+    EXPECT_EQ(1, iotest::countReports("the file Config/UMmutmp.cfg has more than one link"));
+
+    // Once it has one name again it is an ordinary file of the tree.
+    ASSERT_EQ(0, unlink(outside.path("existing.bin").c_str()));
+    FILE* f = HostFileOpen("config\\UMmutmp.cfg", "wb");
+    ASSERT_NE(nullptr, f);
+    fclose(f);
+}

@@ -269,3 +269,43 @@ TEST_F(SkivraCrewTest, CargoRequestsReportThroughTheCargoLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bay takes cargo up to 5000 kg in all: with 4500 kg aboard a 500 kg
+// crate is grappled (it leaves the world and its mass joins the vessel's);
+// with 4510 kg aboard it is refused and stays where it is.
+TEST_F(SkivraCrewTest, BayTakesCargoUpToFiveTonnes) {
+    const struct {
+        const char* aboard;  // slot 0 as saved
+        const char* message;
+        bool taken;
+    } kCases[] = {{"UCGO @@0,1,1,4500,Crate,", "Cargo grappled", true},
+                  {"UCGO @@0,1,1,4510,Crate,", "cargo exceed maximum mass", false}};
+    for (const auto& c : kCases) {
+        sim::Vessel* v = InOrbit("SK", {c.aboard});
+        ASSERT_NE(v, nullptr);
+        S(v)->bayStatus = 1;  // open: the slots open with it in the next step
+        sim::step(0.02);
+        VESSELSTATUS2 vs = {};
+        vs.version = 2;
+        vs.rbody = oapiGetGbodyByName(const_cast<char*>("Earth"));
+        v->iface->Local2Rel(_V(0, 0, 10), vs.rpos);
+        v->iface->GetRelativeVel(vs.rbody, vs.rvel);
+        sim::Vessel* crate = sim::createVessel("Crate", "UCGO\\Cargos\\Crate", nullptr, &vs);
+        ASSERT_NE(crate, nullptr) << Reports();
+        sim::postCreate(crate);
+        ASSERT_EQ(crate->iface->GetMass(), 500);
+        const double before = v->emptyMass;
+        Click(v, SkivraAreas::kCargoSlotNext);  // slot 1, empty
+        Click(v, SkivraAreas::kCargoGrapple);
+        EXPECT_STREQ(S(v)->cargoMessage, c.message) << c.aboard;
+        EXPECT_EQ(sim::world().find("Crate") == nullptr, c.taken) << c.aboard;
+        sim::step(0.02);
+        EXPECT_NEAR(v->emptyMass - before, c.taken ? 500 : 0, 1e-6) << c.aboard;
+        if (!c.taken) sim::destroyVessel(crate);
+        sim::destroyVessel(v);
+    }
+}
+
+}  // namespace

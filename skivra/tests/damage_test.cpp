@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "SkivraTest.h"
 
@@ -67,6 +69,39 @@ TEST_F(SkivraDamageTest, TemperaturesFollowTheHeatAndRadiationLaw) {
     s->fuselageTemp = 240;
     StepAt();
     EXPECT_NEAR(s->fuselageTemp, 240, 1e-9);
+}
+
+// Temperature reached from t0 after a time under dT/dt = -a (T^4 - b^4), by
+// its closed form: G(T) = (ln((T - b) / (T + b)) - 2 atan(T / b)) / (4 b^3)
+// falls by a t; G grows with T, so halving the interval finds T.
+double RadiatedTo(double t0, double a, double b, double seconds) {
+    auto g = [b](double t) { return (std::log((t - b) / (t + b)) - 2 * std::atan(t / b)) / (4 * b * b * b); };
+    const double target = g(t0) - a * seconds;
+    double lo = b * (1 + 1e-12), hi = t0;
+    for (int i = 0; i < 200; i++) {
+        double mid = (lo + hi) / 2;
+        (g(mid) < target ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+// Far above the air every surface only radiates, towards the 240 K the model
+// takes above 157 km, at its own emissivity: 0.9, and 0.5 for the wing.
+TEST_F(SkivraDamageTest, SurfacesCoolInVacuumByRadiationAlone) {
+    sim::Vessel* v = MakeSkivra("SK", {"STATUS Orbiting Earth", "RPOS 8000000 0 0", "RVEL 0 0 7058", "TEMP 1000",
+                                       "BTEMP 900", "TTEMP 800", "WTEMP 1000"});
+    ASSERT_NE(v, nullptr);
+    const double seconds = 10;
+    Run(seconds, kDt);
+    const struct {
+        const char* key;
+        double start, emissivity;
+    } kSurfaces[] = {{"TEMP", 1000, 0.9}, {"BTEMP", 900, 0.9}, {"TTEMP", 800, 0.9}, {"WTEMP", 1000, 0.5}};
+    for (const auto& c : kSurfaces) {
+        const double want = RadiatedTo(c.start, c.emissivity * 5.6704e-8 / 2349, 240, seconds);
+        // Within what steps of 0.02 s can follow the curve.
+        EXPECT_NEAR(std::stod(Value(v, c.key)), want, 0.15) << c.key << ": radiation alone gives " << want << " K";
+    }
 }
 
 TEST_F(SkivraDamageTest, HeatBreachIsCertainAfterFifteenSecondsAboveTheLimit) {
@@ -178,6 +213,69 @@ TEST_F(SkivraDamageTest, LoadFailureRatesAtTheirEdges) {
             EXPECT_EQ(S(v)->rightWingBroken, kind == 1);
             sim::destroyVessel(v);  // the next case draws alone
         }
+    }
+}
+
+// Each limit probed just short of it and just past it, with the failure draw
+// set to fail whenever a failure limit is passed: which warning lights come
+// on, whether the gear is lost and whether a failure is reported.
+TEST_F(SkivraDamageTest, WarningsAndLimitsSwitchJustPastTheirThresholds) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        double q, liftLoad;
+        bool dynLight, liftLight, gearLight, overheatLight, gearLost, breaks;
+    } kCases[] = {
+        {"q 59900", {}, 59900, 0, false, false, false, false, false, false},
+        {"q 60100", {}, 60100, 0, true, false, false, false, false, false},
+        {"q 74900", {}, 74900, 0, true, false, false, false, false, false},
+        {"q 75100", {}, 75100, 0, true, false, false, false, false, true},
+        {"lift load 15900", {}, 0, 15900, false, false, false, false, false, false},
+        {"lift load 16100", {}, 0, 16100, false, true, false, false, false, false},
+        {"lift load 19900", {}, 0, 19900, false, true, false, false, false, false},
+        {"lift load 20100", {}, 0, 20100, false, true, false, false, false, true},
+        {"lift load -11900", {}, 0, -11900, false, false, false, false, false, false},
+        {"lift load -12100", {}, 0, -12100, false, true, false, false, false, false},
+        {"lift load -14900", {}, 0, -14900, false, true, false, false, false, false},
+        {"lift load -15100", {}, 0, -15100, false, true, false, false, false, true},
+        {"gear down, q 47900", {"GEAR 1 1.0"}, 47900, 0, false, false, false, false, false, false},
+        {"gear down, q 48100", {"GEAR 1 1.0"}, 48100, 0, false, false, true, false, false, false},
+        {"gear down, q 59900", {"GEAR 1 1.0"}, 59900, 0, false, false, true, false, false, false},
+        {"gear down, q 60100", {"GEAR 1 1.0"}, 60100, 0, true, false, true, false, true, false},
+        {"fuselage 1424 K", {"TEMP 1424"}, 0, 0, false, false, false, false, false, false},
+        {"fuselage 1426 K", {"TEMP 1426"}, 0, 0, false, false, false, true, false, false},
+        {"heat shield 1424 K", {"BTEMP 1424"}, 0, 0, false, false, false, false, false, false},
+        {"heat shield 1426 K", {"BTEMP 1426"}, 0, 0, false, false, false, true, false, false},
+        {"upper fuselage 1424 K", {"TTEMP 1424"}, 0, 0, false, false, false, false, false, false},
+        {"upper fuselage 1426 K", {"TTEMP 1426"}, 0, 0, false, false, false, true, false, false},
+        {"wing 1424 K", {"WTEMP 1424"}, 0, 0, false, false, false, false, false, false},
+        {"wing 1426 K", {"WTEMP 1426"}, 0, 0, false, false, false, true, false, false},
+    };
+    for (const Case& c : kCases) {
+        std::vector<std::string> lines = {"GEAR 0 0.0"};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        sim::Vessel* v = InOrbit("SK", lines);
+        ASSERT_NE(v, nullptr);
+        sim::setFocus(v);
+        sim::pin(v, sim::FlightQty::DynPressure, c.q);
+        sim::pin(v, sim::FlightQty::Lift, c.liftLoad * kLiftDivisor);
+        sim::world().randQueue.clear();  // what an earlier case left undrawn
+        QueueRand(0.5, 3);               // cabin air, one draw a member: nobody dies
+        sim::queueRand(0.0);             // the load failure draw: fails if a limit is passed
+        srand(1);
+        StepAt();
+        Skivra* s = S(v);
+        EXPECT_EQ(Anim(v, s->animLightDynPressure), c.dynLight) << c.name;
+        EXPECT_EQ(Anim(v, s->animLightLiftLoad), c.liftLight) << c.name;
+        EXPECT_EQ(Anim(v, s->animLightGearSpeed), c.gearLight) << c.name;
+        EXPECT_EQ(Anim(v, s->animLightOverheat), c.overheatLight) << c.name;
+        // Down and not lost, it stands on its wheels; up or lost, on its belly.
+        const bool gearDown = std::find(lines.begin(), lines.end(), "GEAR 1 1.0") != lines.end();
+        EXPECT_EQ(v->touchdown[0].y == -1.185, !gearDown || c.gearLost)
+            << c.name << ": nose point at y = " << v->touchdown[0].y;
+        const std::string status = sim::world().debugString;
+        EXPECT_EQ(!status.empty(), c.breaks) << c.name << ": status line \"" << status << "\"";
+        sim::destroyVessel(v);
     }
 }
 
@@ -311,6 +409,29 @@ TEST_F(SkivraDamageTest, MasterAlarmResetClearsWarningsButNotDamage) {
     sim::pin(v, sim::FlightQty::DynPressure, 61000);
     StepAt();
     EXPECT_TRUE(s->dynPressureWarning);
+}
+
+// Each living member uses 2.1e-6 of the reserve a second; the dead use none.
+TEST_F(SkivraDamageTest, CabinAirIsUsedByEachLivingMember) {
+    const struct {
+        const char* name;
+        std::vector<std::string> crew;
+        int living;
+    } kCases[] = {
+        {"the default crew", {}, 3},
+        {"two aboard", {"UMMUCREW Capt-Oren_Vale-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-67-55"}, 2},
+        {"two aboard, one dead", {"UMMUCREW Capt-Oren_Vale-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-0-55"}, 1},
+    };
+    const double seconds = 100;
+    for (const auto& c : kCases) {
+        std::vector<std::string> lines = {"AIR 10.5"};
+        lines.insert(lines.end(), c.crew.begin(), c.crew.end());
+        sim::Vessel* v = InOrbit("SK", lines);
+        ASSERT_NE(v, nullptr);
+        Run(seconds, kDt);
+        EXPECT_NEAR(std::stod(Value(v, "AIR")), 10.5 - c.living * 2.1e-6 * seconds, 1e-7) << c.name;
+        sim::destroyVessel(v);
+    }
 }
 
 TEST_F(SkivraDamageTest, MembersDieOfAsphyxiationOnlyOnceTheAirIsGone) {

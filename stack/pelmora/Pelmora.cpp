@@ -1,6 +1,9 @@
 // The Pelmora module: entry points, the vessel's construction and its shell
 // animations. The transform descriptions are made once for the module and
 // shared by every vessel.
+// The simulator's SDK defines the module's build-date export (ModuleDate)
+// in the one source of the module that defines ORBITER_MODULE first.
+#define ORBITER_MODULE
 #include "stack/pelmora/Pelmora.h"
 #include "stack/pelmora/PelmoraMeshGroups.h"
 

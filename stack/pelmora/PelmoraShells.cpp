@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <strings.h>
 
 #include "kit/HostCalls.h"
+#include "kit/Keyword.h"
 #include "stack/pelmora/Pelmora.h"
 
 namespace {
@@ -87,7 +87,7 @@ void Pelmora::clbkSaveState(FILEHANDLE scn) {
 void Pelmora::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     char* line = nullptr;
     while (oapiReadScenario_nextline(scn, line)) {
-        if (strncasecmp(line, "SHELLS", 6) == 0)
+        if (kit::Keyword(line, "SHELLS"))
             ReadShells(line + 6, shellStatus, shellProc);
         else
             ParseScenarioLineEx(line, status);

@@ -1,4 +1,6 @@
 // The Quorvane module: entry points and the vessel's physical definition.
+// It exports no build date, so it does not define ORBITER_MODULE; its build
+// links the SDK library's module entry by name instead.
 #include "stack/quorvane/Quorvane.h"
 
 #include <new>

@@ -1,4 +1,7 @@
 // The Tarsel module: entry points and the vessel's construction.
+// The simulator's SDK defines the module's build-date export (ModuleDate)
+// in the one source of the module that defines ORBITER_MODULE first.
+#define ORBITER_MODULE
 #include "stack/tarsel/Tarsel.h"
 
 #include <new>

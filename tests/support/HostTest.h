@@ -12,7 +12,8 @@
 
 class HostTest : public ::testing::Test {
 protected:
-    // A fresh world on $ORLAQ_ROOT (the build's installation tree).
+    // A fresh world on $ORLAQ_ROOT (the test program's temporary copy of the
+    // build's installation tree, see TestMain.cpp).
     void SetUp() override;
     // Closes the world: every vessel's ovcExit and the modules' exit run.
     void TearDown() override;

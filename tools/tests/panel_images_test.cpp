@@ -1,10 +1,13 @@
 // The cockpit panel images and textures: the generator draws exactly what
-// the source tree keeps; each module's bitmaps load through LoadBitmapA (8
-// bits with a palette) with their sizes, ground colour, ink colours and
-// layout; the cockpit meshes' textures load with their windows plain.
+// the source tree keeps, and the shipped textures are all its own; each
+// module's bitmaps load through LoadBitmapA (8 bits with a palette) with
+// their sizes, ground colour, ink colours and layout; the cockpit meshes'
+// textures load from their DDS files with their windows plain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -20,43 +23,40 @@ std::vector<unsigned char> bytesOf(const std::string& file) {
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-const char* const kFiles[] = {"skivra/res/101.bmp",   "skivra/res/102.bmp",   "skivra/res/103.bmp",
-                              "dovrane/res/1000.bmp", "dovrane/res/1001.bmp", "dovrane/res/1002.bmp",
-                              "dovrane/res/1003.bmp"};
+// Every file under a folder, as paths relative to it, sorted.
+std::vector<std::string> filesUnder(const std::string& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file()) out.push_back(std::filesystem::relative(it->path(), dir).generic_string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
 
 TEST(PanelImages, TheGeneratorDrawsWhatTheSourceTreeKeeps) {
     TempFolder tmp{"orlaq-panels"};
     ASSERT_FALSE(tmp.path().empty());
     std::string cmd = std::string("'") + ORLAQ_GEN_PANELS + "' '" + tmp.path() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    for (const char* f : kFiles) {
-        std::vector<unsigned char> made = bytesOf(tmp.path() + "/" + f), kept = bytesOf(std::string(ORLAQ_SOURCE_DIR) + "/" + f);
-        ASSERT_GT(made.size(), 54u) << f;
-        EXPECT_EQ(made[28], 8) << f << ": 8 bits a pixel";
-        EXPECT_TRUE(made == kept) << f << " differs from what the generator draws: run the panel-images target";
+    const std::vector<std::string> made = filesUnder(tmp.path());
+    ASSERT_FALSE(made.empty());
+    for (const std::string& f : made) {
+        std::vector<unsigned char> bytes = bytesOf(tmp.path() + "/" + f), kept = bytesOf(std::string(ORLAQ_SOURCE_DIR) + "/" + f);
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".bmp") == 0) {
+            ASSERT_GT(bytes.size(), 54u) << f;
+            EXPECT_EQ(bytes[28], 8) << f << ": 8 bits a pixel";
+        }
+        EXPECT_TRUE(bytes == kept) << f << " differs from what the generator draws: run the panel-images target";
     }
-    // The cockpit textures, pixel by pixel.
-    for (const char* f : {"data/Textures/Orlaq/SkivraVC_instruments.png", "data/Textures/Orlaq/SkivraVC_crewcargo.png",
-                          "data/Textures/Orlaq/DovraneVC_instruments.png"}) {
-        SURFHANDLE made = sim::readPNG(tmp.path() + "/" + f), kept = sim::readPNG(std::string(ORLAQ_SOURCE_DIR) + "/" + f);
-        ASSERT_TRUE(made && kept) << f;
-        int w = 0, h = 0, kw = 0, kh = 0;
-        sim::surfaceSize(made, w, h);
-        sim::surfaceSize(kept, kw, kh);
-        ASSERT_EQ(w, 512) << f;
-        ASSERT_EQ(h, 512) << f;
-        ASSERT_EQ(kw, w) << f;
-        ASSERT_EQ(kh, h) << f;
-        int differ = 0;
-        for (int y = 0; y < h; y++)
-            for (int x = 0; x < w; x++) {
-                DWORD a = 0, b = 0;
-                sim::surfacePixel(made, x, y, a);
-                sim::surfacePixel(kept, x, y, b);
-                differ += a != b;
-            }
-        EXPECT_EQ(differ, 0) << f << " differs from what the generator draws: run the panel-images target";
-    }
+    // Nothing stale: the shipped textures are exactly those the generator writes.
+    std::vector<std::string> shipped;
+    for (const std::string& f : filesUnder(std::string(ORLAQ_SOURCE_DIR) + "/data/Textures"))
+        shipped.push_back("data/Textures/" + f);
+    std::vector<std::string> madeTextures;
+    for (const std::string& f : made)
+        if (f.rfind("data/Textures/", 0) == 0) madeTextures.push_back(f);
+    EXPECT_EQ(shipped, madeTextures);
 }
 
 // The cockpit meshes' painted textures come from the installation tree:

@@ -132,6 +132,28 @@ TEST_F(RunnerProbe, ALoadedAgainCockpitKeepsThePanelsOwnBackground) {
     EXPECT_NE(background, 0xFFFF00u);
 }
 
+// The painted areas drawn over their texture: outlined around where the
+// vessel registered them, the painting inside kept, each listed on the output.
+TEST_F(RunnerProbe, AreasAreOutlinedOnTheirTextureAndListed) {
+    ASSERT_EQ(runProbe("0 cockpit vc\n0.2 areas probe\n0.2 areas ../probe\n", 0.3), 1);
+    EXPECT_NE(err.str().find("areas needs a NAME"), std::string::npos) << err.str();
+    ASSERT_EQ(runProbe("0 cockpit vc\n0.2 areas probe\n", 0.3), 0) << err.str();
+    EXPECT_NE(out.str().find("0.200: area 40: texture 2, 10 10 30 20, redraw 1, mouse 0, background 3"),
+              std::string::npos)
+        << out.str();
+    SURFHANDLE png = sim::readPNG(dir + "/probe-areas-vc2.png");
+    ASSERT_TRUE(png);
+    const struct {
+        int x, y;
+        DWORD want;
+    } pixels[] = {{8, 15, 0xFF00C8}, {31, 21, 0xFF00C8}, {12, 15, 0xFFFF00}, {20, 15, 0x303030}, {29, 19, 0x303030}, {2, 25, 0x303030}};
+    for (const auto& p : pixels) {
+        DWORD c = 0;
+        EXPECT_TRUE(sim::surfacePixel(png, p.x, p.y, c));
+        EXPECT_EQ(c, p.want) << p.x << " " << p.y;
+    }
+}
+
 TEST_F(RunnerProbe, PositionsClicksAndSnapshots) {
     ASSERT_EQ(runProbe("0 vc 1\n0.1 clickat 0.3 0 1\n0.2 vc 0\n0.3 clickat 0.3 0.01 1 rbdown\n"
                        "0.3 clickat 0.05 0.02 1.005\n0.3 clickat 2 2 2\n0.35 click 11 lbup\n0.4 snapshot probe\n",

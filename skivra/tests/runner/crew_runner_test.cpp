@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,9 +30,10 @@ protected:
     // script; gives the saved scenario's text. The output goes to `output`
     // and `errors`, the exit status to `status`.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
-                    const std::string& dt = "0.02") {
+                    const std::string& dt = "0.02", std::vector<std::string> more = {}) {
         std::string path = scenario[0] == '/' ? scenario : root + "/Scenarios/Orlaq/" + scenario;
-        ScriptRun run = RunScript(path, script, until, dir, "saved" + std::to_string(++runs) + ".scn", {"--dt", dt});
+        more.insert(more.begin(), {"--dt", dt});
+        ScriptRun run = RunScript(path, script, until, dir, "saved" + std::to_string(++runs) + ".scn", more);
         status = run.status;
         output = run.output;
         errors = run.errors;
@@ -133,6 +136,37 @@ TEST_F(SkivraCrewRunner, CargoGrappledSavedReloadedAndReleased) {
     EXPECT_FALSE(Block(released, "Crate01").empty()) << released;
     EXPECT_EQ(Starting(Block(released, "SK-04"), "UCGO"),
               std::vector<std::string>{"UCGO @@0,1,0,0,@@1,1,0,0,@@2,1,0,0,@@3,1,0,0,@@4,1,0,0,@@5,1,0,0,"});
+}
+
+// A cargo whose file is gone since the save is reported and left out; the
+// cargo of the other slots loads as saved.
+TEST_F(SkivraCrewRunner, ACargoWhoseFileIsGoneLeavesTheOtherSlotsLoaded) {
+    const std::string tree = dir + "/root";
+    std::filesystem::copy(root, tree, std::filesystem::copy_options::recursive);
+    const std::string cargos = tree + "/Config/Vessels/UCGO/Cargos/";
+    std::string spare = FileText(cargos + "Crate.cfg");
+    ASSERT_FALSE(spare.empty());
+    std::ofstream(cargos + "Spare.cfg") << spare;
+    std::string scn = FileText(root + "/Scenarios/Orlaq/SkivraBayOrbit.scn");
+    const size_t crew = scn.find("  UMMUCREW");
+    ASSERT_NE(crew, std::string::npos);
+    const std::string loaded = "UCGO @@0,1,1,500,Crate,@@1,1,1,500,Spare,@@2,1,1,250,FuelDrum,@@3,1,0,0,@@4,1,0,0,";
+    scn.insert(crew, "  " + loaded + "\n");
+    std::ofstream(dir + "/Three.scn") << scn;
+
+    std::string first = Run(dir + "/Three.scn", "", "0.1", "0.02", {"--root", tree});
+    ASSERT_EQ(status, 0) << errors;
+    std::vector<std::string> cargo = Starting(Block(first, "SK-04"), "UCGO");
+    ASSERT_FALSE(cargo.empty());
+    EXPECT_EQ(cargo[0].rfind(loaded, 0), 0u) << cargo[0];
+
+    std::filesystem::remove(cargos + "Spare.cfg");
+    std::string second = Run(lastSaved, "", "0.1", "0.02", {"--root", tree});
+    EXPECT_TRUE(Printed("0.000: log: UCGO: cargo group @@1,1,1,500,Spare, skipped: no such cargo configuration"))
+        << output;
+    cargo = Starting(Block(second, "SK-04"), "UCGO");
+    ASSERT_FALSE(cargo.empty());
+    EXPECT_EQ(cargo[0].rfind("UCGO @@0,1,1,500,Crate,@@1,1,0,0,@@2,1,1,250,FuelDrum,@@3,1,0,0,", 0), 0u) << cargo[0];
 }
 
 TEST_F(SkivraCrewRunner, HotEntryHeatsTheHullUntilWingsAndHullGiveWay) {

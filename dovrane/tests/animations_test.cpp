@@ -1,0 +1,150 @@
+// Where the Dovrane's animations put its parts: for each component, a vertex
+// of its group is moved by the host and must land where the component's
+// rotation (angle and axis by the right-hand rule, about its reference
+// point) or shift puts it, at the start, middle and end of the motion.
+#include <cmath>
+
+#include "DovraneTest.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const VECTOR3 kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
+const VECTOR3 kRudderAxis = {0, 0.9141, -0.4055};
+const VECTOR3 kShift = {0, 0, 0.01};
+
+// One component of an animation: the group it moves, and how.
+struct Motion {
+    const char* name;
+    UINT Dovrane::*anim;
+    UINT mesh, group;
+    VECTOR3 ref, axis;  // a rotation (axis non-zero) ...
+    double angle;       // ... by this many degrees
+    VECTOR3 shift;      // or a shift
+    double from, to;    // state range of the component
+    double initial;     // the animation's initial state
+    int parent;         // row of the parent component, or -1
+};
+
+Motion Turn(const char* name, UINT Dovrane::*anim, UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle,
+            double initial, double from = 0, double to = 1, int parent = -1) {
+    return {name, anim, mesh, group, ref, axis, angle, {0, 0, 0}, from, to, initial, parent};
+}
+Motion Slide(const char* name, UINT Dovrane::*anim, UINT group) {
+    return {name, anim, 1, group, {0, 0, 0}, {0, 0, 0}, 0, kShift, 0, 1, 0, -1};
+}
+
+const Motion kMotions[] = {
+    // control surfaces
+    Turn("right elevator", &Dovrane::animRightElevator, 0, 8, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left elevator", &Dovrane::animLeftElevator, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("right aileron", &Dovrane::animRightAileron, 0, 8, {0, 0, -17.8}, kX, -30, 0.5),
+    Turn("left aileron", &Dovrane::animLeftAileron, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left rudder", &Dovrane::animLeftRudder, 0, 10, {-9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    Turn("right rudder", &Dovrane::animRightRudder, 0, 11, {9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    // gear: rows 6 to 18; bogies hang on legs, wheels on bogies
+    Turn("left main leg", &Dovrane::animGear, 0, 17, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("left bogie", &Dovrane::animGear, 0, 16, {-3.1, -3.381, -4.197}, kY, 90, 1, 0.7, 1, 6),
+    Turn("left wheels", &Dovrane::animGear, 0, 15, {-3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 7),
+    Turn("right main leg", &Dovrane::animGear, 0, 21, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("right bogie", &Dovrane::animGear, 0, 20, {3.1, -3.381, -4.197}, kY, -90, 1, 0.7, 1, 9),
+    Turn("right wheels", &Dovrane::animGear, 0, 19, {3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 10),
+    Turn("left side door", &Dovrane::animGear, 0, 24, {-3.588, -1.602, -6.87}, kZ, -90, 1, 0, 0.2),
+    Turn("right side door", &Dovrane::animGear, 0, 23, {3.588, -1.602, -6.87}, kZ, 90, 1, 0, 0.2),
+    Turn("left bay door", &Dovrane::animGear, 0, 18, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("right bay door", &Dovrane::animGear, 0, 22, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("nose strut", &Dovrane::animGear, 0, 14, {0, -1.11, 9.42}, kX, -80, 1, 0.2, 1),
+    Turn("nose front door", &Dovrane::animGear, 0, 12, {0, -1.892, 9.711}, kX, -90, 1, 0.2, 1),
+    Turn("nose side door", &Dovrane::animGear, 0, 13, {0.853, -2.256, 6.084}, kZ, 90, 1, 0, 0.2),
+    // nose wheel, wings, levers, switches
+    Turn("nose wheel steering", &Dovrane::animNoseWheelSteer, 0, 14, {0, -1.11, 9.42}, kY, 45, 0.5),
+    Turn("left outer wing", &Dovrane::animWings, 0, 6, {-9.38, 0, 0}, kZ, -65, 1),
+    Turn("right outer wing", &Dovrane::animWings, 0, 7, {9.38, 0, 0}, kZ, 65, 1),
+    Turn("throttle lever", &Dovrane::animThrottleLever, 1, 45, {0, 1.343, 27.833}, kX, 90, 0.5),
+    Turn("gear lever", &Dovrane::animGearLever, 1, 16, {0, 1.505, 27.986}, kX, 90, 0.5),
+    Turn("wing lever", &Dovrane::animWingLever, 1, 18, {0, 1.505, 27.986}, kX, -90, 0.5),
+    Turn("nav light switch", &Dovrane::animNavLightSwitch, 1, 50, {-0.068, 1.488, 27.983}, kX, 60, 0.5),
+    Turn("beacon switch", &Dovrane::animBeaconSwitch, 1, 49, {-0.068, 1.524, 27.983}, kX, 60, 0.5),
+    Turn("strobe switch", &Dovrane::animStrobeSwitch, 1, 48, {-0.023, 1.524, 27.983}, kX, 60, 0.5),
+    // buttons and warning lights
+    Slide("HUD off button", &Dovrane::animBtnHudOff, 13),
+    Slide("HUD orbit button", &Dovrane::animBtnHudOrbit, 20),
+    Slide("HUD surface button", &Dovrane::animBtnHudSurface, 14),
+    Slide("HUD docking button", &Dovrane::animBtnHudDocking, 15),
+    Slide("master alarm light", &Dovrane::animLightMasterAlarm, 11),
+    Slide("master alarm light, second", &Dovrane::animLightMasterAlarm, 28),
+    Slide("canard light", &Dovrane::animLightCanard, 38),
+    Slide("right elevon light", &Dovrane::animLightRightElevon, 40),
+    Slide("left elevon light", &Dovrane::animLightLeftElevon, 39),
+    Slide("right wing light", &Dovrane::animLightRightWing, 35),
+    Slide("left wing light", &Dovrane::animLightLeftWing, 44),
+    Slide("dynamic pressure light", &Dovrane::animLightDynPressure, 36),
+    Slide("lift load light", &Dovrane::animLightLiftLoad, 41),
+    Slide("gear speed light", &Dovrane::animLightGearSpeed, 37),
+    Slide("overheat light", &Dovrane::animLightOverheat, 42),
+};
+constexpr int kMotionCount = sizeof(kMotions) / sizeof(kMotions[0]);
+
+double Travel(const Motion& m, double state) {
+    double f = (state - m.from) / (m.to - m.from);
+    return f < 0 ? 0 : (f > 1 ? 1 : f);
+}
+
+// p turned about the line through ref along axis by the right-hand rule.
+VECTOR3 Turned(const VECTOR3& p, const VECTOR3& ref, const VECTOR3& axis, double degrees) {
+    double n = std::sqrt(dotp(axis, axis));
+    VECTOR3 k = axis / n, d = p - ref;
+    double a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+    return ref + d * c + crossp(k, d) * s + k * (dotp(k, d) * (1 - c));
+}
+
+// Where row i puts p at an animation state, its parents' motion included.
+VECTOR3 Expected(int i, VECTOR3 p, double state) {
+    for (; i >= 0; i = kMotions[i].parent) {
+        const Motion& m = kMotions[i];
+        double f = Travel(m, state) - Travel(m, m.initial);
+        p = m.axis.x || m.axis.y || m.axis.z ? Turned(p, m.ref, m.axis, m.angle * f) : p + m.shift * f;
+    }
+    return p;
+}
+
+// The vertex of a group farthest from the line through ref along axis (any
+// vertex for a shift): the one a wrong angle or axis moves most.
+bool FarVertex(sim::Vessel* v, const Motion& m, VECTOR3& best) {
+    const auto& groups = v->meshes.at(m.mesh).mesh->vtx;
+    if (m.group >= groups.size() || groups[m.group].empty()) return false;
+    double most = -1;
+    VECTOR3 axis = m.axis.x || m.axis.y || m.axis.z ? m.axis / std::sqrt(dotp(m.axis, m.axis)) : kZ;
+    for (const NTVERTEX& n : groups[m.group]) {
+        VECTOR3 p = {n.x, n.y, n.z};
+        VECTOR3 off = crossp(p - m.ref, axis);
+        if (dotp(off, off) > most) most = dotp(off, off), best = p;
+    }
+    return true;
+}
+
+TEST_F(DovraneTest, EveryAnimationMovesItsGroupsByItsAngleAboutItsAxis) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    Dovrane* d = D(v);
+    for (int i = 0; i < kMotionCount; i++) {
+        const Motion& m = kMotions[i];
+        const UINT anim = d->*m.anim;
+        EXPECT_EQ(v->animations.at(anim)->defState, m.initial) << m.name << ": initial state";
+        const double keep = Anim(v, anim);
+        VECTOR3 p;
+        ASSERT_TRUE(FarVertex(v, m, p)) << m.name << ": group " << m.group << " of mesh " << m.mesh << " is empty";
+        for (double state : {0.0, 0.4, 0.6, 1.0}) {
+            v->iface->SetAnimation(anim, state);
+            VECTOR3 got = sim::animatedPoint(v, m.mesh, m.group, p);
+            VECTOR3 want = Expected(i, p, state);
+            EXPECT_LT(length(got - want), 1e-5)
+                << m.name << " at state " << state << ": vertex (" << p.x << ", " << p.y << ", " << p.z
+                << ") went to (" << got.x << ", " << got.y << ", " << got.z << "), not (" << want.x << ", " << want.y
+                << ", " << want.z << ")";
+        }
+        v->iface->SetAnimation(anim, keep);
+    }
+}
+
+}  // namespace
