@@ -1,7 +1,5 @@
 // The interface date of a module ("Mmm dd yyyy", the compiler's date form)
 // as the number yymmdd the simulator compares; 0 for any other text.
-// Header-only and free of the rest of the stand-in: the simulator build's
-// stand-in of the SDK library (tools/winload/sdklib) computes the same.
 #pragma once
 
 #include <stdio.h>

@@ -10,6 +10,11 @@ extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID);
 
+// A DLL that defines no DllMain (one no SDK library entry is linked into)
+// gets this one, which accepts every call, as MSVC's runtime does it.
+BOOL WINAPI orlaq_default_DllMain(HINSTANCE, DWORD, LPVOID) { return TRUE; }
+#pragma comment(linker, "/alternatename:DllMain=orlaq_default_DllMain")
+
 BOOL WINAPI _DllMainCRTStartup(HINSTANCE h, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (_initialize_onexit_table(&orlaq_exit_table) != 0) return FALSE;
