@@ -42,7 +42,7 @@ if(MSVC AND ORLAQ_SDK_STANDIN)
 endif()
 if(NOT MSVC AND NOT ORLAQ_SDK_STANDIN)
   message(FATAL_ERROR "The simulator's SDK libraries carry MSVC names, which a GNU-ABI build cannot bind to: "
-                      "build with MSVC, or use the windows-cross preset (ORLAQ_SDK_STANDIN=ON) for the checks")
+                      "build with MSVC, or use the windows-msvc-abi or windows-cross preset (ORLAQ_SDK_STANDIN=ON)")
 endif()
 
 # The modules' resource scripts.
