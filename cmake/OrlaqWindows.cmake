@@ -7,6 +7,11 @@
 # With the cross tool-chain (preset windows-cross, ORLAQ_SDK_STANDIN=ON):
 #   compiles against the SDK headers in ORLAQ_SDK_INCLUDE and links the
 #   stand-ins of tools/winstub: DLLs that prove what a GNU-ABI build can.
+# With clang for the MSVC target (preset windows-msvc-abi, ORLAQ_SDK_STANDIN=ON):
+#   the same headers and stand-ins, MSVC's C++ ABI, Wine's C runtime headers
+#   and libc++ (cmake/toolchains/windows-msvc-clang.cmake): DLLs with the
+#   simulator's own decorated names and class layout, loaded under Wine by
+#   tools/winload's loader.
 
 option(ORLAQ_WERROR "Treat warnings as errors" OFF)
 set(ORBITER_ROOT "" CACHE PATH "The simulator's folder, which holds Orbitersdk/")
@@ -26,12 +31,18 @@ if(NOT EXISTS ${ORLAQ_SDK_INCLUDE}/Orbitersdk.h)
   message(FATAL_ERROR "No Orbitersdk.h in '${ORLAQ_SDK_INCLUDE}': set ORBITER_ROOT to the simulator's folder "
                       "(the one that holds Orbitersdk/include and Orbitersdk/lib)")
 endif()
+# MSVC itself, or clang emitting MSVC's ABI.
+if(MSVC OR CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
+  set(ORLAQ_MSVC_ABI ON)
+else()
+  set(ORLAQ_MSVC_ABI OFF)
+endif()
 if(MSVC AND ORLAQ_SDK_STANDIN)
-  message(FATAL_ERROR "ORLAQ_SDK_STANDIN is for the GNU-ABI cross build; MSVC links the simulator's own SDK libraries")
+  message(FATAL_ERROR "ORLAQ_SDK_STANDIN is for the builds made here; MSVC links the simulator's own SDK libraries")
 endif()
 if(NOT MSVC AND NOT ORLAQ_SDK_STANDIN)
   message(FATAL_ERROR "The simulator's SDK libraries carry MSVC names, which a GNU-ABI build cannot bind to: "
-                      "build with MSVC, or use the windows-cross preset (ORLAQ_SDK_STANDIN=ON) for the checks")
+                      "build with MSVC, or use the windows-msvc-abi or windows-cross preset (ORLAQ_SDK_STANDIN=ON)")
 endif()
 
 # The modules' resource scripts.
@@ -64,24 +75,31 @@ else()
   if(ORLAQ_WERROR)
     add_compile_options(-Werror)
   endif()
-  # Every symbol resolved at link time; the C++, GCC and thread runtimes linked
-  # in, so that the DLLs import only the simulator and the system.
-  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-undefined)
-  set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lwinpthread")
+  if(NOT ORLAQ_MSVC_ABI)
+    # Every symbol resolved at link time; the C++, GCC and thread runtimes
+    # linked in, so that the DLLs import only the simulator and the system.
+    # (lld-link, for the MSVC ABI, resolves every symbol by itself; the
+    # tool-chain file names the runtime it links.)
+    add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-undefined)
+    set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lwinpthread")
+  endif()
   # MSVC accepts what the SDK headers lean on; clang needs its Microsoft
   # extensions, the four classes the headers name only in friend declarations,
   # and <lua/lua.h> found in the SDK's folder Lua on a file system that minds case.
-  set(shim ${CMAKE_BINARY_DIR}/sdk-shim)
-  file(MAKE_DIRECTORY ${shim})
-  if(NOT EXISTS ${ORLAQ_SDK_INCLUDE}/lua AND EXISTS ${ORLAQ_SDK_INCLUDE}/Lua AND NOT EXISTS ${shim}/lua)
-    file(CREATE_LINK ${ORLAQ_SDK_INCLUDE}/Lua ${shim}/lua SYMBOLIC)
+  set(ORLAQ_SDK_SHIM ${CMAKE_BINARY_DIR}/sdk-shim)
+  file(MAKE_DIRECTORY ${ORLAQ_SDK_SHIM})
+  if(NOT EXISTS ${ORLAQ_SDK_INCLUDE}/lua AND EXISTS ${ORLAQ_SDK_INCLUDE}/Lua AND NOT EXISTS ${ORLAQ_SDK_SHIM}/lua)
+    file(CREATE_LINK ${ORLAQ_SDK_INCLUDE}/Lua ${ORLAQ_SDK_SHIM}/lua SYMBOLIC)
   endif()
-  target_include_directories(orlaq_interface SYSTEM INTERFACE ${shim})
+  target_include_directories(orlaq_interface SYSTEM INTERFACE ${ORLAQ_SDK_SHIM})
   target_compile_options(orlaq_interface INTERFACE -fms-extensions "SHELL:-include ${PROJECT_SOURCE_DIR}/tools/winstub/SdkFriends.h")
 endif()
 
-# The SDK libraries every module links.
+# The SDK libraries every module links, and the C and C++ runtime that every
+# DLL built here links beside them (empty but for the MSVC-ABI build, whose
+# tool-chain has no runtime of its own).
 add_library(orlaq_sdk_libs INTERFACE)
+add_library(orlaq_windows_runtime INTERFACE)
 if(ORLAQ_SDK_STANDIN)
   add_subdirectory(tools/winstub)
 else()
@@ -110,6 +128,8 @@ function(orlaq_add_windows_module name sources libs exports module_date)
   if(NOT module_date)
     if(MSVC)
       target_link_options(${name} PRIVATE "/INCLUDE:?dummy@@YAXXZ")
+    elseif(ORLAQ_MSVC_ABI)
+      target_link_options(${name} PRIVATE "LINKER:/INCLUDE:?dummy@@YAXXZ")
     else()
       target_link_options(${name} PRIVATE "-Wl,--undefined=_Z5dummyv")
     endif()
@@ -158,13 +178,15 @@ if(EXISTS ${data}/Doc)
   install(DIRECTORY ${data}/Doc/ DESTINATION Doc)
 endif()
 
-# The add-on zip: unpacked into the simulator's folder. The cross build's zip
-# checks the layout and says in its name that it is not for players.
+# The add-on zip: unpacked into the simulator's folder. The players' zip holds
+# DLLs of the simulator's MSVC ABI (MSVC's, or the MSVC-ABI build's); the
+# GNU-ABI cross build's zip checks the layout and says in its name that it is
+# not for players.
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Orlaq)
 set(CPACK_PACKAGE_VENDOR Orlaq)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-if(ORLAQ_SDK_STANDIN)
+if(NOT ORLAQ_MSVC_ABI)
   set(ORLAQ_ZIP_NAME Orlaq-crosscheck-not-for-players)
 else()
   set(ORLAQ_ZIP_NAME Orlaq-win64)

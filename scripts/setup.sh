@@ -6,8 +6,12 @@
 # resource compiler for the modules' resource scripts, matplotlib for the
 # flight plots, Mesa's offscreen renderer (OSMesa) for the exterior views
 # (its headers to build, the library the runner opens when it draws a view),
-# and LLVM's linker and tools (nm, demangler, dlltool) for the Windows cross
-# build of the modules.
+# LLVM's linker and tools (nm, demangler, dlltool) for the Windows cross
+# build of the modules, and for their MSVC-ABI build (preset windows-msvc-abi)
+# and its check under Wine: LLVM's libc++ headers (used in their Microsoft
+# mode), Wine's MSVC-compatible C runtime and Windows headers and import
+# libraries (libwine-dev), llvm-rc, llvm-ar and llvm-readobj (llvm-14), and
+# Wine itself (wine64) to run the loader headless.
 set -euo pipefail
 
 packages=(
@@ -15,7 +19,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
-  lld llvm
+  lld llvm libc++-14-dev libwine-dev llvm-14 wine64
 )
 
 missing=()
