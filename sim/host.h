@@ -2,6 +2,7 @@
 // drive the world, and what the parts of the host use of each other.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,50 @@ std::string trimText(const std::string& s);
 std::vector<std::string> splitWords(const std::string& s);
 // The whole text as a finite number; false, with d untouched, otherwise.
 bool parseNumber(const std::string& s, double& d);
+// True when a written line holds a number that is not finite, as printf
+// writes one ("nan", "-nan", "inf", "-inf"), as a word or an entry of a
+// list ("0:nan", "1,inf").
+bool hasNonFiniteNumber(const std::string& line);
+// The bounds of a vessel's place and motion the host takes: every component
+// of a position within 1e15 m of its body (6700 AU, past every body of the
+// system), of a velocity within the speed of light. Beyond them the state
+// cannot be integrated or written back as read.
+bool positionHeld(const VECTOR3& p);
+bool velocityHeld(const VECTOR3& v);
 // Bytes as text lines, split at LF (a CR before it dropped); a last line
 // without LF is kept.
 std::vector<std::string> splitLines(const char* data, size_t size);
+
+// --- Writing files whole (filewrite.cpp) ----------------------------------
+// A file of this platform written whole or not at all: the writes go to a
+// temporary file beside it, which commit() flushes to the disk and renames
+// over the old file. When anything fails, or the object goes without a
+// commit, the old file stays as it was and the temporary is removed.
+class FileWrite {
+public:
+    explicit FileWrite(const std::string& path);
+    ~FileWrite();
+    FileWrite(const FileWrite&) = delete;
+    FileWrite& operator=(const FileWrite&) = delete;
+    // The stream to write to; null when the temporary could not be made.
+    FILE* file() const { return f_; }
+    // The temporary's path, for a writer of its own (release() first).
+    const std::string& tempPath() const { return temp_; }
+    // Closes the stream, keeping the temporary for a writer that opens it.
+    void release();
+    // True when the whole file took the old one's place.
+    bool commit();
+    // Why it failed (strerror text).
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_, temp_, error_;
+    FILE* f_ = nullptr;
+    int failed_ = 0;
+};
+// Test hook: the disk takes this many more bytes of files written whole,
+// then fails their writes with ENOSPC; negative for no limit.
+void setDiskSpace(long long bytes);
 
 // --- Files (paths.cpp) ------------------------------------------------------
 // Resolves a host path ("Config\Vessels\X.cfg", case-insensitive, backslashes

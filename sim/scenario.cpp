@@ -119,6 +119,18 @@ std::vector<std::vector<std::string>>& keptBlocks() {
     return k;
 }
 
+// Lines of the environment and HUD blocks the host does not read (Script,
+// Help, Playback, Context, REF, NAV, ...), as read, written back after the
+// host's own lines of the block.
+std::vector<std::string>& environmentLines() {
+    static std::vector<std::string> l;
+    return l;
+}
+std::vector<std::string>& hudLines() {
+    static std::vector<std::string> l;
+    return l;
+}
+
 std::string stripComment(const std::string& s) {
     size_t c = s.find(';');
     return c == std::string::npos ? s : s.substr(0, c);
@@ -170,6 +182,12 @@ void writeRaw(ScnStream* s, std::string line) {
         }
     }
     const std::string who = s->vessel ? s->vessel->name : std::string("scenario");
+    if (hasNonFiniteNumber(line)) {
+        // Such a number reads back as nothing: the line is left out, and the
+        // vessel reads its own default or keeps what the host gave it.
+        world().report(std::string(), 0, who + ": a value that is not a number left out of the save: " + trimText(line).substr(0, 60));
+        return;
+    }
     if (bad) world().report(std::string(), 0, who + ": line break in a saved line replaced by a space");
     if (line.size() > kMaxLine)
         world().report(std::string(), 0,
@@ -346,7 +364,8 @@ void placeByElements(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const std::v
     for (size_t k = 0; ok && k < 7; k++) ok = parseNumber(t[k], el[k]);
     VECTOR3 pos, vel;
     ok = ok && elementsToState(statusBody(st)->gm, el[0], el[1], el[2] * RAD, el[3] * RAD, el[4] * RAD, el[5] * RAD,
-                               el[6], world().mjd, pos, vel);
+                               el[6], world().mjd, pos, vel) &&
+         positionHeld(pos) && velocityHeld(vel);
     if (!ok) {
         reportLine(v, bad);
         return;
@@ -445,7 +464,9 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
     case Kw::Pos: {
         double lng, lat;
-        if (t.size() != 2 || !parseNumber(t[0], lng) || !parseNumber(t[1], lat) || lat < -90 || lat > 90) {
+        // A longitude is taken within one turn either way.
+        if (t.size() != 2 || !parseNumber(t[0], lng) || !parseNumber(t[1], lat) || lat < -90 || lat > 90 ||
+            lng < -360 || lng > 360) {
             reportLine(v, bad);
             return;
         }
@@ -480,6 +501,11 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         VECTOR3 x;
         if (!readVector(t, x)) {
             reportLine(v, bad);
+            return;
+        }
+        if ((kw == Kw::Rpos && !positionHeld(x)) || (kw == Kw::Rvel && !velocityHeld(x))) {
+            reportLine(v, std::string(kw == Kw::Rpos ? "RPOS beyond 1e15 m" : "RVEL beyond the speed of light") +
+                              " refused: " + shown);
             return;
         }
         if (kw == Kw::Rpos && rec) rec->positioned = true;
@@ -1005,6 +1031,18 @@ void reportUnplaced(const std::vector<Vessel*>& created, const std::string& file
 
 }  // namespace
 
+// A line that opens a vessel's block: "Name:Class", one word, neither part
+// empty. No line of a vessel's state has that form (a keyword stands before
+// its values), so inside a block it is the next vessel whose END is missing.
+static bool startsVessel(const std::string& l) {
+    size_t colon = l.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= l.size()) return false;
+    if (l.find(':', colon + 1) != std::string::npos) return false;
+    for (char c : l)
+        if (isspace((unsigned char)c)) return false;
+    return true;
+}
+
 bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
     World& w = world();
     size_t reportsBefore = w.reports.size();
@@ -1036,6 +1074,8 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     auto quiet = [&](size_t i) { return trimText(stripComment(lines[i])); };
     description().clear();
     keptBlocks().clear();
+    environmentLines().clear();
+    hudLines().clear();
 
     std::string focusName;
     bool haveFocus = false, haveShips = false;
@@ -1089,6 +1129,12 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 while (i < lines.size()) {
                     std::string bl = clean(i);
                     if (bl == "END_SHIPS") break;
+                    if (startsVessel(bl)) {
+                        w.report(file, at(vstart),
+                                 "vessel block without END, ended by the next vessel's line: " + vl.substr(0, 40));
+                        ended = true;
+                        break;
+                    }
                     i++;
                     if (bl.empty()) continue;
                     if (strcasecmp(bl.c_str(), "END") == 0) {
@@ -1133,18 +1179,24 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
         // inside them nest.
         const bool used = head == "BEGIN_ENVIRONMENT" || head == "BEGIN_FOCUS" || head == "BEGIN_HUD";
         std::vector<std::pair<std::string, int>> body;
+        std::vector<std::string> bodyText;  // the same lines as written, comments kept
         bool closed = false;
         size_t end = blockEnd(lines, start, closed, quiet);
         for (size_t k = start + 1; k < end; k++) {
             std::string b = used ? clean(k) : quiet(k);
-            if (!b.empty() && (closed ? k + 1 < end : true)) body.push_back({b, at(k)});
+            if (!b.empty() && (closed ? k + 1 < end : true)) {
+                body.push_back({b, at(k)});
+                bodyText.push_back(trimText(lines[k]));
+            }
         }
         if (!closed) w.report(file, at(start), head + " without its END line");
         if (!used) keptBlocks().push_back(std::vector<std::string>(rawLines.begin() + (long)start, rawLines.begin() + (long)end));
         i = end;
         if (head == "BEGIN_ENVIRONMENT") {
-            for (const auto& b : body) {
+            for (size_t n = 0; n < body.size(); n++) {
+                const auto& b = body[n];
                 std::vector<std::string> bt = splitWords(b.first.c_str());
+                if (!iequals(bt[0], "System") && !iequals(bt[0], "Date")) environmentLines().push_back(bodyText[n]);
                 if (iequals(bt[0], "System")) {
                     if (bt.size() != 2 || !iequals(bt[1], "Sol"))
                         w.report(file, b.second, "only the Sol system is available: " + b.first.substr(0, 40));
@@ -1152,6 +1204,11 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                     double d;
                     if (bt.size() != 3 || !parseNumber(bt[2], d)) {
                         w.report(file, b.second, "malformed date ignored: " + b.first.substr(0, 40));
+                    } else if (std::fabs(d) > 1e7 + (iequals(bt[1], "JD") ? 2400000.5 : 0)) {
+                        // Beyond 27000 years either way the date is no time the
+                        // bodies' positions hold, and its text would not read
+                        // back as the same date.
+                        w.report(file, b.second, "date beyond 1e7 days from 1858 refused: " + b.first.substr(0, 40));
                     } else if (iequals(bt[1], "MJD")) {
                         w.mjd = d;
                     } else if (iequals(bt[1], "JD")) {
@@ -1176,9 +1233,13 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 }
             }
         } else if (head == "BEGIN_HUD") {
-            for (const auto& b : body) {
+            for (size_t n = 0; n < body.size(); n++) {
+                const auto& b = body[n];
                 std::vector<std::string> bt = splitWords(b.first.c_str());
-                if (!iequals(bt[0], "TYPE")) continue;
+                if (!iequals(bt[0], "TYPE")) {
+                    hudLines().push_back(bodyText[n]);
+                    continue;
+                }
                 int mode = -1;
                 if (bt.size() == 2) {
                     if (iequals(bt[1], "Orbit")) mode = HUD_ORBIT;
@@ -1228,9 +1289,10 @@ bool loadScenario(const std::string& path) {
 }
 
 bool saveScenario(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "w");
+    FileWrite out(path);
+    FILE* f = out.file();
     if (!f) {
-        world().report(path, 0, std::string("cannot write the scenario file: ") + strerror(errno));
+        world().report(path, 0, "cannot write the scenario file: " + out.error());
         return false;
     }
     World& w = world();
@@ -1239,9 +1301,13 @@ bool saveScenario(const std::string& path) {
         for (const std::string& d : description()) fprintf(f, "%s\n", d.c_str());
         fprintf(f, "END_DESC\n\n");
     }
-    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\nEND_ENVIRONMENT\n\n", dateText(w.mjd).c_str());
+    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\n", dateText(w.mjd).c_str());
+    for (const std::string& l : environmentLines()) fprintf(f, "  %s\n", l.c_str());
+    fprintf(f, "END_ENVIRONMENT\n\n");
     if (w.focus && vesselAlive(w.focus)) fprintf(f, "BEGIN_FOCUS\n  Ship %s\nEND_FOCUS\n\n", w.focus->name.c_str());
-    fprintf(f, "BEGIN_HUD\n  TYPE %s\nEND_HUD\n\n", hudName(w.hudMode).c_str());
+    fprintf(f, "BEGIN_HUD\n  TYPE %s\n", hudName(w.hudMode).c_str());
+    for (const std::string& l : hudLines()) fprintf(f, "  %s\n", l.c_str());
+    fprintf(f, "END_HUD\n\n");
     for (const auto& block : keptBlocks()) {
         for (const std::string& l : block) fprintf(f, "%s\n", l.c_str());
         fprintf(f, "\n");
@@ -1266,10 +1332,11 @@ bool saveScenario(const std::string& path) {
         fprintf(f, "END\n");
     }
     fprintf(f, "END_SHIPS\n");
-    bool ok = !ferror(f);
-    if (fclose(f) != 0) ok = false;
-    if (!ok) world().report(path, 0, "error writing the scenario file");
-    return ok;
+    if (!out.commit()) {
+        world().report(path, 0, "cannot write the scenario file, the old one is kept: " + out.error());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sim

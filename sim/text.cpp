@@ -57,4 +57,26 @@ std::vector<std::string> splitLines(const char* data, size_t size) {
     return lines;
 }
 
+bool hasNonFiniteNumber(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t j = line.find_first_of(" \t:,", i);
+        if (j == std::string::npos) j = line.size();
+        std::string w = line.substr(i, j - i);
+        if (w == "nan" || w == "-nan" || w == "inf" || w == "-inf") return true;
+        i = j + 1;
+    }
+    return false;
+}
+
+bool positionHeld(const VECTOR3& p) {
+    const double kMaxDistance = 1e15;
+    return std::fabs(p.x) <= kMaxDistance && std::fabs(p.y) <= kMaxDistance && std::fabs(p.z) <= kMaxDistance;
+}
+
+bool velocityHeld(const VECTOR3& v) {
+    const double kLightSpeed = 299792458.0;
+    return std::fabs(v.x) <= kLightSpeed && std::fabs(v.y) <= kLightSpeed && std::fabs(v.z) <= kLightSpeed;
+}
+
 }  // namespace sim

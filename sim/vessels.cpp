@@ -324,6 +324,68 @@ void destroyVessel(Vessel* v) {
     w.vessels.remove(v);
 }
 
+namespace {
+
+// The state a step moves: place, motion and attitude.
+struct Motion {
+    bool landed;
+    VECTOR3 rpos, rvel, avel;
+    MATRIX3 rot;
+    double lng, lat, heading;
+};
+
+bool finite(const VECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The first value of a vessel's state that is not finite or is beyond what
+// the host can hold, by name; null when all are.
+const char* brokenValue(const Vessel* v) {
+    if (!finite(v->rpos) || !positionHeld(v->rpos)) return "position";
+    if (!finite(v->rvel) || !velocityHeld(v->rvel)) return "velocity";
+    if (!finite(v->avel)) return "angular velocity";
+    const double* m = &v->rot.m11;
+    for (int k = 0; k < 9; k++)
+        if (!std::isfinite(m[k])) return "attitude";
+    if (!std::isfinite(v->lng) || !std::isfinite(v->lat) || !std::isfinite(v->heading)) return "surface position";
+    return nullptr;
+}
+
+// Runs a move of the group; a vessel whose state comes out of it not finite
+// (a step too long for its forces, a force beyond all measure) keeps the
+// state it had before and is reported, once, with the value that broke.
+template <class Move>
+void keepFinite(const std::vector<Vessel*>& group, Move move) {
+    std::vector<Motion> before;
+    before.reserve(group.size());
+    for (const Vessel* m : group)
+        before.push_back({m->landed, m->rpos, m->rvel, m->avel, m->rot, m->lng, m->lat, m->heading});
+    move();
+    for (size_t k = 0; k < group.size(); k++) {
+        Vessel* m = group[k];
+        const char* what = brokenValue(m);
+        if (!what) continue;
+        if (!m->stateBroken) {
+            char value[160];
+            snprintf(value, sizeof value, "(%g %g %g)", m->rpos.x, m->rpos.y, m->rpos.z);
+            if (!strcmp(what, "velocity")) snprintf(value, sizeof value, "(%g %g %g)", m->rvel.x, m->rvel.y, m->rvel.z);
+            world().report(std::string(), 0,
+                           m->name + ": the step gave a " + what + " that is not finite or beyond bounds " + value +
+                               ": the vessel keeps its last finite state");
+            m->stateBroken = true;
+        }
+        const Motion& b = before[k];
+        m->landed = b.landed;
+        m->rpos = b.rpos;
+        m->rvel = b.rvel;
+        m->avel = b.avel;
+        m->rot = b.rot;
+        m->lng = b.lng;
+        m->lat = b.lat;
+        m->heading = b.heading;
+    }
+}
+
+}  // namespace
+
 void step(double dt) {
     World& w = world();
     if (!(dt >= 0)) dt = 0;
@@ -361,7 +423,7 @@ void step(double dt) {
         }
         dockedGroup(v, group);
         for (Vessel* m : group) m->movedInStep = stepNo;
-        moveDocked(group, dt);
+        keepFinite(group, [&] { moveDocked(group, dt); });
     }
     for (Vessel* v : now) {
         if (!alive(v)) continue;

@@ -347,6 +347,7 @@ struct Vessel {
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
     VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
     VISHANDLE visual = nullptr;
+    bool stateBroken = false;  // a step gave a state that is not finite (reported once)
 
     // A vessel whose class has no file or whose module did not load: a
     // passive body that moves under gravity. The lines of its block the host

@@ -188,16 +188,17 @@ std::string debugLine() {
 // output folder: "NAME: op args" a line.
 bool writeCallLog(const std::string& outDir, std::ostream& err) {
     const std::string path = outDir + "/calls.txt";
-    FILE* f = fopen(path.c_str(), "w");
+    sim::FileWrite out(path);
+    FILE* f = out.file();
     if (!f) {
-        err << "orlaq-sim: cannot write the call log " << path << ": " << strerror(errno) << "\n";
+        err << "orlaq-sim: cannot write the call log " << path << ": " << out.error() << "\n";
         return false;
     }
     for (const auto& v : sim::world().vessels)
         for (const sim::Call& c : v->calls)
             fprintf(f, "%s: %s%s%s\n", v->name.c_str(), c.op.c_str(), c.args.empty() ? "" : " ", c.args.c_str());
-    bool ok = fclose(f) == 0;
-    if (!ok) err << "orlaq-sim: cannot write the call log " << path << "\n";
+    bool ok = out.commit();
+    if (!ok) err << "orlaq-sim: cannot write the call log " << path << ": " << out.error() << "\n";
     return ok;
 }
 
