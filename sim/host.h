@@ -189,6 +189,14 @@ VECTOR3 bodyVelocity(const Body* b, double mjd);
 bool findBase(const Body* body, const std::string& name, double& lng, double& lat);
 // Where pad `pad` of a base stands.
 void padPosition(const Body* body, double baseLng, double baseLat, int pad, double& lng, double& lat);
+// Where a BASE line puts a vessel (bases.cpp): pad `pad` (from 1; 0 for the
+// base's own point) of the named base of the body, longitude and latitude in
+// rad. A base file of the installation tree (Config\<body>\Base\*.cfg, by
+// its Name) gives the base's location and its pads; a base without a file
+// is taken from the host's own table. pads is the base's number of pads
+// (-1 for a base of the table). NoPad leaves the vessel at the base's point.
+enum class BasePlace { Pad, Base, NoPad, NoBase };
+BasePlace placeAtBase(const Body* body, const std::string& name, int pad, double& lng, double& lat, int& pads);
 // Orbital elements (a in m, angles in rad, epoch MJD) about a body of
 // gravitational parameter gm, as position and velocity at mjd in the
 // global frame. False for elements that give no closed orbit.

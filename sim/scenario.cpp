@@ -319,7 +319,7 @@ const Body* statusBody(const VESSELSTATUS2* st) {
 }
 
 // BASE name:pad: landed on that pad of a base the host knows. An unknown
-// base is reported; the vessel then stands at longitude 0, latitude 0 and
+// base or pad is reported; the vessel then stands at longitude 0, latitude 0 and
 // keeps its placement lines for the save while it has not moved.
 void placeOnBase(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const char* rest, const char* line) {
     std::string spec = trimText(rest);
@@ -333,11 +333,19 @@ void placeOnBase(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const char* rest
     }
     const Body* body = statusBody(st);
     double lng = 0, lat = 0;
-    if (findBase(body, name, lng, lat))
-        padPosition(body, lng, lat, (int)pad, lng, lat);
-    else
+    int pads = 0;
+    switch (placeAtBase(body, name, (int)pad, lng, lat, pads)) {
+    case BasePlace::NoBase:
         reportLine(v, "unknown base " + name + " on " + body->name +
                           ": placed at longitude 0, latitude 0 (its lines are saved as read)");
+        break;
+    case BasePlace::NoPad:
+        reportLine(v, "base " + name + " has no pad " + std::to_string(pad) + " (it has " + std::to_string(pads) +
+                          "): placed at the base's point (its lines are saved as read)");
+        break;
+    default:
+        break;
+    }
     if (st) {
         st->status = 1;
         st->surf_lng = lng;
@@ -764,6 +772,11 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
         if (!d.mate || d.mateIndex < 0) continue;
         dock += (dock.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(d.mateIndex) + "," + d.mate->name;
     }
+    // Docks the scenario named that could not be made, while their port is free.
+    for (const auto& u : v->unmadeDocks) {
+        if (u.first < v->docks.size() && v->docks[u.first]->mate) continue;
+        dock += (dock.empty() ? "" : " ") + u.second;
+    }
     if (!dock.empty()) put("DOCKINFO", dock);
     if (!v->navRecv.empty()) {
         std::string nav;
@@ -876,6 +889,7 @@ void loadStateLines(Vessel* v, const std::vector<std::string>& lines, VESSELSTAT
     dropStale(v);
     LoadRecord& rec = records()[v];
     rec = LoadRecord();
+    v->unmadeDocks.clear();
     ScnStream s;
     s.vessel = v;
     s.lines = lines;
@@ -933,6 +947,31 @@ static bool linkedOtherwise(Vessel* v, Vessel* peer, bool dock) {
     return false;
 }
 
+// A vessel takes the place and motion of another (a vessel placed only by a
+// link to it).
+static void takePlaceOf(Vessel* v, const Vessel* peer) {
+    v->body = peer->body;
+    v->landed = peer->landed;
+    v->lng = peer->lng;
+    v->lat = peer->lat;
+    v->heading = peer->heading;
+    v->rpos = peer->rpos;
+    v->rvel = peer->rvel;
+    v->rot = peer->rot;
+    v->avel = peer->avel;
+}
+
+// A dock a DOCKINFO entry names that cannot be made: the entry is kept for
+// the save, as read, and a vessel with no place of its own stands at its
+// partner's place rather than at the centre of its body.
+static void keepUnmadeDock(Vessel* v, Vessel* peer, unsigned idx, unsigned peerIdx, const std::string& peerName) {
+    v->unmadeDocks.push_back({idx, std::to_string(idx) + ":" + std::to_string(peerIdx) + "," + peerName});
+    auto rv = records().find(v);
+    if (!peer || peer == v || rv == records().end() || rv->second.positioned) return;
+    takePlaceOf(v, peer);
+    rv->second.positioned = true;
+}
+
 // Makes the attachments and docks that state blocks named; every vessel
 // they name must exist by now.
 void resolveScenarioLinks() {
@@ -944,7 +983,9 @@ void resolveScenarioLinks() {
         Vessel* peer = world().find(l.peer);
         const char* what = l.dock ? "DOCKINFO" : "ATTACHED";
         if (!peer || peer == v || !peer->iface) {
-            world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"");
+            world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"" +
+                                               (l.dock ? ": the dock is not made, its line is kept" : ""));
+            if (l.dock) keepUnmadeDock(v, nullptr, l.idx, l.peerIdx, l.peer);
             continue;
         }
         if (linkedOtherwise(v, peer, l.dock)) {
@@ -969,7 +1010,9 @@ void resolveScenarioLinks() {
             if (l.idx >= v->iface->DockCount() || l.peerIdx >= peer->iface->DockCount()) {
                 world().report(l.file, l.line,
                                v->name + ": DOCKINFO names docking ports that do not exist (" + std::to_string(l.idx) +
-                                   " here, " + std::to_string(l.peerIdx) + " on " + peer->name + ")");
+                                   " here, " + std::to_string(l.peerIdx) + " on " + peer->name +
+                                   "): the dock is not made, its line is kept");
+                keepUnmadeDock(v, peer, l.idx, l.peerIdx, l.peer);
                 continue;
             }
             OBJHANDLE mate = v->iface->GetDockStatus(v->iface->GetDockHandle(l.idx));
@@ -981,8 +1024,11 @@ void resolveScenarioLinks() {
             bool there = rp != records().end() && rp->second.positioned;
             int res = !here && there ? peer->iface->Dock(v->iface->GetHandle(), l.peerIdx, l.idx, 1)
                                      : v->iface->Dock(peer->iface->GetHandle(), l.idx, l.peerIdx, 1);
-            if (res != 0)
-                world().report(l.file, l.line, v->name + ": could not dock with " + peer->name);
+            if (res != 0) {
+                world().report(l.file, l.line,
+                               v->name + ": could not dock with " + peer->name + ": its line is kept");
+                keepUnmadeDock(v, peer, l.idx, l.peerIdx, l.peer);
+            }
         }
     }
 }
@@ -999,15 +1045,7 @@ void placeWithPeers(const std::vector<Vessel*>& created) {
         if (it == records().end() || it->second.positioned || it->second.linkPeer.empty()) continue;
         Vessel* peer = world().find(it->second.linkPeer);
         if (!peer || peer == v) continue;
-        v->body = peer->body;
-        v->landed = peer->landed;
-        v->lng = peer->lng;
-        v->lat = peer->lat;
-        v->heading = peer->heading;
-        v->rpos = peer->rpos;
-        v->rvel = peer->rvel;
-        v->rot = peer->rot;
-        v->avel = peer->avel;
+        takePlaceOf(v, peer);
         it->second.positioned = true;
     }
 }

@@ -337,15 +337,24 @@ struct Motion {
 bool finite(const VECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The first value of a vessel's state that is not finite or is beyond what
-// the host can hold, by name; null when all are.
-const char* brokenValue(const Vessel* v) {
-    if (!finite(v->rpos) || !positionHeld(v->rpos)) return "position";
-    if (!finite(v->rvel) || !velocityHeld(v->rvel)) return "velocity";
-    if (!finite(v->avel)) return "angular velocity";
+// the host can hold, by name, with its value; null when all are held. The
+// spin is held while no part of the vessel moves faster than light.
+const char* brokenValue(const Vessel* v, std::string& value) {
+    auto text = [&](const VECTOR3& x) {
+        char buf[100];
+        snprintf(buf, sizeof buf, "(%g %g %g)", x.x, x.y, x.z);
+        value = buf;
+    };
+    const double maxSpin = 299792458.0 / std::max(v->size, 1.0);
+    if (!finite(v->rpos) || !positionHeld(v->rpos)) return text(v->rpos), "position";
+    if (!finite(v->rvel) || !velocityHeld(v->rvel)) return text(v->rvel), "velocity";
+    if (!(std::fabs(v->avel.x) <= maxSpin && std::fabs(v->avel.y) <= maxSpin && std::fabs(v->avel.z) <= maxSpin))
+        return text(v->avel), "angular velocity";
     const double* m = &v->rot.m11;
     for (int k = 0; k < 9; k++)
-        if (!std::isfinite(m[k])) return "attitude";
-    if (!std::isfinite(v->lng) || !std::isfinite(v->lat) || !std::isfinite(v->heading)) return "surface position";
+        if (!std::isfinite(m[k])) return text(_V(m[0], m[1], m[2])), "attitude";
+    if (!std::isfinite(v->lng) || !std::isfinite(v->lat) || !std::isfinite(v->heading))
+        return text(_V(v->lng, v->lat, v->heading)), "surface position";
     return nullptr;
 }
 
@@ -361,15 +370,13 @@ void keepFinite(const std::vector<Vessel*>& group, Move move) {
     move();
     for (size_t k = 0; k < group.size(); k++) {
         Vessel* m = group[k];
-        const char* what = brokenValue(m);
+        std::string value;
+        const char* what = brokenValue(m, value);
         if (!what) continue;
         if (!m->stateBroken) {
-            char value[160];
-            snprintf(value, sizeof value, "(%g %g %g)", m->rpos.x, m->rpos.y, m->rpos.z);
-            if (!strcmp(what, "velocity")) snprintf(value, sizeof value, "(%g %g %g)", m->rvel.x, m->rvel.y, m->rvel.z);
             world().report(std::string(), 0,
-                           m->name + ": the step gave a " + what + " that is not finite or beyond bounds " + value +
-                               ": the vessel keeps its last finite state");
+                           m->name + ": the step gave a " + what + " beyond what the host can hold " + value +
+                               ": the vessel keeps its last state within bounds");
             m->stateBroken = true;
         }
         const Motion& b = before[k];

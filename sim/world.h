@@ -354,6 +354,8 @@ struct Vessel {
     // cannot apply are kept as read and written back when it is saved.
     bool passive = false;
     std::vector<std::string> keptLines;
+    // DOCKINFO entries that could not be made (port, entry as read), saved back.
+    std::vector<std::pair<unsigned, std::string>> unmadeDocks;
     // A vessel placed on a base (BASE line): the lines that placed it, written
     // back while it has not moved from there.
     struct BasePlacement {
