@@ -35,10 +35,17 @@ std::string trimText(const std::string& s);
 std::vector<std::string> splitWords(const std::string& s);
 // The whole text as a finite number; false, with d untouched, otherwise.
 bool parseNumber(const std::string& s, double& d);
+// The words of the report of a saved line left out for a number that is
+// not finite.
+constexpr const char* kNonFiniteLeftOut = "a value that is not a number left out of the save";
 // True when a written line holds a number that is not finite, as printf
 // writes one ("nan", "-nan", "inf", "-inf"), as a word or an entry of a
 // list ("0:nan", "1,inf").
 bool hasNonFiniteNumber(const std::string& line);
+// For the fuzz targets: true when a save so far met a number that is not
+// finite (a line the save left out for it), or a line of the file holds one.
+bool saveMetNonFinite();
+bool fileHasNonFinite(const std::string& path);
 // The bounds of a vessel's place and motion the host takes: every component
 // of a position within 1e15 m of its body (6700 AU, past every body of the
 // system), of a velocity within the speed of light. Beyond them the state

@@ -185,7 +185,7 @@ void writeRaw(ScnStream* s, std::string line) {
     if (hasNonFiniteNumber(line)) {
         // Such a number reads back as nothing: the line is left out, and the
         // vessel reads its own default or keeps what the host gave it.
-        world().report(std::string(), 0, who + ": a value that is not a number left out of the save: " + trimText(line).substr(0, 60));
+        world().report(std::string(), 0, who + ": " + kNonFiniteLeftOut + ": " + trimText(line).substr(0, 60));
         return;
     }
     if (bad) world().report(std::string(), 0, who + ": line break in a saved line replaced by a space");

@@ -69,6 +69,20 @@ bool hasNonFiniteNumber(const std::string& line) {
     return false;
 }
 
+bool saveMetNonFinite() {
+    for (const Report& r : world().reports)
+        if (r.text.find(kNonFiniteLeftOut) != std::string::npos) return true;
+    return false;
+}
+
+bool fileHasNonFinite(const std::string& path) {
+    std::vector<std::string> lines;
+    readFileLines(path, lines);
+    for (const std::string& l : lines)
+        if (hasNonFiniteNumber(l)) return true;
+    return false;
+}
+
 bool positionHeld(const VECTOR3& p) {
     const double kMaxDistance = 1e15;
     return std::fabs(p.x) <= kMaxDistance && std::fabs(p.y) <= kMaxDistance && std::fabs(p.z) <= kMaxDistance;
