@@ -43,9 +43,10 @@ constexpr const char* kNonFiniteLeftOut = "a value that is not a number left out
 // list ("0:nan", "1,inf").
 bool hasNonFiniteNumber(const std::string& line);
 // For the fuzz targets: true when a save so far met a number that is not
-// finite (a line the save left out for it), or a line of the file holds one.
+// finite (a line the save left out for it), or when a line of the file
+// holds one and is not one of the lines given, carried as they were read.
 bool saveMetNonFinite();
-bool fileHasNonFinite(const std::string& path);
+bool fileHasNonFinite(const std::string& path, const std::vector<std::string>& carried = {});
 // The bounds of a vessel's place and motion the host takes: every component
 // of a position within 1e15 m of its body (6700 AU, past every body of the
 // system), of a velocity within the speed of light. Beyond them the state

@@ -172,7 +172,9 @@ std::string angles3(const VECTOR3& deg) {
     return one(deg.x) + " " + one(deg.y) + " " + one(deg.z);
 }
 
-void writeRaw(ScnStream* s, std::string line) {
+// asRead: a line the host carries as it was read (not a value it or the
+// vessel wrote), kept whatever it holds.
+void writeRaw(ScnStream* s, std::string line, bool asRead = false) {
     if (!s || !s->writing) return;
     bool bad = false;
     for (char& c : line) {
@@ -182,7 +184,7 @@ void writeRaw(ScnStream* s, std::string line) {
         }
     }
     const std::string who = s->vessel ? s->vessel->name : std::string("scenario");
-    if (hasNonFiniteNumber(line)) {
+    if (!asRead && hasNonFiniteNumber(line)) {
         // Such a number reads back as nothing: the line is left out, and the
         // vessel reads its own default or keeps what the host gave it.
         world().report(std::string(), 0, who + ": " + kNonFiniteLeftOut + ": " + trimText(line).substr(0, 60));
@@ -714,8 +716,8 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
         if (hdg < 0) hdg += 360.0;
         if (v->basePlacement && v->basePlacement->lng == v->lng && v->basePlacement->lat == v->lat) {
             // Still where its BASE line put it: placed the same way again.
-            writeRaw(s, "  " + v->basePlacement->status);
-            writeRaw(s, "  " + v->basePlacement->base);
+            writeRaw(s, "  " + v->basePlacement->status, true);
+            writeRaw(s, "  " + v->basePlacement->base, true);
             put("HEADING", fixed(hdg, 2));
         } else {
             put("STATUS", std::string("Landed ") + body->name);
@@ -734,7 +736,7 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
     }
     if (v->passive) {
         // The rest as it was read: the host could not apply it.
-        for (const std::string& l : v->keptLines) writeRaw(s, "  " + l);
+        for (const std::string& l : v->keptLines) writeRaw(s, "  " + l, true);
         return;
     }
     for (const auto& a : v->attachments) {

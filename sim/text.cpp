@@ -1,5 +1,6 @@
 // Small text helpers shared by the host's readers (class files, meshes,
 // scenario files) and the runner.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -75,11 +76,20 @@ bool saveMetNonFinite() {
     return false;
 }
 
-bool fileHasNonFinite(const std::string& path) {
+bool fileHasNonFinite(const std::string& path, const std::vector<std::string>& carried) {
     std::vector<std::string> lines;
     readFileLines(path, lines);
-    for (const std::string& l : lines)
-        if (hasNonFiniteNumber(l)) return true;
+    for (const std::string& l : lines) {
+        if (!hasNonFiniteNumber(l)) continue;
+        // As read, or its first 255 characters (a line cut on reading).
+        const std::string t = trimText(l);
+        bool read = false;
+        for (std::string c : carried) {
+            std::replace(c.begin(), c.end(), '\0', ' ');  // as the reader takes a NUL byte
+            read = read || trimText(c).compare(0, t.size(), t) == 0;
+        }
+        if (!read) return true;
+    }
     return false;
 }
 

@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<sim::Vessel*> made;
     for (const auto& v : sim::world().vessels) made.push_back(v.get());
     for (sim::Vessel* v : made) sim::savedLines(v);
-    if (sim::saveScenario(saved) && sim::fileHasNonFinite(saved)) __builtin_trap();
+    // Lines the host keeps as read (blocks it does not use, a passive
+    // vessel's lines) may hold any text.
+    if (sim::saveScenario(saved) && sim::fileHasNonFinite(saved, lines)) __builtin_trap();
     if (sim::saveMetNonFinite()) __builtin_trap();
     for (auto it = made.rbegin(); it != made.rend(); ++it) sim::destroyVessel(*it);
     sim::world().reports.clear();
