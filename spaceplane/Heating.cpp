@@ -14,22 +14,36 @@ constexpr int kMaxParts = 10000;
 
 }  // namespace
 
-// The right side f(T) = (k·(T0 - T) - e·sigma·(T^4 - Ta^4)) / C falls with T,
-// at a rate -f'(T) = (k + 4·e·sigma·T^3) / C. The temperature the surface
-// tends to, Te (f(Te) = 0), lies between min(T0, Ta) and max(T0, Ta); on the
-// way from T to Te the rate is at most L = (k + 4·e·sigma·M^3) / C with
-// M = max(T, T0, Ta). A part of length h <= 1/L then moves T towards Te
-// without passing it (h·f(T) <= |Te - T|), so T stays between its start and
-// Te: it cannot oscillate or grow. Parts are taken that long until dt is
-// used up; a step with dt·L <= 1 is one part, the formula as it stands.
+// The right side f(T) = (k·(T0 - T) - e·sigma·(T^4 - Ta^4)) / C falls with T:
+// the surface tends to the one temperature Te with f(Te) = 0, which lies
+// between min(T0, Ta) and max(T0, Ta). A step of the formula is taken whole
+// when it does not carry T past Te (f has the same sign after it as
+// before): then T moves towards Te and stays between its start and Te. A
+// step that would pass Te is split: on the way from T to Te the rate -f'
+// is at most L = (k + 4·e·sigma·M^3) / C with M = max(T, T0, Ta), and a part
+// of length h <= 1/L cannot pass Te (h·f(T) <= |Te - T|). So T can neither
+// oscillate nor grow, at any step length; a step that stays on its side of
+// Te, as every step of ordinary length does, is the formula as it stands.
 double HeatSurface(double& t, double t0, double ta, double k, double e, double dt, double capacity) {
     const double ta4 = std::pow(ta, 4);
+    auto rise = [&](double temp, double h) {
+        return (t0 - temp) * k * h - e * kStefanBoltzmann * h * (std::pow(temp, 4) - ta4);
+    };
     double flux = 0, left = dt;
     for (int part = 0; part < kMaxParts && left > 0; part++) {
-        const double m = std::max({std::fabs(t), t0, ta});
-        const double rate = (k + 4 * e * kStefanBoltzmann * m * m * m) / capacity;
-        const double h = rate * left <= 1 ? left : 1 / rate;
-        const double q = (t0 - t) * k * h - e * kStefanBoltzmann * h * (std::pow(t, 4) - ta4);
+        double h = left;
+        double q = rise(t, h);
+        const double after = rise(t + q / capacity, 1);
+        // Comparisons with a number that is not finite fail: such a step is
+        // split as well.
+        const bool stays = q > 0 ? after >= 0 : (q < 0 ? after <= 0 : true);
+        if (!stays || !std::isfinite(q)) {
+            const double m = std::max({std::fabs(t), t0, ta});
+            const double rate = (k + 4 * e * kStefanBoltzmann * m * m * m) / capacity;
+            h = std::min(left, 1 / rate);
+            q = rise(t, h);
+            if (!(h > 0) || !std::isfinite(q)) break;  // figures beyond any flight: t stays
+        }
         t += q / capacity;
         flux += q;
         left -= h;

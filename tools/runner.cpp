@@ -137,6 +137,10 @@ bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "place needs NAME REF X Y Z";
         return false;
     }
+    if (!sim::positionHeld(local)) {
+        error = "place beyond 1e15 m of the reference vessel";
+        return false;
+    }
     if (check) return true;
     sim::Vessel* v = vesselNamed(e.args[0], error);
     if (!v) return false;
@@ -162,6 +166,10 @@ bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
     v->iface->GetStatusEx(&status);
     VECTOR3 rel;
     ref->iface->Local2Rel(local, rel);
+    if (!sim::positionHeld(rel)) {
+        error = "place beyond 1e15 m of the reference body";
+        return false;
+    }
     status.flag = 0;
     status.nfuel = status.nthruster = status.ndockinfo = 0;
     status.fuel = nullptr;

@@ -3,6 +3,7 @@
 // so, and the files of the last good run stay as they were.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -60,6 +61,39 @@ TEST(RunnerWrite, AFullDiskKeepsTheFilesOfTheLastGoodRun) {
             for (const auto& e : std::filesystem::directory_iterator(dir + "/out")) after.insert(e.path().string());
             EXPECT_EQ(before, after) << o.option << " " << room;  // no temporary left behind
         }
+    }
+}
+
+// Steps far longer than the vessels' own: the saves hold no number that is
+// not finite, whatever the flight made of the vessels.
+TEST(RunnerWrite, LongStepsSaveNoNumberThatIsNotFinite) {
+    const char* root = std::getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(root);
+    TempFolder tmp("orlaq-runner-steps");
+    ASSERT_FALSE(tmp.path().empty());
+    const struct {
+        const char* scenario;
+        const char* dt;
+        const char* until;
+    } runs[] = {
+        {"Orlaq\\SkivraHotEntry", "1", "1500"},
+        {"Orlaq\\SkivraHotEntry", "10", "1500"},
+        {"Orlaq\\DovraneCarrierFlight", "300", "3000"},
+        {"Orlaq\\DovraneRunway", "300", "3000"},
+    };
+    for (const auto& r : runs) {
+        const std::string saved = tmp.file("saved.scn");
+        std::ostringstream out, err;
+        const int rc = orlaq::runCommandLine(
+            {"run", r.scenario, "--root", root, "--dt", r.dt, "--until", r.until, "--save", saved}, out, err);
+        EXPECT_TRUE(rc == 0 || rc == 1) << r.scenario << " " << r.dt << "\n" << err.str();
+        const std::string text = readAll(saved);
+        ASSERT_FALSE(text.empty()) << r.scenario << " " << r.dt;
+        std::istringstream lines(text);
+        std::string l;
+        while (std::getline(lines, l)) EXPECT_FALSE(sim::hasNonFiniteNumber(l)) << r.scenario << " " << r.dt << ": " << l;
+        EXPECT_EQ(std::string::npos, err.str().find(sim::kNonFiniteLeftOut)) << r.scenario << " " << r.dt << "\n"
+                                                                            << err.str();
     }
 }
 
