@@ -64,6 +64,15 @@ int sinkClose(void* cookie) {
 void setDiskSpace(long long bytes) { diskSpace() = bytes; }
 
 FileWrite::FileWrite(const std::string& path) : path_(path) {
+    // A device or pipe (/dev/stdout, a fifo) cannot be replaced: it is
+    // written as it is.
+    struct stat target;
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISDIR(target.st_mode)) {
+        f_ = fopen(path.c_str(), "w");
+        if (!f_) error_ = strerror(errno);
+        direct_ = true;
+        return;
+    }
     std::string dir = ".";
     size_t slash = path.find_last_of('/');
     if (slash != std::string::npos) dir = slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -121,6 +130,16 @@ void FileWrite::release() {
 }
 
 bool FileWrite::commit() {
+    if (direct_) {
+        bool ok = error_.empty() && !failed_;
+        if (f_) {
+            if (fflush(f_) != 0 || ferror(f_)) ok = false;
+            if (fclose(f_) != 0) ok = false;
+            f_ = nullptr;
+        }
+        if (!ok && error_.empty()) error_ = strerror(errno ? errno : EIO);
+        return ok;
+    }
     if (temp_.empty()) return false;
     int err = failed_;
     if (f_) {

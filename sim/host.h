@@ -71,7 +71,7 @@ public:
     // The stream to write to; null when the temporary could not be made.
     FILE* file() const { return f_; }
     // The temporary's path, for a writer of its own (release() first).
-    const std::string& tempPath() const { return temp_; }
+    const std::string& tempPath() const { return direct_ ? path_ : temp_; }
     // Closes the stream, keeping the temporary for a writer that opens it.
     void release();
     // True when the whole file took the old one's place.
@@ -83,6 +83,7 @@ private:
     std::string path_, temp_, error_;
     FILE* f_ = nullptr;
     int failed_ = 0;
+    bool direct_ = false;  // a device or pipe, written as it is
 };
 // Test hook: the disk takes this many more bytes of files written whole,
 // then fails their writes with ENOSPC; negative for no limit.

@@ -363,8 +363,8 @@ const char* brokenValue(const Vessel* v, std::string& value) {
 // state it had before and is reported, once, with the value that broke.
 template <class Move>
 void keepFinite(const std::vector<Vessel*>& group, Move move) {
-    std::vector<Motion> before;
-    before.reserve(group.size());
+    static std::vector<Motion> before;  // kept between steps: no allocation per step
+    before.clear();
     for (const Vessel* m : group)
         before.push_back({m->landed, m->rpos, m->rvel, m->avel, m->rot, m->lng, m->lat, m->heading});
     move();

@@ -82,6 +82,9 @@ TEST_F(IoIntact, FailedWriteKeepsTheOldFile) {
         sim::setDiskSpace(-1);
     }
     EXPECT_LE(1, iotest::countReports("the old one is kept")) << iotest::allReports();
+    // A device is written as it is: it cannot be replaced.
+    EXPECT_TRUE(sim::saveScenario("/dev/null"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 // Values a vessel cannot hold are refused at reading, with file and line,
