@@ -39,8 +39,9 @@ bool parseNumber(const std::string& s, double& d);
 // not finite.
 constexpr const char* kNonFiniteLeftOut = "a value that is not a number left out of the save";
 // True when a written line holds a number that is not finite, as printf
-// writes one ("nan", "-nan", "inf", "-inf"), as a word or an entry of a
-// list ("0:nan", "1,inf").
+// writes one ("nan", "-nan", "inf", "-inf"), as a word or the level of an
+// "index:level" entry ("0:nan"). Names in lists ("@@0,1,1,500,inf,", a
+// cargo named inf) are no numbers.
 bool hasNonFiniteNumber(const std::string& line);
 // For the fuzz targets: true when a save so far met a number that is not
 // finite (a line the save left out for it), or when a line of the file

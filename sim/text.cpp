@@ -61,7 +61,7 @@ std::vector<std::string> splitLines(const char* data, size_t size) {
 bool hasNonFiniteNumber(const std::string& line) {
     size_t i = 0;
     while (i < line.size()) {
-        size_t j = line.find_first_of(" \t:,", i);
+        size_t j = line.find_first_of(" \t:", i);
         if (j == std::string::npos) j = line.size();
         std::string w = line.substr(i, j - i);
         if (w == "nan" || w == "-nan" || w == "inf" || w == "-inf") return true;

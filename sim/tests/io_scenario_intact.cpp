@@ -161,8 +161,8 @@ TEST(IoIntactText, NonFiniteNumbersAreFoundInSavedLines) {
         bool found;
     } cases[] = {
         {"  TEMP -nan", true},   {"  RPOS nan 0 0", true},    {"  PRPLEVEL 0:1.0 1:inf", true},
-        {"  X 1,-inf", true},    {"  TEMP 288.0", false},     {"  UMMUCREW Nancy-Infante-33", false},
-        {"  NAME Infinity", false}, {"  COG 0.75", false},
+        {"  UCGO @@0,1,1,500,inf,", false},    {"  TEMP 288.0", false},     {"  UMMUCREW Nancy-Infante-33", false},
+        {"  NAME Infinity", false}, {"  COG 0.75", false},   {"  DOCKINFO 0:1,nan", false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.found, sim::hasNonFiniteNumber(c.line)) << c.line;
 }
