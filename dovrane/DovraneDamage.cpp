@@ -6,6 +6,7 @@
 
 #include "dovrane/Dovrane.h"
 #include "kit/HostCalls.h"
+#include "spaceplane/Heating.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/Warnings.h"
 
@@ -23,7 +24,6 @@ constexpr double kGearWarnDynPressure = 17600;  // Pa, gear down
 constexpr double kGearLossDynPressure = 22000;  // Pa, gear down
 constexpr double kWarnHullTemp = 552.5;      // K
 constexpr double kCollapseSpeed = -3;        // m/s, vertical at ground contact
-constexpr double kStefanBoltzmann = 5.6704e-8;
 constexpr double kHullHeatCapacity = 2349;
 
 enum FailureKind { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kFailureKinds };
@@ -43,9 +43,7 @@ void Dovrane::UpdateHullTemperature(double dt) {
     const double ta = GetAtmTemperature();
     const double t0 = ta * (1 + (gamma - 1) / 2 * mach * mach);
     const double k = std::pow(lastReynolds, 0.8) * 0.023 * 0.9 * 0.0261 / 15;
-    heatFlux = (t0 - hullTemp) * k * dt -
-               0.5 * kStefanBoltzmann * dt * (std::pow(hullTemp, 4) - std::pow(ta, 4));
-    hullTemp += heatFlux / kHullHeatCapacity;
+    heatFlux = spaceplane::HeatSurface(hullTemp, t0, ta, k, 0.5, dt, kHullHeatCapacity);
 }
 
 // --- Structural failures -----------------------------------------------------

@@ -31,7 +31,8 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
 
 // A line whose numbers cannot be read, or are out of range (a state code
 // outside 0..3, a position outside 0..1, a trim level outside -1..1, a
-// temperature not above 0 K), leaves the values it names as they were.
+// temperature not above 0 K or above 1e6 K, a lift reference outside the
+// vessel's size), leaves the values it names as they were.
 void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     char* line = nullptr;
     while (oapiReadScenario_nextline(scn, line)) {
@@ -43,13 +44,13 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             if (NextDouble(p, d) && d >= -1 && d <= 1) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
         } else if (Keyword(line, "COG")) {
             p = line + 3;
-            if (NextDouble(p, d)) {
+            if (NextDouble(p, d) && std::fabs(d) <= GetSize()) {
                 liftRefZ = d;
                 MoveLiftReference();
             }
         } else if (Keyword(line, "TEMP")) {
             p = line + 4;
-            if (NextDouble(p, d) && d > 0) hullTemp = d;
+            if (NextDouble(p, d) && spaceplane::TemperatureHeld(d)) hullTemp = d;
         } else if (Keyword(line, "GEAR")) {
             spaceplane::ReadTwoPosition(line + 4, gearStatus, gearProc);
         } else if (Keyword(line, "WING")) {

@@ -29,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (v) {
         sim::postCreate(v);
         sim::step(0.02);
-        sim::savedLines(v);
+        sim::step(60);  // a long step as well: the vessel's state stays finite
+        for (const std::string& l : sim::savedLines(v))
+            if (sim::hasNonFiniteNumber(l)) __builtin_trap();
+        if (sim::saveMetNonFinite()) __builtin_trap();
         sim::destroyVessel(v);
     }
     sim::world().reports.clear();

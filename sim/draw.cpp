@@ -1087,9 +1087,10 @@ bool writePNG(SURFHANDLE h, const std::string& file) {
     img.width = (png_uint_32)s->w;
     img.height = (png_uint_32)s->h;
     img.format = PNG_FORMAT_RGB;
-    bool ok = png_image_write_to_file(&img, file.c_str(), 0, buf.data(), 0, nullptr) != 0;
+    FileWrite out(file);
+    bool ok = out.file() && png_image_write_to_stdio(&img, out.file(), 0, buf.data(), 0, nullptr) != 0;
     png_image_free(&img);
-    return ok;
+    return ok && out.commit();
 }
 
 SURFHANDLE readPNG(const std::string& file) {

@@ -2,6 +2,7 @@
 // drive the world, and what the parts of the host use of each other.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,60 @@ std::string trimText(const std::string& s);
 std::vector<std::string> splitWords(const std::string& s);
 // The whole text as a finite number; false, with d untouched, otherwise.
 bool parseNumber(const std::string& s, double& d);
+// The words of the report of a saved line left out for a number that is
+// not finite.
+constexpr const char* kNonFiniteLeftOut = "a value that is not a number left out of the save";
+// True when a written line holds a number that is not finite, as printf
+// writes one ("nan", "-nan", "inf", "-inf"), as a word or the level of an
+// "index:level" entry ("0:nan"). Names in lists ("@@0,1,1,500,inf,", a
+// cargo named inf) are no numbers.
+bool hasNonFiniteNumber(const std::string& line);
+// For the fuzz targets: true when a save so far met a number that is not
+// finite (a line the save left out for it), or when a line of the file
+// holds one and is not one of the lines given, carried as they were read.
+bool saveMetNonFinite();
+bool fileHasNonFinite(const std::string& path, const std::vector<std::string>& carried = {});
+// The bounds of a vessel's place and motion the host takes: every component
+// of a position within 1e15 m of its body (6700 AU, past every body of the
+// system), of a velocity within the speed of light. Beyond them the state
+// cannot be integrated or written back as read.
+bool positionHeld(const VECTOR3& p);
+bool velocityHeld(const VECTOR3& v);
 // Bytes as text lines, split at LF (a CR before it dropped); a last line
 // without LF is kept.
 std::vector<std::string> splitLines(const char* data, size_t size);
+
+// --- Writing files whole (filewrite.cpp) ----------------------------------
+// A file of this platform written whole or not at all: the writes go to a
+// temporary file beside it, which commit() flushes to the disk and renames
+// over the old file. When anything fails, or the object goes without a
+// commit, the old file stays as it was and the temporary is removed.
+class FileWrite {
+public:
+    explicit FileWrite(const std::string& path);
+    ~FileWrite();
+    FileWrite(const FileWrite&) = delete;
+    FileWrite& operator=(const FileWrite&) = delete;
+    // The stream to write to; null when the temporary could not be made.
+    FILE* file() const { return f_; }
+    // The temporary's path, for a writer of its own (release() first).
+    const std::string& tempPath() const { return direct_ ? path_ : temp_; }
+    // Closes the stream, keeping the temporary for a writer that opens it.
+    void release();
+    // True when the whole file took the old one's place.
+    bool commit();
+    // Why it failed (strerror text).
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_, temp_, error_;
+    FILE* f_ = nullptr;
+    int failed_ = 0;
+    bool direct_ = false;  // a device or pipe, written as it is
+};
+// Test hook: the disk takes this many more bytes of files written whole,
+// then fails their writes with ENOSPC; negative for no limit.
+void setDiskSpace(long long bytes);
 
 // --- Files (paths.cpp) ------------------------------------------------------
 // Resolves a host path ("Config\Vessels\X.cfg", case-insensitive, backslashes
@@ -160,6 +212,14 @@ VECTOR3 bodyVelocity(const Body* b, double mjd);
 bool findBase(const Body* body, const std::string& name, double& lng, double& lat);
 // Where pad `pad` of a base stands.
 void padPosition(const Body* body, double baseLng, double baseLat, int pad, double& lng, double& lat);
+// Where a BASE line puts a vessel (bases.cpp): pad `pad` (from 1; 0 for the
+// base's own point) of the named base of the body, longitude and latitude in
+// rad. A base file of the installation tree (Config\<body>\Base\*.cfg, by
+// its Name) gives the base's location and its pads; a base without a file
+// is taken from the host's own table. pads is the base's number of pads
+// (-1 for a base of the table). NoPad leaves the vessel at the base's point.
+enum class BasePlace { Pad, Base, NoPad, NoBase };
+BasePlace placeAtBase(const Body* body, const std::string& name, int pad, double& lng, double& lat, int& pads);
 // Orbital elements (a in m, angles in rad, epoch MJD) about a body of
 // gravitational parameter gm, as position and velocity at mjd in the
 // global frame. False for elements that give no closed orbit.

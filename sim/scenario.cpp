@@ -119,6 +119,18 @@ std::vector<std::vector<std::string>>& keptBlocks() {
     return k;
 }
 
+// Lines of the environment and HUD blocks the host does not read (Script,
+// Help, Playback, Context, REF, NAV, ...), as read, written back after the
+// host's own lines of the block.
+std::vector<std::string>& environmentLines() {
+    static std::vector<std::string> l;
+    return l;
+}
+std::vector<std::string>& hudLines() {
+    static std::vector<std::string> l;
+    return l;
+}
+
 std::string stripComment(const std::string& s) {
     size_t c = s.find(';');
     return c == std::string::npos ? s : s.substr(0, c);
@@ -160,7 +172,9 @@ std::string angles3(const VECTOR3& deg) {
     return one(deg.x) + " " + one(deg.y) + " " + one(deg.z);
 }
 
-void writeRaw(ScnStream* s, std::string line) {
+// asRead: a line the host carries as it was read (not a value it or the
+// vessel wrote), kept whatever it holds.
+void writeRaw(ScnStream* s, std::string line, bool asRead = false) {
     if (!s || !s->writing) return;
     bool bad = false;
     for (char& c : line) {
@@ -170,6 +184,12 @@ void writeRaw(ScnStream* s, std::string line) {
         }
     }
     const std::string who = s->vessel ? s->vessel->name : std::string("scenario");
+    if (!asRead && hasNonFiniteNumber(line)) {
+        // Such a number reads back as nothing: the line is left out, and the
+        // vessel reads its own default or keeps what the host gave it.
+        world().report(std::string(), 0, who + ": " + kNonFiniteLeftOut + ": " + trimText(line).substr(0, 60));
+        return;
+    }
     if (bad) world().report(std::string(), 0, who + ": line break in a saved line replaced by a space");
     if (line.size() > kMaxLine)
         world().report(std::string(), 0,
@@ -301,7 +321,7 @@ const Body* statusBody(const VESSELSTATUS2* st) {
 }
 
 // BASE name:pad: landed on that pad of a base the host knows. An unknown
-// base is reported; the vessel then stands at longitude 0, latitude 0 and
+// base or pad is reported; the vessel then stands at longitude 0, latitude 0 and
 // keeps its placement lines for the save while it has not moved.
 void placeOnBase(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const char* rest, const char* line) {
     std::string spec = trimText(rest);
@@ -315,11 +335,19 @@ void placeOnBase(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const char* rest
     }
     const Body* body = statusBody(st);
     double lng = 0, lat = 0;
-    if (findBase(body, name, lng, lat))
-        padPosition(body, lng, lat, (int)pad, lng, lat);
-    else
+    int pads = 0;
+    switch (placeAtBase(body, name, (int)pad, lng, lat, pads)) {
+    case BasePlace::NoBase:
         reportLine(v, "unknown base " + name + " on " + body->name +
                           ": placed at longitude 0, latitude 0 (its lines are saved as read)");
+        break;
+    case BasePlace::NoPad:
+        reportLine(v, "base " + name + " has no pad " + std::to_string(pad) + " (it has " + std::to_string(pads) +
+                          "): placed at the base's point (its lines are saved as read)");
+        break;
+    default:
+        break;
+    }
     if (st) {
         st->status = 1;
         st->surf_lng = lng;
@@ -346,7 +374,8 @@ void placeByElements(Vessel* v, LoadRecord* rec, VESSELSTATUS2* st, const std::v
     for (size_t k = 0; ok && k < 7; k++) ok = parseNumber(t[k], el[k]);
     VECTOR3 pos, vel;
     ok = ok && elementsToState(statusBody(st)->gm, el[0], el[1], el[2] * RAD, el[3] * RAD, el[4] * RAD, el[5] * RAD,
-                               el[6], world().mjd, pos, vel);
+                               el[6], world().mjd, pos, vel) &&
+         positionHeld(pos) && velocityHeld(vel);
     if (!ok) {
         reportLine(v, bad);
         return;
@@ -445,7 +474,9 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     }
     case Kw::Pos: {
         double lng, lat;
-        if (t.size() != 2 || !parseNumber(t[0], lng) || !parseNumber(t[1], lat) || lat < -90 || lat > 90) {
+        // A longitude is taken within one turn either way.
+        if (t.size() != 2 || !parseNumber(t[0], lng) || !parseNumber(t[1], lat) || lat < -90 || lat > 90 ||
+            lng < -360 || lng > 360) {
             reportLine(v, bad);
             return;
         }
@@ -480,6 +511,11 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
         VECTOR3 x;
         if (!readVector(t, x)) {
             reportLine(v, bad);
+            return;
+        }
+        if ((kw == Kw::Rpos && !positionHeld(x)) || (kw == Kw::Rvel && !velocityHeld(x))) {
+            reportLine(v, std::string(kw == Kw::Rpos ? "RPOS beyond 1e15 m" : "RVEL beyond the speed of light") +
+                              " refused: " + shown);
             return;
         }
         if (kw == Kw::Rpos && rec) rec->positioned = true;
@@ -680,8 +716,8 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
         if (hdg < 0) hdg += 360.0;
         if (v->basePlacement && v->basePlacement->lng == v->lng && v->basePlacement->lat == v->lat) {
             // Still where its BASE line put it: placed the same way again.
-            writeRaw(s, "  " + v->basePlacement->status);
-            writeRaw(s, "  " + v->basePlacement->base);
+            writeRaw(s, "  " + v->basePlacement->status, true);
+            writeRaw(s, "  " + v->basePlacement->base, true);
             put("HEADING", fixed(hdg, 2));
         } else {
             put("STATUS", std::string("Landed ") + body->name);
@@ -700,7 +736,7 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
     }
     if (v->passive) {
         // The rest as it was read: the host could not apply it.
-        for (const std::string& l : v->keptLines) writeRaw(s, "  " + l);
+        for (const std::string& l : v->keptLines) writeRaw(s, "  " + l, true);
         return;
     }
     for (const auto& a : v->attachments) {
@@ -737,6 +773,11 @@ void writeDefaultState(const VESSEL* self, FILEHANDLE scn) {
         const Dock& d = *v->docks[i];
         if (!d.mate || d.mateIndex < 0) continue;
         dock += (dock.empty() ? "" : " ") + std::to_string(i) + ":" + std::to_string(d.mateIndex) + "," + d.mate->name;
+    }
+    // Docks the scenario named that could not be made, while their port is free.
+    for (const auto& u : v->unmadeDocks) {
+        if (u.first < v->docks.size() && v->docks[u.first]->mate) continue;
+        dock += (dock.empty() ? "" : " ") + u.second;
     }
     if (!dock.empty()) put("DOCKINFO", dock);
     if (!v->navRecv.empty()) {
@@ -850,6 +891,7 @@ void loadStateLines(Vessel* v, const std::vector<std::string>& lines, VESSELSTAT
     dropStale(v);
     LoadRecord& rec = records()[v];
     rec = LoadRecord();
+    v->unmadeDocks.clear();
     ScnStream s;
     s.vessel = v;
     s.lines = lines;
@@ -907,6 +949,31 @@ static bool linkedOtherwise(Vessel* v, Vessel* peer, bool dock) {
     return false;
 }
 
+// A vessel takes the place and motion of another (a vessel placed only by a
+// link to it).
+static void takePlaceOf(Vessel* v, const Vessel* peer) {
+    v->body = peer->body;
+    v->landed = peer->landed;
+    v->lng = peer->lng;
+    v->lat = peer->lat;
+    v->heading = peer->heading;
+    v->rpos = peer->rpos;
+    v->rvel = peer->rvel;
+    v->rot = peer->rot;
+    v->avel = peer->avel;
+}
+
+// A dock a DOCKINFO entry names that cannot be made: the entry is kept for
+// the save, as read, and a vessel with no place of its own stands at its
+// partner's place rather than at the centre of its body.
+static void keepUnmadeDock(Vessel* v, Vessel* peer, unsigned idx, unsigned peerIdx, const std::string& peerName) {
+    v->unmadeDocks.push_back({idx, std::to_string(idx) + ":" + std::to_string(peerIdx) + "," + peerName});
+    auto rv = records().find(v);
+    if (!peer || peer == v || rv == records().end() || rv->second.positioned) return;
+    takePlaceOf(v, peer);
+    rv->second.positioned = true;
+}
+
 // Makes the attachments and docks that state blocks named; every vessel
 // they name must exist by now.
 void resolveScenarioLinks() {
@@ -918,7 +985,9 @@ void resolveScenarioLinks() {
         Vessel* peer = world().find(l.peer);
         const char* what = l.dock ? "DOCKINFO" : "ATTACHED";
         if (!peer || peer == v || !peer->iface) {
-            world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"");
+            world().report(l.file, l.line, v->name + ": " + what + " names no other vessel \"" + l.peer + "\"" +
+                                               (l.dock ? ": the dock is not made, its line is kept" : ""));
+            if (l.dock) keepUnmadeDock(v, nullptr, l.idx, l.peerIdx, l.peer);
             continue;
         }
         if (linkedOtherwise(v, peer, l.dock)) {
@@ -943,7 +1012,9 @@ void resolveScenarioLinks() {
             if (l.idx >= v->iface->DockCount() || l.peerIdx >= peer->iface->DockCount()) {
                 world().report(l.file, l.line,
                                v->name + ": DOCKINFO names docking ports that do not exist (" + std::to_string(l.idx) +
-                                   " here, " + std::to_string(l.peerIdx) + " on " + peer->name + ")");
+                                   " here, " + std::to_string(l.peerIdx) + " on " + peer->name +
+                                   "): the dock is not made, its line is kept");
+                keepUnmadeDock(v, peer, l.idx, l.peerIdx, l.peer);
                 continue;
             }
             OBJHANDLE mate = v->iface->GetDockStatus(v->iface->GetDockHandle(l.idx));
@@ -955,8 +1026,11 @@ void resolveScenarioLinks() {
             bool there = rp != records().end() && rp->second.positioned;
             int res = !here && there ? peer->iface->Dock(v->iface->GetHandle(), l.peerIdx, l.idx, 1)
                                      : v->iface->Dock(peer->iface->GetHandle(), l.idx, l.peerIdx, 1);
-            if (res != 0)
-                world().report(l.file, l.line, v->name + ": could not dock with " + peer->name);
+            if (res != 0) {
+                world().report(l.file, l.line,
+                               v->name + ": could not dock with " + peer->name + ": its line is kept");
+                keepUnmadeDock(v, peer, l.idx, l.peerIdx, l.peer);
+            }
         }
     }
 }
@@ -973,15 +1047,7 @@ void placeWithPeers(const std::vector<Vessel*>& created) {
         if (it == records().end() || it->second.positioned || it->second.linkPeer.empty()) continue;
         Vessel* peer = world().find(it->second.linkPeer);
         if (!peer || peer == v) continue;
-        v->body = peer->body;
-        v->landed = peer->landed;
-        v->lng = peer->lng;
-        v->lat = peer->lat;
-        v->heading = peer->heading;
-        v->rpos = peer->rpos;
-        v->rvel = peer->rvel;
-        v->rot = peer->rot;
-        v->avel = peer->avel;
+        takePlaceOf(v, peer);
         it->second.positioned = true;
     }
 }
@@ -1004,6 +1070,18 @@ void reportUnplaced(const std::vector<Vessel*>& created, const std::string& file
 }
 
 }  // namespace
+
+// A line that opens a vessel's block: "Name:Class", one word, neither part
+// empty. No line of a vessel's state has that form (a keyword stands before
+// its values), so inside a block it is the next vessel whose END is missing.
+static bool startsVessel(const std::string& l) {
+    size_t colon = l.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= l.size()) return false;
+    if (l.find(':', colon + 1) != std::string::npos) return false;
+    for (char c : l)
+        if (isspace((unsigned char)c)) return false;
+    return true;
+}
 
 bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
     World& w = world();
@@ -1036,6 +1114,8 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     auto quiet = [&](size_t i) { return trimText(stripComment(lines[i])); };
     description().clear();
     keptBlocks().clear();
+    environmentLines().clear();
+    hudLines().clear();
 
     std::string focusName;
     bool haveFocus = false, haveShips = false;
@@ -1089,6 +1169,12 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 while (i < lines.size()) {
                     std::string bl = clean(i);
                     if (bl == "END_SHIPS") break;
+                    if (startsVessel(bl)) {
+                        w.report(file, at(vstart),
+                                 "vessel block without END, ended by the next vessel's line: " + vl.substr(0, 40));
+                        ended = true;
+                        break;
+                    }
                     i++;
                     if (bl.empty()) continue;
                     if (strcasecmp(bl.c_str(), "END") == 0) {
@@ -1133,18 +1219,24 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
         // inside them nest.
         const bool used = head == "BEGIN_ENVIRONMENT" || head == "BEGIN_FOCUS" || head == "BEGIN_HUD";
         std::vector<std::pair<std::string, int>> body;
+        std::vector<std::string> bodyText;  // the same lines as written, comments kept
         bool closed = false;
         size_t end = blockEnd(lines, start, closed, quiet);
         for (size_t k = start + 1; k < end; k++) {
             std::string b = used ? clean(k) : quiet(k);
-            if (!b.empty() && (closed ? k + 1 < end : true)) body.push_back({b, at(k)});
+            if (!b.empty() && (closed ? k + 1 < end : true)) {
+                body.push_back({b, at(k)});
+                bodyText.push_back(trimText(lines[k]));
+            }
         }
         if (!closed) w.report(file, at(start), head + " without its END line");
         if (!used) keptBlocks().push_back(std::vector<std::string>(rawLines.begin() + (long)start, rawLines.begin() + (long)end));
         i = end;
         if (head == "BEGIN_ENVIRONMENT") {
-            for (const auto& b : body) {
+            for (size_t n = 0; n < body.size(); n++) {
+                const auto& b = body[n];
                 std::vector<std::string> bt = splitWords(b.first.c_str());
+                if (!iequals(bt[0], "System") && !iequals(bt[0], "Date")) environmentLines().push_back(bodyText[n]);
                 if (iequals(bt[0], "System")) {
                     if (bt.size() != 2 || !iequals(bt[1], "Sol"))
                         w.report(file, b.second, "only the Sol system is available: " + b.first.substr(0, 40));
@@ -1152,6 +1244,11 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                     double d;
                     if (bt.size() != 3 || !parseNumber(bt[2], d)) {
                         w.report(file, b.second, "malformed date ignored: " + b.first.substr(0, 40));
+                    } else if (std::fabs(d) > 1e7 + (iequals(bt[1], "JD") ? 2400000.5 : 0)) {
+                        // Beyond 27000 years either way the date is no time the
+                        // bodies' positions hold, and its text would not read
+                        // back as the same date.
+                        w.report(file, b.second, "date beyond 1e7 days from 1858 refused: " + b.first.substr(0, 40));
                     } else if (iequals(bt[1], "MJD")) {
                         w.mjd = d;
                     } else if (iequals(bt[1], "JD")) {
@@ -1176,9 +1273,13 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
                 }
             }
         } else if (head == "BEGIN_HUD") {
-            for (const auto& b : body) {
+            for (size_t n = 0; n < body.size(); n++) {
+                const auto& b = body[n];
                 std::vector<std::string> bt = splitWords(b.first.c_str());
-                if (!iequals(bt[0], "TYPE")) continue;
+                if (!iequals(bt[0], "TYPE")) {
+                    hudLines().push_back(bodyText[n]);
+                    continue;
+                }
                 int mode = -1;
                 if (bt.size() == 2) {
                     if (iequals(bt[1], "Orbit")) mode = HUD_ORBIT;
@@ -1228,9 +1329,10 @@ bool loadScenario(const std::string& path) {
 }
 
 bool saveScenario(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "w");
+    FileWrite out(path);
+    FILE* f = out.file();
     if (!f) {
-        world().report(path, 0, std::string("cannot write the scenario file: ") + strerror(errno));
+        world().report(path, 0, "cannot write the scenario file: " + out.error());
         return false;
     }
     World& w = world();
@@ -1239,9 +1341,13 @@ bool saveScenario(const std::string& path) {
         for (const std::string& d : description()) fprintf(f, "%s\n", d.c_str());
         fprintf(f, "END_DESC\n\n");
     }
-    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\nEND_ENVIRONMENT\n\n", dateText(w.mjd).c_str());
+    fprintf(f, "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD %s\n", dateText(w.mjd).c_str());
+    for (const std::string& l : environmentLines()) fprintf(f, "  %s\n", l.c_str());
+    fprintf(f, "END_ENVIRONMENT\n\n");
     if (w.focus && vesselAlive(w.focus)) fprintf(f, "BEGIN_FOCUS\n  Ship %s\nEND_FOCUS\n\n", w.focus->name.c_str());
-    fprintf(f, "BEGIN_HUD\n  TYPE %s\nEND_HUD\n\n", hudName(w.hudMode).c_str());
+    fprintf(f, "BEGIN_HUD\n  TYPE %s\n", hudName(w.hudMode).c_str());
+    for (const std::string& l : hudLines()) fprintf(f, "  %s\n", l.c_str());
+    fprintf(f, "END_HUD\n\n");
     for (const auto& block : keptBlocks()) {
         for (const std::string& l : block) fprintf(f, "%s\n", l.c_str());
         fprintf(f, "\n");
@@ -1266,10 +1372,11 @@ bool saveScenario(const std::string& path) {
         fprintf(f, "END\n");
     }
     fprintf(f, "END_SHIPS\n");
-    bool ok = !ferror(f);
-    if (fclose(f) != 0) ok = false;
-    if (!ok) world().report(path, 0, "error writing the scenario file");
-    return ok;
+    if (!out.commit()) {
+        world().report(path, 0, "cannot write the scenario file, the old one is kept: " + out.error());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace sim

@@ -324,6 +324,75 @@ void destroyVessel(Vessel* v) {
     w.vessels.remove(v);
 }
 
+namespace {
+
+// The state a step moves: place, motion and attitude.
+struct Motion {
+    bool landed;
+    VECTOR3 rpos, rvel, avel;
+    MATRIX3 rot;
+    double lng, lat, heading;
+};
+
+bool finite(const VECTOR3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The first value of a vessel's state that is not finite or is beyond what
+// the host can hold, by name, with its value; null when all are held. The
+// spin is held while no part of the vessel moves faster than light.
+const char* brokenValue(const Vessel* v, std::string& value) {
+    auto text = [&](const VECTOR3& x) {
+        char buf[100];
+        snprintf(buf, sizeof buf, "(%g %g %g)", x.x, x.y, x.z);
+        value = buf;
+    };
+    const double maxSpin = 299792458.0 / std::max(v->size, 1.0);
+    if (!finite(v->rpos) || !positionHeld(v->rpos)) return text(v->rpos), "position";
+    if (!finite(v->rvel) || !velocityHeld(v->rvel)) return text(v->rvel), "velocity";
+    if (!(std::fabs(v->avel.x) <= maxSpin && std::fabs(v->avel.y) <= maxSpin && std::fabs(v->avel.z) <= maxSpin))
+        return text(v->avel), "angular velocity";
+    const double* m = &v->rot.m11;
+    for (int k = 0; k < 9; k++)
+        if (!std::isfinite(m[k])) return text(_V(m[0], m[1], m[2])), "attitude";
+    if (!std::isfinite(v->lng) || !std::isfinite(v->lat) || !std::isfinite(v->heading))
+        return text(_V(v->lng, v->lat, v->heading)), "surface position";
+    return nullptr;
+}
+
+// Runs a move of the group; a vessel whose state comes out of it not finite
+// (a step too long for its forces, a force beyond all measure) keeps the
+// state it had before and is reported, once, with the value that broke.
+template <class Move>
+void keepFinite(const std::vector<Vessel*>& group, Move move) {
+    static std::vector<Motion> before;  // kept between steps: no allocation per step
+    before.clear();
+    for (const Vessel* m : group)
+        before.push_back({m->landed, m->rpos, m->rvel, m->avel, m->rot, m->lng, m->lat, m->heading});
+    move();
+    for (size_t k = 0; k < group.size(); k++) {
+        Vessel* m = group[k];
+        std::string value;
+        const char* what = brokenValue(m, value);
+        if (!what) continue;
+        if (!m->stateBroken) {
+            world().report(std::string(), 0,
+                           m->name + ": the step gave a " + what + " beyond what the host can hold " + value +
+                               ": the vessel keeps its last state within bounds");
+            m->stateBroken = true;
+        }
+        const Motion& b = before[k];
+        m->landed = b.landed;
+        m->rpos = b.rpos;
+        m->rvel = b.rvel;
+        m->avel = b.avel;
+        m->rot = b.rot;
+        m->lng = b.lng;
+        m->lat = b.lat;
+        m->heading = b.heading;
+    }
+}
+
+}  // namespace
+
 void step(double dt) {
     World& w = world();
     if (!(dt >= 0)) dt = 0;
@@ -361,7 +430,7 @@ void step(double dt) {
         }
         dockedGroup(v, group);
         for (Vessel* m : group) m->movedInStep = stepNo;
-        moveDocked(group, dt);
+        keepFinite(group, [&] { moveDocked(group, dt); });
     }
     for (Vessel* v : now) {
         if (!alive(v)) continue;

@@ -347,12 +347,15 @@ struct Vessel {
     VECTOR3 forceAccum{};        // forces added for the coming step (vessel frame)
     VECTOR3 torqueAccum{};       // their moments about the vessel origin (vessel frame)
     VISHANDLE visual = nullptr;
+    bool stateBroken = false;  // a step gave a state that is not finite (reported once)
 
     // A vessel whose class has no file or whose module did not load: a
     // passive body that moves under gravity. The lines of its block the host
     // cannot apply are kept as read and written back when it is saved.
     bool passive = false;
     std::vector<std::string> keptLines;
+    // DOCKINFO entries that could not be made (port, entry as read), saved back.
+    std::vector<std::pair<unsigned, std::string>> unmadeDocks;
     // A vessel placed on a base (BASE line): the lines that placed it, written
     // back while it has not moved from there.
     struct BasePlacement {

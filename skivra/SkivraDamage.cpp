@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "skivra/Skivra.h"
+#include "spaceplane/Heating.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/TwoPosition.h"
 #include "spaceplane/Warnings.h"
@@ -17,7 +18,6 @@ constexpr double kHeatCertainty = 15;    // s above the limit until a failure is
 constexpr double kOverheatWarning = 1425;
 constexpr double kSpaceAirTemp = 240;    // K, used above 157 km
 constexpr double kSpaceAltitude = 157000;
-constexpr double kStefanBoltzmann = 5.6704e-8;
 constexpr double kSurfaceHeatCapacity = 2349;
 constexpr double kLiftLoadDivisor = 190;
 constexpr double kAirPerMember = 2.1e-6;  // per second
@@ -60,12 +60,9 @@ void Skivra::UpdateTemperatures(double dt) {
         {&Skivra::topTemp, h0 * 0.0161 / 5, false, 0.9},
         {&Skivra::wingTemp, h0 * 0.0175 / 5, false, 0.5},
     };
-    double ta4 = std::pow(ta, 4);
     for (const Surface& s : surfaces) {
-        double& t = this->*s.temp;
         double k = AoaLaw(s.coefficient, alpha, s.windward);
-        t += ((t0 - t) * k * dt - s.emissivity * kStefanBoltzmann * dt * (std::pow(t, 4) - ta4)) /
-             kSurfaceHeatCapacity;
+        spaceplane::HeatSurface(this->*s.temp, t0, ta, k, s.emissivity, dt, kSurfaceHeatCapacity);
     }
 }
 

@@ -1,5 +1,6 @@
 // The Skivra's scenario lines, and bringing the vessel into line with them
 // once every vessel of the scenario exists.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -58,7 +59,8 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             if (NextDouble(p, d)) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
         } else if (Keyword(line, "COG")) {
             p = line + 3;
-            if (NextDouble(p, d)) {
+            // A lift reference outside the vessel is no trim: refused.
+            if (NextDouble(p, d) && std::fabs(d) <= GetSize()) {
                 liftRefZ = d;
                 MoveLiftReference();
             }
@@ -78,7 +80,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             for (const TempLine& t : kTemps) {
                 if (!Keyword(line, t.key)) continue;
                 p = line + strlen(t.key);
-                if (NextDouble(p, d)) this->*t.temp = d;
+                if (NextDouble(p, d) && spaceplane::TemperatureHeld(d)) this->*t.temp = d;
                 taken = true;
                 break;
             }

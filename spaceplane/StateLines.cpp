@@ -18,6 +18,12 @@ bool NextInt(const char*& p, int& value) {
     errno = 0;
     long v = strtol(p, &end, 10);
     if (end == p || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    // The integer stops at a decimal point or an exponent ("1.0" is 1), but
+    // a number that goes on beyond an int ("1e308", "3e9") is no value of
+    // an integer field.
+    char* numEnd = nullptr;
+    double whole = strtod(p, &numEnd);
+    if (numEnd > end && !(whole >= INT_MIN && whole <= INT_MAX)) return false;
     value = static_cast<int>(v);
     p = end;
     return true;
@@ -31,6 +37,8 @@ bool NextDouble(const char*& p, double& value) {
     p = end;
     return true;
 }
+
+bool TemperatureHeld(double kelvin) { return kelvin > 0 && kelvin <= 1e6; }
 
 bool ReadIntDouble(const char* p, int& i, double& d) {
     int ti;

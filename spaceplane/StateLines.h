@@ -9,9 +9,15 @@ bool Keyword(const char* line, const char* key);
 
 // Read the next number of a value text and move p past it. False, with
 // value and p untouched, when there is none, an integer does not fit an
-// int, or a number is not finite ("nan" and "inf" are no saved state).
+// int (nor does the whole number it begins, "1e308"), or a number is not
+// finite ("nan" and "inf" are no saved state).
 bool NextInt(const char*& p, int& value);
 bool NextDouble(const char*& p, double& value);
+
+// Bounds of the temperatures the spaceplanes read: above 0 K and at most
+// 1e6 K; beyond them the heat law cannot be integrated (T^4 overflows, or
+// the law runs away below 0 K).
+bool TemperatureHeld(double kelvin);
 
 // A state code and a position ("GEAR 1 1.0000"): both or neither are read.
 bool ReadIntDouble(const char* p, int& i, double& d);

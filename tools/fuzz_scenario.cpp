@@ -1,7 +1,9 @@
 // Fuzz target: any text as a scenario file, loaded with the installation
-// tree's classes, then every vessel saved and removed.
+// tree's classes, stepped, saved, then every vessel removed. No save may
+// meet a number that is not finite.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,10 +19,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    static const std::string saved = [] {
+        char tmpl[] = "/tmp/orlaq-scenario-fuzz-XXXXXX";
+        if (!mkdtemp(tmpl)) __builtin_trap();
+        return std::string(tmpl) + "/saved.scn";
+    }();
     sim::loadScenarioLines(lines, "fuzz.scn");
+    sim::step(1.0);
     std::vector<sim::Vessel*> made;
     for (const auto& v : sim::world().vessels) made.push_back(v.get());
     for (sim::Vessel* v : made) sim::savedLines(v);
+    // Lines the host keeps as read (blocks it does not use, a passive
+    // vessel's lines) may hold any text.
+    if (sim::saveScenario(saved) && sim::fileHasNonFinite(saved, lines)) __builtin_trap();
+    if (sim::saveMetNonFinite()) __builtin_trap();
     for (auto it = made.rbegin(); it != made.rend(); ++it) sim::destroyVessel(*it);
     sim::world().reports.clear();
     return 0;

@@ -137,6 +137,10 @@ bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "place needs NAME REF X Y Z";
         return false;
     }
+    if (!sim::positionHeld(local)) {
+        error = "place beyond 1e15 m of the reference vessel";
+        return false;
+    }
     if (check) return true;
     sim::Vessel* v = vesselNamed(e.args[0], error);
     if (!v) return false;
@@ -162,6 +166,10 @@ bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
     v->iface->GetStatusEx(&status);
     VECTOR3 rel;
     ref->iface->Local2Rel(local, rel);
+    if (!sim::positionHeld(rel)) {
+        error = "place beyond 1e15 m of the reference body";
+        return false;
+    }
     status.flag = 0;
     status.nfuel = status.nthruster = status.ndockinfo = 0;
     status.fuel = nullptr;
@@ -188,16 +196,17 @@ std::string debugLine() {
 // output folder: "NAME: op args" a line.
 bool writeCallLog(const std::string& outDir, std::ostream& err) {
     const std::string path = outDir + "/calls.txt";
-    FILE* f = fopen(path.c_str(), "w");
+    sim::FileWrite out(path);
+    FILE* f = out.file();
     if (!f) {
-        err << "orlaq-sim: cannot write the call log " << path << ": " << strerror(errno) << "\n";
+        err << "orlaq-sim: cannot write the call log " << path << ": " << out.error() << "\n";
         return false;
     }
     for (const auto& v : sim::world().vessels)
         for (const sim::Call& c : v->calls)
             fprintf(f, "%s: %s%s%s\n", v->name.c_str(), c.op.c_str(), c.args.empty() ? "" : " ", c.args.c_str());
-    bool ok = fclose(f) == 0;
-    if (!ok) err << "orlaq-sim: cannot write the call log " << path << "\n";
+    bool ok = out.commit();
+    if (!ok) err << "orlaq-sim: cannot write the call log " << path << ": " << out.error() << "\n";
     return ok;
 }
 

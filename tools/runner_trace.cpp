@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,9 +34,9 @@ namespace {
 struct Trace {
     std::string file, vessel, plot;
     double every = 1.0;
+    std::unique_ptr<sim::FileWrite> out;  // the trace, written whole at the end
     FILE* f = nullptr;
     double next = 0, last = -1;  // time of the next row due, and of the last written
-    bool failed = false;
     std::string path() const {
         if (!file.empty()) return file;
         std::string p = plot;
@@ -97,7 +98,6 @@ void writeRows(bool closing = false) {
         if (!tr.vessel.empty() && v->name != tr.vessel) continue;
         writeRow(tr.f, w.simt, v);
     }
-    if (ferror(tr.f)) tr.failed = true;
     // The next row at the next multiple of the interval.
     tr.next = (std::floor(w.simt / tr.every + 1e-6) + 1) * tr.every;
 }
@@ -151,8 +151,7 @@ OptionRegistrar optPlot("--plot", [](const std::string& v, std::string&) {
 });
 
 RunHookRegistrar reset(RunPhase::Reset, [](std::ostream&, std::ostream&) {
-    if (trace().f) fclose(trace().f);
-    trace() = Trace();
+    trace() = Trace();  // an unfinished trace is dropped, the old file kept
     return true;
 });
 
@@ -163,9 +162,11 @@ RunHookRegistrar start(RunPhase::Start, [](std::ostream&, std::ostream& err) {
         err << "orlaq-sim: --trace-vessel: no vessel named " << tr.vessel << "\n";
         return false;
     }
-    tr.f = fopen(tr.path().c_str(), "w");
+    tr.out.reset(new sim::FileWrite(tr.path()));
+    tr.f = tr.out->file();
     if (!tr.f) {
-        err << "orlaq-sim: cannot write the trace " << tr.path() << ": " << strerror(errno) << "\n";
+        err << "orlaq-sim: cannot write the trace " << tr.path() << ": " << tr.out->error() << "\n";
+        tr.out.reset();
         return false;
     }
     fputs(kHeader, tr.f);
@@ -179,18 +180,25 @@ RunHookRegistrar end(RunPhase::End, [](std::ostream&, std::ostream& err) {
     Trace& tr = trace();
     if (!tr.f) return !tr.on();
     writeRows(true);  // the state the run ended in
-    bool ok = !tr.failed;
-    if (fclose(tr.f) != 0) ok = false;
     tr.f = nullptr;
+    bool ok = tr.out->commit();
+    std::string why = tr.out->error();
+    tr.out.reset();
     if (!ok) {
-        err << "orlaq-sim: cannot write the trace " << tr.path() << "\n";
+        err << "orlaq-sim: cannot write the trace " << tr.path() << ", the old file is kept: " << why << "\n";
         return false;
     }
     noteOutput("trace", tr.path());
     if (tr.plot.empty()) return true;
     std::string error;
-    if (!drawPlot(tr.path(), tr.plot, error)) {
-        err << "orlaq-sim: --plot " << tr.plot << ": " << error << "\n";
+    sim::FileWrite plot(tr.plot);
+    plot.release();
+    if (plot.tempPath().empty()) {
+        err << "orlaq-sim: --plot " << tr.plot << ": " << plot.error() << "\n";
+        return false;
+    }
+    if (!drawPlot(tr.path(), plot.tempPath(), error) || !plot.commit()) {
+        err << "orlaq-sim: --plot " << tr.plot << ": " << (error.empty() ? plot.error() : error) << "\n";
         return false;
     }
     noteOutput("plot", tr.plot);

@@ -188,9 +188,10 @@ bool WritePng(const std::vector<unsigned char>& rgba, int w, int h, const std::s
     img.width = w;
     img.height = h;
     img.format = PNG_FORMAT_RGBA;
-    bool ok = png_image_write_to_file(&img, file.c_str(), 0, rows.data(), 0, nullptr) != 0;
+    sim::FileWrite out(file);
+    bool ok = out.file() && png_image_write_to_stdio(&img, out.file(), 0, rows.data(), 0, nullptr) != 0;
     png_image_free(&img);
-    return ok;
+    return ok && out.commit();
 }
 
 // A GL matrix (column-major) looking from eye at centre, `up` (y by

@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "sim/host.h"
 #include "tests/support/SharedFolder.h"
@@ -32,6 +34,15 @@ private:
 // (tests reading them start with ORLAQ_NEED_SHARED("reference")).
 inline std::string referenceDir() { return orlaqtest::sharedFolder("reference"); }
 
+
+// The lines of a text, split at LF.
+inline std::vector<std::string> split(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l);
+    return lines;
+}
 
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

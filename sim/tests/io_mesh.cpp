@@ -8,13 +8,7 @@
 
 namespace {
 
-std::vector<std::string> split(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
-    return lines;
-}
+using iotest::split;
 
 const DWORD kNone = (DWORD)-1;
 

@@ -100,12 +100,13 @@ TEST_F(Runner, BadScriptLinesAreReportedByLineAndTheRunGoesOn) {
                                "4\n"
                                "5 place B A 1 2\n"
                                "6 focus Nobody\n"
+                               "7 place B A 1e308 1e308 1e308\n"
                                "99 say never\n");
     EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--dt", "1", "--until", "8", "--script", script}));
     const std::string e = err.str();
     for (const char* want : {"bad.txt:2: unknown command fly", "bad.txt:3:", "bad.txt:4:", "bad.txt:5: unknown key modifier meta",
                              "bad.txt:6: no command", "bad.txt:7:", "bad.txt:8: no vessel named Nobody",
-                             "bad.txt:9: after the end"})
+                             "bad.txt:9: place beyond 1e15 m", "bad.txt:10: after the end"})
         EXPECT_NE(std::string::npos, e.find(want)) << want << "\n" << e;
     EXPECT_EQ("1.000: fine\n", events());  // the good lines still play
     std::string count = "summary: " + std::to_string(std::count(e.begin(), e.end(), '\n')) + " problems reported\n";
