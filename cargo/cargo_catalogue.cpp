@@ -2,7 +2,7 @@
 // it and creating cargo from it.
 #include <cstring>
 
-#include "CargoFiles.h"
+#include "kit/HostFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -32,7 +32,7 @@ const char* UcgoCargo::SelectNextCatalogueCargo() {
     const char* fileName = catalogue[catalogueCursor];
     char path[MAX_PATH];
     std::snprintf(path, sizeof(path), "%s%s", ucgo::kCargoDir, fileName);
-    FILE* f = ucgo::OpenHostFile(path, "r");
+    FILE* f = kit::OpenHostFile(path, "r");
     if (!f) return catalogueText;
     ucgo::CatalogueInfo info;
     ucgo::ParseCatalogueInfo(f, info);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "CargoFiles.h"
+#include "kit/HostFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_config.h"
 #include "cargo_text.h"
@@ -96,7 +96,7 @@ int UcgoCargo::LoadCargoAs(const char* name, int slot, double adoptMass) {
     if (!ucgo::CargoFilePath(cargoName, path, sizeof(path))) return kCargoNone;
     // A name the scenario line cannot carry would be lost on reload.
     if (!ucgo::FitsCargoLine(cargoName)) return kCargoNone;
-    FILE* f = ucgo::OpenHostFile(path, "r");
+    FILE* f = kit::OpenHostFile(path, "r");
     if (!f) return kCargoNone;
     ucgo::CargoConfig cfg;
     ucgo::ParseCargoConfig(f, cfg);

@@ -2,7 +2,7 @@
 // setters and the slot queries.
 #include <cstring>
 
-#include "CargoFiles.h"
+#include "kit/HostFiles.h"
 #include "UcgoCargo.h"
 #include "cargo_text.h"
 
@@ -51,7 +51,7 @@ void UcgoCargo::ResetSlot(int slot) {
 int UcgoCargo::Init(OBJHANDLE handle) {
     SlotsChange change(*this);
     for (int i = 0; i < kSlotCount; ++i) ResetSlot(i);
-    FILE* marker = ucgo::OpenHostFile(kInstallMarker, "r");
+    FILE* marker = kit::OpenHostFile(kInstallMarker, "r");
     installed = marker ? 1 : 0;
     if (marker) std::fclose(marker);
     vesselHandle = handle;

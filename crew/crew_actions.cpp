@@ -3,7 +3,7 @@
 // the last activated one there.
 #include <cstring>
 
-#include "CrewFiles.h"
+#include "kit/HostFiles.h"
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
@@ -77,7 +77,7 @@ double ParseAddOnVersion(const char* text, size_t size) {
 
 double CrewAddOnVersion() {
     if (gAddOnVersion != 0) return gAddOnVersion;
-    FILE* f = crew::OpenHostFile(kVersionFile, "rb");
+    FILE* f = kit::OpenHostFile(kVersionFile, "rb");
     if (!f) return -1;
     char buf[64];
     size_t got = std::fread(buf, 1, sizeof(buf), f);

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "CrewFiles.h"
+#include "kit/HostFiles.h"
 #include "UmmuCrew.h"
 #include "crew_internal.h"
 #include "crew_text.h"
-#include "kit/HostFiles.h"
 
 using namespace crew;
 
@@ -68,7 +67,7 @@ int crew::InitAirlockRecord(AirlockRecord& rec, OBJHANDLE vesselHandle) {
     rec.arrivingWeight = 60;
     rec.vesselHandle = vesselHandle;
 
-    FILE* f = crew::OpenHostFile(kAddOnModuleFile, "rb");
+    FILE* f = kit::OpenHostFile(kAddOnModuleFile, "rb");
     if (!f) return UmmuCrew::kAddOnMissing;
     std::fclose(f);
 
@@ -178,7 +177,7 @@ bool crew::WriteHandoverFile(const char* hostPath, const EvaHandoverRecord& rec)
 
 void crew::ReadHandoverQueue(const char* hostPath, HandoverQueue& q) {
     q.count = 0;
-    FILE* f = crew::OpenHostFile(hostPath, "rb");
+    FILE* f = kit::OpenHostFile(hostPath, "rb");
     if (!f) return;
     unsigned char bytes[kHandoverRecordSize];
     while (q.count < HandoverQueue::kMaxRecords &&

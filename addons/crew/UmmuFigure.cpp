@@ -31,9 +31,8 @@
 #include <cstring>
 
 #include "Orbitersdk.h"
-#include "UmmuFiles.h"
-#include "kit/HostCalls.h"
 #include "kit/HostFiles.h"
+#include "kit/HostCalls.h"
 
 namespace {
 
@@ -194,7 +193,7 @@ private:
     static int ToInt(double d) { return (d > -1e9 && d < 1e9) ? static_cast<int>(d) : 0; }
 
     void ReadEvaRecord(const char* figureName) {
-        FILE* f = ummu::OpenHostFile(kEvaRecordFile, "rb");
+        FILE* f = kit::OpenHostFile(kEvaRecordFile, "rb");
         if (!f) return;
         unsigned char rec[kRecordSize];
         size_t got = std::fread(rec, 1, sizeof(rec), f);
@@ -215,7 +214,7 @@ private:
     // the file holds none naming it.
     bool FindTransferRecord() {
         const char* name = GetName();
-        FILE* f = name ? ummu::OpenHostFile(kTransferRecordFile, "rb") : nullptr;
+        FILE* f = name ? kit::OpenHostFile(kTransferRecordFile, "rb") : nullptr;
         if (!f) return false;
         unsigned char rec[kRecordSize];
         while (!haveRecord && std::fread(rec, 1, sizeof(rec), f) == sizeof(rec)) {
@@ -256,7 +255,7 @@ private:
     void RestoreTransferRecord() {
         unsigned char all[kMaxTransferRecords * kRecordSize];
         size_t n = 0;
-        if (FILE* f = ummu::OpenHostFile(kTransferRecordFile, "rb")) {
+        if (FILE* f = kit::OpenHostFile(kTransferRecordFile, "rb")) {
             while (n < static_cast<size_t>(kMaxTransferRecords) &&
                    std::fread(all + n * kRecordSize, 1, kRecordSize, f) == kRecordSize) {
                 if (FieldIs(all + n * kRecordSize + 40, GetName())) {
