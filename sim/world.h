@@ -18,7 +18,7 @@
 
 #include "host/DlgCtrl.h"
 #include "host/Orbitersdk.h"
-#include "sim/earth.h"
+#include "sim/world/earth.h"
 
 namespace sim {
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "sim/pilot.h"
+#include "sim/flight/pilot.h"
 #include "tools/runner.h"
 
 namespace orlaq {

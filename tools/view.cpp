@@ -16,7 +16,7 @@
 #include <map>
 #include <vector>
 
-#include "sim/flightmodel.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace orlaq {

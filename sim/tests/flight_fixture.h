@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "sim/flightmodel.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace flighttest {

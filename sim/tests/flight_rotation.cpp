@@ -2,7 +2,7 @@
 // rising about the main wheels on the ground.
 #include <cmath>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 #include "sim/tests/flight_fixture.h"
 
 using namespace flighttest;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "host/Orbitersdk.h"
-#include "sim/core.h"
+#include "sim/world/core.h"
 #include "sim/tests/io_fixture.h"
 
 namespace {

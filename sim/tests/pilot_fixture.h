@@ -3,7 +3,7 @@
 // couples that turn it the way their group is named.
 #pragma once
 
-#include "sim/pilot.h"
+#include "sim/flight/pilot.h"
 #include "sim/tests/flight_fixture.h"
 
 namespace pilottest {

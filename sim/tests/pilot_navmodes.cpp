@@ -1,7 +1,7 @@
 // The host's navigation modes acting through the attitude and hover groups.
 #include <cmath>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 #include "sim/tests/pilot_fixture.h"
 
 using namespace pilottest;

@@ -3,7 +3,7 @@
 // the atmosphere and the flight quantities.
 #include <cmath>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 #include "tests/support/HostTest.h"
 
 namespace {

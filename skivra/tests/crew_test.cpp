@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "SkivraTest.h"
-#include "sim/pilot.h"
+#include "sim/flight/pilot.h"
 
 namespace {
 

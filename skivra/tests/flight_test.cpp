@@ -2,7 +2,7 @@
 // its scenario lines at the start, and which way its rudder turns it.
 #include <cmath>
 
-#include "sim/pilot.h"
+#include "sim/flight/pilot.h"
 #include "skivra/tests/SkivraTest.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "sim/core.h"
-#include "sim/pilot.h"
+#include "sim/world/core.h"
+#include "sim/flight/pilot.h"
 
 namespace sim {
 

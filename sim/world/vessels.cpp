@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/core.h"
-#include "sim/pilot.h"
+#include "sim/world/core.h"
+#include "sim/flight/pilot.h"
 
 namespace sim {
 namespace {

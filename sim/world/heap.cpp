@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 // Older C library headers do not name it (Linux 6.1).
 #if defined(__linux__) && !defined(MADV_COLLAPSE)

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 
-#include "sim/core.h"
-#include "sim/date_code.h"
+#include "sim/world/core.h"
+#include "sim/world/date_code.h"
 
 namespace sim {
 namespace {

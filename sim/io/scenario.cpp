@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/Orbitersdk.h"
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace sim {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "sim/flightmodel.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace sim {

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace sim {
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace sim {
 namespace {

@@ -1,6 +1,6 @@
 // The vessel interface objects: VESSEL construction and the base behaviour
 // of every VESSEL2 callback a vessel class does not override.
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 // The interface keeps the vessel's handle as its pointer to the host's
 // vessel object; the host finds its record from the handle.

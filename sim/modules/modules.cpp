@@ -15,7 +15,7 @@
 #include <cstring>
 #include <set>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace sim {
 namespace {

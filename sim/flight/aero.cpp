@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/flightmodel.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace sim {

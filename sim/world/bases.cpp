@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/core.h"
+#include "sim/world/core.h"
 
 namespace sim {
 namespace {

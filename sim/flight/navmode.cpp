@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/core.h"
-#include "sim/pilot.h"
+#include "sim/world/core.h"
+#include "sim/flight/pilot.h"
 
 namespace sim {
 

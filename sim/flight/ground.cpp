@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "sim/core.h"
-#include "sim/flightmodel.h"
+#include "sim/world/core.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace sim {

@@ -30,7 +30,7 @@
 #include <unordered_set>
 #include <sys/stat.h>
 
-#include "sim/flightmodel.h"
+#include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
 namespace sim {
