@@ -6,12 +6,9 @@
 #include "dovrane/Dovrane.h"
 
 #include <iterator>
-#include <new>
 
-#include "DlgCtrl.h"
+#include "spaceplane/ModuleEntry.h"
 #include "spaceplane/VirtualCockpit.h"
-
-HINSTANCE moduleInstance = nullptr;
 
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
     gearProc = wingProc = 1;
@@ -24,16 +21,10 @@ Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmo
 
 Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 
-DLLCLBK void InitModule(HINSTANCE hModule) {
-    moduleInstance = hModule;
-    oapiRegisterCustomControls(hModule);
-}
+DLLCLBK void InitModule(HINSTANCE hModule) { spaceplane::InitModule(hModule); }
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
-    return new (std::nothrow) Dovrane(hvessel, flightmodel);
+    return spaceplane::NewVessel<Dovrane>(hvessel, flightmodel);
 }
 
-DLLCLBK void ovcExit(VESSEL* vessel) {
-    if (!vessel) return;
-    delete static_cast<Dovrane*>(vessel);
-}
+DLLCLBK void ovcExit(VESSEL* vessel) { spaceplane::DeleteVessel<Dovrane>(vessel); }

@@ -10,10 +10,8 @@
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
 #include "spaceplane/Lights.h"
+#include "spaceplane/ModuleEntry.h"
 
-// The module handle received by InitModule; the cockpit loads its bitmaps
-// from it.
-extern HINSTANCE moduleInstance;
 
 // The host's vessel interface has no virtual destructor: ovcExit deletes the
 // object as a Dovrane, and nothing derives from it.

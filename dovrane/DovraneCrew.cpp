@@ -89,11 +89,7 @@ bool Dovrane::SelectPreviousCrew() {
 }
 
 void Dovrane::EvaSelectedCrew() {
-    const int result = crew.SendMemberOut(crew.MemberName(selectedCrew));
-    char message[kCrewMessageSize];
-    if (spaceplane::FormatEvaResult(result, crew.LastDepartureName(), message, sizeof(message)))
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
-    if (result == 1 || result == 2) selectedCrew = 0;
+    spaceplane::SendSelectedMemberOut(crew, selectedCrew, CrewMessage(), kCrewMessageSize);
 }
 
 void Dovrane::ToggleAirlock() {

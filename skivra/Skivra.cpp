@@ -4,12 +4,8 @@
 #define ORBITER_MODULE
 #include "skivra/Skivra.h"
 
-#include "DlgCtrl.h"
+#include "spaceplane/ModuleEntry.h"
 #include "spaceplane/VirtualCockpit.h"
-
-#include <new>
-
-HINSTANCE moduleInstance = nullptr;
 
 Skivra::Skivra(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
     gearProc = bayProc = 0;
@@ -26,16 +22,10 @@ Skivra::Skivra(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmode
 
 Skivra::~Skivra() { spaceplane::ReleasePanelSurfaces(vcSurfaces, 3); }
 
-DLLCLBK void InitModule(HINSTANCE hModule) {
-    moduleInstance = hModule;
-    oapiRegisterCustomControls(hModule);
-}
+DLLCLBK void InitModule(HINSTANCE hModule) { spaceplane::InitModule(hModule); }
 
 DLLCLBK VESSEL* ovcInit(OBJHANDLE hvessel, int flightmodel) {
-    return new (std::nothrow) Skivra(hvessel, flightmodel);
+    return spaceplane::NewVessel<Skivra>(hvessel, flightmodel);
 }
 
-DLLCLBK void ovcExit(VESSEL* vessel) {
-    if (!vessel) return;
-    delete static_cast<Skivra*>(vessel);
-}
+DLLCLBK void ovcExit(VESSEL* vessel) { spaceplane::DeleteVessel<Skivra>(vessel); }

@@ -9,10 +9,8 @@
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
 #include "spaceplane/Lights.h"
+#include "spaceplane/ModuleEntry.h"
 
-// The module handle received by InitModule; the cockpit loads its bitmaps
-// from it.
-extern HINSTANCE moduleInstance;
 // Where along the throttle lever the grip was at the previous throttle event,
 // shared by every Skivra of the module.
 extern double throttleDragY;

@@ -64,11 +64,7 @@ bool Skivra::CrewInputCallback(void* id, char* str, void* usrdata) {
 // --- EVA, transfer and selection ----------------------------------------------------
 
 void Skivra::EvaSelectedCrew() {
-    int result = crew.SendMemberOut(crew.MemberName(selectedCrew));
-    char msg[kCrewMessageSize];
-    if (spaceplane::FormatEvaResult(result, crew.LastDepartureName(), msg, sizeof msg))
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, msg);
-    if (result == 1 || result == 2) selectedCrew = 0;
+    spaceplane::SendSelectedMemberOut(crew, selectedCrew, CrewMessage(), kCrewMessageSize);
 }
 
 void Skivra::SelectNextCrew() {

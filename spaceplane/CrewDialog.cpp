@@ -100,8 +100,8 @@ bool CrewInputCallback(void*, char* str, void* usrdata) {
 
 bool FormatEvaResult(int result, const char* departed, char* msg, size_t size) {
     switch (result) {
-    case 1: snprintf(msg, size, "EVA OK - %s left the ship", departed ? departed : ""); return true;
-    case 2: snprintf(msg, size, "Transfer to docked ship Ok - %s transfered", departed ? departed : ""); return true;
+    case UmmuCrew::kEvaOut: snprintf(msg, size, "EVA OK - %s left the ship", departed ? departed : ""); return true;
+    case UmmuCrew::kEvaTransferred: snprintf(msg, size, "Transfer to docked ship Ok - %s transfered", departed ? departed : ""); return true;
     default: break;
     }
     static const char* const kErrors[7] = {
@@ -113,9 +113,17 @@ bool FormatEvaResult(int result, const char* departed, char* msg, size_t size) {
         "Error, docked ship do not use UMmu 2.0, ask author to add it",
         "Misc error with UMMU install it again",
     };
-    if (result > 0 || result < -6) return false;
+    if (result > UmmuCrew::kEvaNobodyAboard || result < UmmuCrew::kEvaFailed) return false;
     CopyText(msg, size, kErrors[-result]);
     return true;
+}
+
+int SendSelectedMemberOut(UmmuCrew& crew, int& selected, char* msg, size_t size) {
+    const int result = crew.SendMemberOut(crew.MemberName(selected));
+    char text[kEvaMessageSize];
+    if (FormatEvaResult(result, crew.LastDepartureName(), text, sizeof text)) CopyText(msg, size, text);
+    if (result == UmmuCrew::kEvaOut || result == UmmuCrew::kEvaTransferred) selected = 0;
+    return result;
 }
 
 }  // namespace spaceplane

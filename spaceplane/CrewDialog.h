@@ -49,4 +49,13 @@ int CrewDialogAge(const char* text);
 // member who left). False, with msg untouched, for a result without one.
 bool FormatEvaResult(int result, const char* departed, char* msg, size_t size);
 
+// The longest crew message an EVA result makes, with its terminator.
+constexpr size_t kEvaMessageSize = 260;
+
+// The EVA command of a spaceplane: sends the selected member out (or over
+// to the docked vessel), writes the result's crew message into msg (of the
+// given size) when it has one, and selects the first seat again once the
+// member has left. Returns the result.
+int SendSelectedMemberOut(UmmuCrew& crew, int& selected, char* msg, size_t size);
+
 }  // namespace spaceplane
