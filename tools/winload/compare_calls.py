@@ -105,7 +105,7 @@ def cut(calls, marker):
 
 def vocabulary_of(sim_dir):
     names = set(MARKERS)
-    for path in glob.glob(os.path.join(sim_dir, '*.cpp')):
+    for path in glob.glob(os.path.join(sim_dir, '**', '*.cpp'), recursive=True):
         with open(path) as f:
             names.update(re.findall(r'\blog\("([A-Za-z0-9_]+)"', f.read()))
     return names
