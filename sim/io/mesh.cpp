@@ -224,16 +224,15 @@ private:
         return &lines[pos++].text;
     }
 
-    bool readGroup(unsigned long g, MESHGROUP& grp, Mesh::GroupInfo& info, std::vector<NTVERTEX>& vtx,
-                   std::vector<WORD>& idx, DWORD& mtrl, DWORD& tex, int& mtrlAt, int& texAt) {
-        const std::string which = " in group " + std::to_string(g);
-        bool noNormal = false;
-        const char* rest = nullptr;
+    // The lines of group g before its GEOM line (label, flags, material and
+    // texture); rest is then the text after GEOM.
+    bool readGroupHeader(const std::string& which, MESHGROUP& grp, Mesh::GroupInfo& info, DWORD& mtrl, DWORD& tex,
+                         int& mtrlAt, int& texAt, bool& noNormal, const char*& rest) {
         for (;;) {
             const std::string* l = nextLine();
             if (!l) return fail(lastNo, "GEOM expected" + which);
             long n[2];
-            if ((rest = after(*l, "GEOM"))) break;
+            if ((rest = after(*l, "GEOM"))) return true;
             if ((rest = after(*l, "LABEL"))) {
                 info.label = trimText(rest);
             } else if (after(*l, "TEXWRAP")) {
@@ -265,17 +264,16 @@ private:
                 return fail(lastNo, "unknown line" + which + ": " + l->substr(0, 40));
             }
         }
-        long geom[2];
-        if (leadingInts(rest, geom, 2) != 2 || geom[0] < 0 || geom[0] > 65536 || geom[1] < 0)
-            return fail(lastNo, "bad GEOM line" + which + " (at most 65536 vertices)");
-        unsigned long nv = (unsigned long)geom[0], nt = (unsigned long)geom[1];
-        if (nv + nt > remaining()) return fail(lastNo, "the file ends inside group " + std::to_string(g));
-        vtx.resize(nv);
-        // x y z nx ny nz u v, or x y z u v in a NONORMAL group; numbers the
-        // line leaves out are 0, and normals it leaves out are computed.
-        std::vector<bool> missingNormal(nv, noNormal);
-        bool anyMissing = noNormal;
-        for (unsigned long i = 0; i < nv; i++) {
+    }
+
+    // x y z nx ny nz u v, or x y z u v in a NONORMAL group; numbers the
+    // line leaves out are 0, and the vertices whose normal it leaves out are
+    // marked in missingNormal. The caller made sure the lines are there.
+    bool readVertices(const std::string& which, bool noNormal, std::vector<NTVERTEX>& vtx,
+                      std::vector<bool>& missingNormal, bool& anyMissing) {
+        missingNormal.assign(vtx.size(), noNormal);
+        anyMissing = noNormal;
+        for (size_t i = 0; i < vtx.size(); i++) {
             const std::string* l = nextLine();
             double d[8] = {0, 0, 0, 0, 0, 0, 0, 0};
             bool notFinite = false;
@@ -301,6 +299,13 @@ private:
                 anyMissing = true;
             }
         }
+        return true;
+    }
+
+    // nt triangle lines of three vertex indices below nv; a FLIP group turns
+    // each triangle's winding. The caller made sure the lines are there.
+    bool readTriangles(const std::string& which, unsigned long nt, unsigned long nv, bool flip,
+                       std::vector<WORD>& idx) {
         idx.resize(nt * 3);
         for (unsigned long i = 0; i < nt; i++) {
             const std::string* l = nextLine();
@@ -311,8 +316,28 @@ private:
                     return fail(lastNo, "vertex index " + std::to_string(x[k]) + " out of range" + which);
                 idx[i * 3 + k] = (WORD)x[k];
             }
-            if (info.flip) std::swap(idx[i * 3 + 1], idx[i * 3 + 2]);
+            if (flip) std::swap(idx[i * 3 + 1], idx[i * 3 + 2]);
         }
+        return true;
+    }
+
+    bool readGroup(unsigned long g, MESHGROUP& grp, Mesh::GroupInfo& info, std::vector<NTVERTEX>& vtx,
+                   std::vector<WORD>& idx, DWORD& mtrl, DWORD& tex, int& mtrlAt, int& texAt) {
+        const std::string which = " in group " + std::to_string(g);
+        bool noNormal = false;
+        const char* rest = nullptr;
+        if (!readGroupHeader(which, grp, info, mtrl, tex, mtrlAt, texAt, noNormal, rest)) return false;
+        long geom[2];
+        if (leadingInts(rest, geom, 2) != 2 || geom[0] < 0 || geom[0] > 65536 || geom[1] < 0)
+            return fail(lastNo, "bad GEOM line" + which + " (at most 65536 vertices)");
+        unsigned long nv = (unsigned long)geom[0], nt = (unsigned long)geom[1];
+        if (nv + nt > remaining()) return fail(lastNo, "the file ends inside group " + std::to_string(g));
+        vtx.resize(nv);
+        std::vector<bool> missingNormal;
+        bool anyMissing = false;
+        if (!readVertices(which, noNormal, vtx, missingNormal, anyMissing)) return false;
+        if (!readTriangles(which, nt, nv, info.flip, idx)) return false;
+        // Normals the vertex lines left out are computed from the triangles.
         if (anyMissing) computeNormals(vtx, idx, missingNormal);
         grp.nVtx = (DWORD)nv;
         grp.nIdx = (DWORD)(nt * 3);
