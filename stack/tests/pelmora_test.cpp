@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "StackTest.h"
+#include "spaceplane/TwoPosition.h"
 #include "stack/pelmora/PelmoraMeshGroups.h"
 
 using namespace stacktest;
@@ -187,10 +188,10 @@ TEST_F(PelmoraTest, ShellsPartAlongTheAxisThenTheSlidesMoveSideways) {
     for (const Row& r : rows) {
         SCOPED_TRACE("shell position " + std::to_string(r.position));
         // Loaded a second short of the position, opening, then one step.
-        sim::Vessel* v = MakePelmora({ShellsLine(3, r.position - 0.05)}, "PM-" + std::to_string(++n));
+        sim::Vessel* v = MakePelmora({ShellsLine(spaceplane::kMovingTo1, r.position - 0.05)}, "PM-" + std::to_string(++n));
         ASSERT_TRUE(v);
         sim::step(1.0);
-        ASSERT_EQ(Shells(v), ShellsLine(3, r.position));
+        ASSERT_EQ(Shells(v), ShellsLine(spaceplane::kMovingTo1, r.position));
         const VECTOR3 fore = sim::animatedPoint(v, 0, PelmoraGroups::kForeShell, o);
         const VECTOR3 aft = sim::animatedPoint(v, 0, PelmoraGroups::kAftShell, o);
         ExpectVec(fore, 0, 0, r.fore, "fore shell");
@@ -269,7 +270,7 @@ TEST_F(PelmoraTest, OpeningTakesTwentyStepsWithThePortAndAttitudeMode) {
         sim::step(1.0);
         double proc = i < 20 ? 0.05 * i : 1.0;
         SCOPED_TRACE("step " + std::to_string(i));
-        EXPECT_EQ(Shells(v), ShellsLine(i <= 20 ? 3 : 1, proc));
+        EXPECT_EQ(Shells(v), ShellsLine(i <= 20 ? spaceplane::kMovingTo1 : spaceplane::kStoppedAt1, proc));
         for (const auto& a : v->animations) EXPECT_NEAR(a->state, proc, 1e-12);
         // Forced off every step until the shells are exactly open.
         EXPECT_EQ(v->attitudeMode, i < 20 ? RCS_NONE : RCS_ROT);
