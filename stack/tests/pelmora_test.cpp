@@ -1,6 +1,7 @@
-// The Pelmora shell module: its definition, the shell animations, the key K,
-// the shell motion with the docking port and attitude mode, and the
-// "SHELLS" scenario line.
+// The Pelmora shell module: what its attitude groups do to it and how the
+// air damps its turns, what of its definition no flight shows, the shell
+// animations, the key K, the shell motion with the docking port and
+// attitude mode, and the "SHELLS" scenario line.
 #include <cmath>
 #include <cstdio>
 
@@ -41,6 +42,7 @@ TEST_F(PelmoraTest, AttitudeGroupsTurnTheModuleAboutTheirAxis) {
     const double kMass = 100 + 10;  // kg, empty and the full tank
     const VECTOR3 kPmi = {0.15, 0.15, 0.12};
     const double kThrust = 2, kIsp = 4500, kFuel = 10;
+    const int kGroupSize = 4;
     struct Row {
         THGROUP_TYPE type;
         int axis;
@@ -62,7 +64,7 @@ TEST_F(PelmoraTest, AttitudeGroupsTurnTheModuleAboutTheirAxis) {
         EXPECT_DOUBLE_EQ(v->iface->GetMass(), kMass);
         // Moment over the moment of inertia of the mass left after the
         // step's burn.
-        const double moment = 4 * kThrust * r.arm, burnt = 4 * kThrust / kIsp * dt;
+        const double moment = kGroupSize * kThrust * r.arm, burnt = kGroupSize * kThrust / kIsp * dt;
         VECTOR3 expected{};
         sim::component(expected, r.axis) = r.sense * moment / (sim::component(kPmi, r.axis) * (kMass - burnt));
         const VECTOR3 got = AngularAcceleration(v, r.type, dt);
