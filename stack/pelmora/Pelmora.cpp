@@ -18,14 +18,19 @@ UINT groupSlide2[] = {PelmoraGroups::kSlide2};
 UINT groupSlide3[] = {PelmoraGroups::kSlide3};
 UINT groupSlide4[] = {PelmoraGroups::kSlide4};
 
+constexpr UINT kShellMesh = 0;         // the module's one mesh
+constexpr double kClosedState = 0;  // the animations' initial state: shells closed
+constexpr double kOpenState = 1;
+
 // The shells part along the axis over the first three quarters of the
 // motion, then four groups slide sideways in 0.15 m steps.
-MGROUP_TRANSLATE shellFore(0, groupShellFore, 1, _V(0, 0, 0.25));
-MGROUP_TRANSLATE shellAft(0, groupShellAft, 1, _V(0, 0, -0.25));
-MGROUP_TRANSLATE slide1(0, groupSlide1, 1, _V(-0.15, 0, 0));
-MGROUP_TRANSLATE slide2(0, groupSlide2, 1, _V(-0.3, 0, 0));
-MGROUP_TRANSLATE slide3(0, groupSlide3, 1, _V(-0.45, 0, 0));
-MGROUP_TRANSLATE slide4(0, groupSlide4, 1, _V(-0.6, 0, 0));
+constexpr double kShellsParted = 0.75;
+MGROUP_TRANSLATE shellFore(kShellMesh, groupShellFore, 1, _V(0, 0, 0.25));
+MGROUP_TRANSLATE shellAft(kShellMesh, groupShellAft, 1, _V(0, 0, -0.25));
+MGROUP_TRANSLATE slide1(kShellMesh, groupSlide1, 1, _V(-0.15, 0, 0));
+MGROUP_TRANSLATE slide2(kShellMesh, groupSlide2, 1, _V(-0.3, 0, 0));
+MGROUP_TRANSLATE slide3(kShellMesh, groupSlide3, 1, _V(-0.45, 0, 0));
+MGROUP_TRANSLATE slide4(kShellMesh, groupSlide4, 1, _V(-0.6, 0, 0));
 
 struct ShellAnimation {
     UINT Pelmora::*id;
@@ -37,9 +42,8 @@ struct ShellAnimation {
 
 Pelmora::Pelmora(OBJHANDLE hVessel, int flightmodel)
     : VESSEL2(hVessel, flightmodel),
-      shellStatus(0),
-      lastDockStatus(0),
-      shellProc(0),
+      shells(kShellRate, spaceplane::kStoppedAt0, 0),
+      lastDockStatus(spaceplane::kStoppedAt0),
       parentAttachment(nullptr),
       rcsThrusters(),
       rcsGroupList(),
@@ -54,12 +58,15 @@ Pelmora::Pelmora(OBJHANDLE hVessel, int flightmodel)
 
 void Pelmora::DefineAnimations() {
     const ShellAnimation anims[] = {
-        {&Pelmora::animShellFore, 0, 0.75, &shellFore}, {&Pelmora::animShellAft, 0, 0.75, &shellAft},
-        {&Pelmora::animSlide1, 0.75, 1, &slide1},       {&Pelmora::animSlide2, 0.75, 1, &slide2},
-        {&Pelmora::animSlide3, 0.75, 1, &slide3},       {&Pelmora::animSlide4, 0.75, 1, &slide4},
+        {&Pelmora::animShellFore, kClosedState, kShellsParted, &shellFore},
+        {&Pelmora::animShellAft, kClosedState, kShellsParted, &shellAft},
+        {&Pelmora::animSlide1, kShellsParted, kOpenState, &slide1},
+        {&Pelmora::animSlide2, kShellsParted, kOpenState, &slide2},
+        {&Pelmora::animSlide3, kShellsParted, kOpenState, &slide3},
+        {&Pelmora::animSlide4, kShellsParted, kOpenState, &slide4},
     };
     for (const ShellAnimation& a : anims) {
-        this->*a.id = CreateAnimation(0);
+        this->*a.id = CreateAnimation(kClosedState);
         AddAnimationComponent(this->*a.id, a.state0, a.state1, a.trans);
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Orbitersdk.h"
+#include "spaceplane/TwoPosition.h"
 
 class Pelmora final : public VESSEL2 {
 public:
@@ -15,21 +16,27 @@ public:
     void clbkPostStep(double simt, double simdt, double mjd) override;
     int clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) override;
 
-    // Sets the shell state code; the end states 0 and 1 also put the shells
-    // there at once.
+    // Sets the shell state code (spaceplane::TwoPositionCode); the end
+    // states also put the shells there at once.
     void SetShells(int code);
 
     static const int kRcsCount = 24;
+    static const int kRcsGroupSize = 4;
 
 private:
     void DefineAnimations();
     void SetShellAnimations(double state);
+    // The docking port the shell state gives: none while the shells move,
+    // else at the rear, further aft with the shells open.
+    void DefineDockPort(int shellStatus);
 
-    int shellStatus;     // 0 closed, 1 open, 2 closing, 3 opening
+    // Of the full motion per second: 20 s end to end.
+    static constexpr double kShellRate = 0.05;
+
+    spaceplane::TwoPosition shells;  // position 0 closed .. 1 open
     int lastDockStatus;  // shell state the docking port was last defined for
-    double shellProc;    // shell position, 0 closed .. 1 open
     ATTACHMENTHANDLE parentAttachment;
     THRUSTER_HANDLE rcsThrusters[kRcsCount];
-    THRUSTER_HANDLE rcsGroupList[4];
+    THRUSTER_HANDLE rcsGroupList[kRcsGroupSize];
     UINT animShellFore, animShellAft, animSlide1, animSlide2, animSlide3, animSlide4;
 };

@@ -4,8 +4,16 @@
 namespace {
 
 constexpr double kIsp = 4500;     // vacuum specific impulse, m/s
+constexpr double kIspRef = 0;     // none at the reference pressure: thrust does not vary with it
 constexpr double kPRef = 101400;  // reference pressure, Pa
-constexpr double kRcsThrust = 2;
+constexpr double kRcsThrust = 2;  // N
+constexpr double kRcsFuel = 10;   // kg, the tank's capacity and its mass at start
+constexpr double kFuelEfficiency = 1;
+constexpr double kRcsExhaustLength = 0.5, kRcsExhaustWidth = 0.1;
+
+// The point by which the module hangs from a parent: "X", the carriers'
+// payload point.
+constexpr char kParentPointId[] = "X";
 
 struct ThrusterDesc {
     VECTOR3 pos, dir;
@@ -42,7 +50,7 @@ const ThrusterDesc kRcs[Pelmora::kRcsCount] = {
 
 struct GroupDesc {
     THGROUP_TYPE type;
-    int k[4];
+    int k[Pelmora::kRcsGroupSize];
 };
 
 // Attitude groups, in creation order; the eight axial thrusters belong to none.
@@ -62,19 +70,19 @@ void Pelmora::clbkSetClassCaps(FILEHANDLE) {
     SetPMI(_V(0.15, 0.15, 0.12));
     SetCameraOffset(_V(0, 0, 0));
     SetCameraDefaultDirection(_V(0, 1, 0));
-    SetDockParams(_V(0, 0, -0.5), _V(0, 0, -1), _V(0, -1, 0));
+    DefineDockPort(spaceplane::kStoppedAt0);  // the port of the closed shells
     SetTouchdownPoints(_V(-1, 0, -0.56), _V(0, 1, -0.56), _V(0, -1, -0.56));
 
-    PROPELLANT_HANDLE tank = CreatePropellantResource(10, 10, 1);
+    PROPELLANT_HANDLE tank = CreatePropellantResource(kRcsFuel, kRcsFuel, kFuelEfficiency);
     for (int k = 0; k < kRcsCount; ++k) {
-        rcsThrusters[k] = CreateThruster(kRcs[k].pos, kRcs[k].dir, kRcsThrust, tank, kIsp, 0, kPRef);
-        AddExhaust(rcsThrusters[k], 0.5, 0.1);
+        rcsThrusters[k] = CreateThruster(kRcs[k].pos, kRcs[k].dir, kRcsThrust, tank, kIsp, kIspRef, kPRef);
+        AddExhaust(rcsThrusters[k], kRcsExhaustLength, kRcsExhaustWidth);
     }
     for (const GroupDesc& g : kGroups) {
-        for (int i = 0; i < 4; ++i) rcsGroupList[i] = rcsThrusters[g.k[i]];
-        CreateThrusterGroup(rcsGroupList, 4, g.type);
+        for (int i = 0; i < kRcsGroupSize; ++i) rcsGroupList[i] = rcsThrusters[g.k[i]];
+        CreateThrusterGroup(rcsGroupList, kRcsGroupSize, g.type);
     }
 
     AddMesh("Orlaq\\Pelmora");
-    parentAttachment = CreateAttachment(true, _V(0, 0.25, 0.5), _V(0, 0, 1), _V(0, 1, 0), "X", false);
+    parentAttachment = CreateAttachment(true, _V(0, 0.25, 0.5), _V(0, 0, 1), _V(0, 1, 0), kParentPointId, false);
 }

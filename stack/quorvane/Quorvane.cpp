@@ -5,6 +5,14 @@
 
 #include <new>
 
+namespace {
+
+// The point by which the payload hangs from a parent: "X", the carriers'
+// payload point.
+constexpr char kParentPointId[] = "X";
+
+}  // namespace
+
 Quorvane::Quorvane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {}
 
 void Quorvane::clbkSetClassCaps(FILEHANDLE) {
@@ -18,7 +26,7 @@ void Quorvane::clbkSetClassCaps(FILEHANDLE) {
     SetPMI(_V(2.28, 2.31, 0.79));
     SetCameraOffset(_V(0, 0, 0));
     SetTouchdownPoints(_V(-1.5, 1.5, -0.95), _V(1.5, 1.5, -0.95), _V(0, -1.5, -0.95));
-    CreateAttachment(true, _V(0, 0.5, -0.85), _V(0, 0, -1), _V(0, 1, 0), "X", false);
+    CreateAttachment(true, _V(0, 0.5, -0.85), _V(0, 0, -1), _V(0, 1, 0), kParentPointId, false);
 
     // The hull outside, the interior from the cockpit view.
     const struct {

@@ -11,10 +11,11 @@ public:
     void clbkSetClassCaps(FILEHANDLE cfg) override;
 
     static const int kRcsCount = 16;
+    static const int kRcsGroupSize = 2;
 
 private:
     ATTACHMENTHANDLE parentAttachment;
     THRUSTER_HANDLE rcsThrusters[kRcsCount];
-    THRUSTER_HANDLE rcsGroupList[2];
+    THRUSTER_HANDLE rcsGroupList[kRcsGroupSize];
     THRUSTER_HANDLE mainThruster;
 };

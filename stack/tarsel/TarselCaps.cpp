@@ -3,10 +3,20 @@
 
 namespace {
 
-constexpr double kIsp = 4500;       // vacuum specific impulse, m/s
-constexpr double kPRef = 101400;    // reference pressure, Pa
-constexpr double kMainThrust = 5000;
-constexpr double kRcsThrust = 5;
+constexpr double kIsp = 4500;         // vacuum specific impulse, m/s
+constexpr double kIspRef = 0;         // none at the reference pressure: thrust does not vary with it
+constexpr double kPRef = 101400;      // reference pressure, Pa
+constexpr double kMainThrust = 5000;  // N
+constexpr double kRcsThrust = 5;      // N
+constexpr double kMainFuel = 400;     // kg, each tank's capacity and its mass at start
+constexpr double kRcsFuel = 10;
+constexpr double kFuelEfficiency = 1;
+constexpr double kMainExhaustLength = 3, kMainExhaustWidth = 0.5;
+constexpr double kRcsExhaustLength = 1, kRcsExhaustWidth = 0.1;
+
+// The point by which the stage hangs from a parent: "X", the carriers'
+// payload point.
+constexpr char kParentPointId[] = "X";
 
 struct ThrusterDesc {
     VECTOR3 pos, dir;
@@ -35,7 +45,7 @@ const ThrusterDesc kRcs[Tarsel::kRcsCount] = {
 
 struct GroupDesc {
     THGROUP_TYPE type;
-    int k[2];
+    int k[Tarsel::kRcsGroupSize];
 };
 
 // Attitude groups, in creation order; 4, 6, 12 and 14 belong to none.
@@ -56,24 +66,23 @@ void Tarsel::clbkSetClassCaps(FILEHANDLE) {
     SetDockParams(_V(0, 0, 0.25), _V(0, 0, 1), _V(0, -1, 0));
     SetTouchdownPoints(_V(-1, 0, -0.56), _V(0, 1, -0.56), _V(0, -1, -0.56));
 
-    PROPELLANT_HANDLE mainTank = CreatePropellantResource(400, 400, 1);
-    PROPELLANT_HANDLE rcsTank = CreatePropellantResource(10, 10, 1);
+    PROPELLANT_HANDLE mainTank = CreatePropellantResource(kMainFuel, kMainFuel, kFuelEfficiency);
+    PROPELLANT_HANDLE rcsTank = CreatePropellantResource(kRcsFuel, kRcsFuel, kFuelEfficiency);
 
     const VECTOR3 mainPos = _V(0, 0, -0.8);
-    mainThruster = CreateThruster(mainPos, _V(0, 0, 1), kMainThrust, mainTank, kIsp, 0, kPRef);
-    AddExhaust(mainThruster, 3, 0.5, mainPos, _V(0, 0, -1));
+    mainThruster = CreateThruster(mainPos, _V(0, 0, 1), kMainThrust, mainTank, kIsp, kIspRef, kPRef);
+    AddExhaust(mainThruster, kMainExhaustLength, kMainExhaustWidth, mainPos, _V(0, 0, -1));
     CreateThrusterGroup(&mainThruster, 1, THGROUP_MAIN);
 
     for (int k = 0; k < kRcsCount; ++k) {
-        rcsThrusters[k] = CreateThruster(kRcs[k].pos, kRcs[k].dir, kRcsThrust, rcsTank, kIsp, 0, kPRef);
-        AddExhaust(rcsThrusters[k], 1, 0.1);
+        rcsThrusters[k] = CreateThruster(kRcs[k].pos, kRcs[k].dir, kRcsThrust, rcsTank, kIsp, kIspRef, kPRef);
+        AddExhaust(rcsThrusters[k], kRcsExhaustLength, kRcsExhaustWidth);
     }
     for (const GroupDesc& g : kGroups) {
-        rcsGroupList[0] = rcsThrusters[g.k[0]];
-        rcsGroupList[1] = rcsThrusters[g.k[1]];
-        CreateThrusterGroup(rcsGroupList, 2, g.type);
+        for (int i = 0; i < kRcsGroupSize; ++i) rcsGroupList[i] = rcsThrusters[g.k[i]];
+        CreateThrusterGroup(rcsGroupList, kRcsGroupSize, g.type);
     }
 
     AddMesh("Orlaq/Tarsel");
-    parentAttachment = CreateAttachment(true, _V(0, 0, -0.8), _V(0, 0, -1), _V(0, -1, 0), "X", false);
+    parentAttachment = CreateAttachment(true, _V(0, 0, -0.8), _V(0, 0, -1), _V(0, -1, 0), kParentPointId, false);
 }

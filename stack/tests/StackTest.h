@@ -52,6 +52,41 @@ inline bool InAnyGroup(const sim::Vessel* v, int thruster) {
     return false;
 }
 
+// What one step of dt at full level of a thruster group does to a vessel at
+// rest: its angular velocity after the step over dt (rad/s^2, in the
+// simulator's sense: +x pitches the nose up, +y yaws it left, +z banks
+// right). No air damps the turn meanwhile; the group is let go again after
+// the step.
+inline VECTOR3 AngularAcceleration(sim::Vessel* v, THGROUP_TYPE type, double dt) {
+    sim::pin(v, sim::FlightQty::DynPressure, 0);
+    v->iface->SetThrusterGroupLevel(type, 1.0);
+    sim::step(dt);
+    v->iface->SetThrusterGroupLevel(type, 0.0);
+    sim::unpin(v, sim::FlightQty::DynPressure);
+    return v->avel / dt;
+}
+
+// The share of a turn about one axis (0 x, 1 y, 2 z) that one step of dt in
+// air of dynamic pressure q leaves a vessel.
+inline double SpinKept(sim::Vessel* v, int axis, double q, double dt) {
+    const double rate = 0.1;  // rad/s
+    VECTOR3 w{};
+    sim::component(w, axis) = rate;
+    v->iface->SetAngularVel(w);
+    sim::pin(v, sim::FlightQty::DynPressure, q);
+    sim::step(dt);
+    sim::unpin(v, sim::FlightQty::DynPressure);
+    return sim::component(v->avel, axis) / rate;
+}
+
+// What the host's rotational drag leaves of a turn (SpinKept) for a vessel
+// of this mass, moments of inertia (per unit mass), rotational drag and
+// cross section along y.
+inline double ExpectedSpinKept(double mass, const VECTOR3& pmi, const VECTOR3& rotDrag, double crossY, int axis,
+                               double q, double dt) {
+    return 1 - q * crossY * sim::component(rotDrag, axis) * dt / (sim::component(pmi, axis) * mass);
+}
+
 // The keyword of a saved line.
 inline std::string Keyword(const std::string& line) { return line.substr(0, line.find(' ')); }
 

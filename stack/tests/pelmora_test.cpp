@@ -1,10 +1,13 @@
-// The Pelmora shell module: its definition, the shell animations, the key K,
-// the shell motion with the docking port and attitude mode, and the
-// "SHELLS" scenario line.
+// The Pelmora shell module: what its attitude groups do to it and how the
+// air damps its turns, what of its definition no flight shows, the shell
+// animations, the key K, the shell motion with the docking port and
+// attitude mode, and the "SHELLS" scenario line.
 #include <cmath>
 #include <cstdio>
 
 #include "StackTest.h"
+#include "spaceplane/TwoPosition.h"
+#include "stack/pelmora/PelmoraMeshGroups.h"
 
 using namespace stacktest;
 
@@ -32,14 +35,63 @@ protected:
     }
 };
 
+TEST_F(PelmoraTest, AttitudeGroupsTurnTheModuleAboutTheirAxis) {
+    // Each group: four thrusters of 2 N, turning the module about one axis
+    // (the simulator's sense: +x pitch up, +y yaw left, +z bank right) with
+    // their arm, also at sea-level pressure; they burn the one tank.
+    const double kMass = 100 + 10;  // kg, empty and the full tank
+    const VECTOR3 kPmi = {0.15, 0.15, 0.12};
+    const double kThrust = 2, kIsp = 4500, kFuel = 10;
+    const int kGroupSize = 4;
+    struct Row {
+        THGROUP_TYPE type;
+        int axis;
+        double sense;
+        double arm;  // m
+    };
+    const Row rows[] = {
+        {THGROUP_ATT_PITCHUP, 0, 1, 0.682},   {THGROUP_ATT_PITCHDOWN, 0, -1, 0.682},
+        {THGROUP_ATT_BANKRIGHT, 2, 1, 0.5},   {THGROUP_ATT_BANKLEFT, 2, -1, 0.5},
+        {THGROUP_ATT_YAWRIGHT, 1, -1, 0.682}, {THGROUP_ATT_YAWLEFT, 1, 1, 0.682},
+    };
+    const double dt = 0.1;
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("group type " + std::to_string(r.type));
+        sim::Vessel* v = MakePelmora({"SHELLS 1 1.0000"}, "PM-" + std::to_string(++n));  // shells open
+        ASSERT_TRUE(v);
+        sim::pin(v, sim::FlightQty::AtmPressure, 101400);
+        EXPECT_DOUBLE_EQ(v->iface->GetMass(), kMass);
+        // Moment over the moment of inertia of the mass left after the
+        // step's burn.
+        const double moment = kGroupSize * kThrust * r.arm, burnt = kGroupSize * kThrust / kIsp * dt;
+        VECTOR3 expected{};
+        sim::component(expected, r.axis) = r.sense * moment / (sim::component(kPmi, r.axis) * (kMass - burnt));
+        const VECTOR3 got = AngularAcceleration(v, r.type, dt);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(sim::component(got, i), sim::component(expected, i), 1e-9) << "axis " << i;
+        EXPECT_NEAR(v->tanks[0]->mass, kFuel - burnt, 1e-12);
+    }
+}
+
+TEST_F(PelmoraTest, AirDampsTheTurnAsRotationalDragSizeAndInertiaSay) {
+    // Without cross sections of its own the host takes the square of the
+    // module's size.
+    const double kMass = 110, size = 1.5, q = 10, dt = 0.1;
+    const VECTOR3 pmi = {0.15, 0.15, 0.12}, rotDrag = {2.5, 2.5, 2.5};
+    for (int axis = 0; axis < 3; ++axis) {
+        sim::Vessel* v = MakePelmora({}, "PM-" + std::to_string(axis));
+        ASSERT_TRUE(v);
+        EXPECT_NEAR(SpinKept(v, axis, q, dt), ExpectedSpinKept(kMass, pmi, rotDrag, size * size, axis, q, dt), 1e-9)
+            << "axis " << axis;
+    }
+}
+
 TEST_F(PelmoraTest, Definition) {
+    // What of the definition no flight shows.
     sim::Vessel* v = MakePelmora();
     ASSERT_TRUE(v) << Reports();
-    EXPECT_DOUBLE_EQ(v->size, 1.5);
-    EXPECT_DOUBLE_EQ(v->emptyMass, 100);
     EXPECT_DOUBLE_EQ(v->ggDamping, 100);
-    ExpectVec(v->rotDrag, 2.5, 2.5, 2.5, "rot drag");
-    ExpectVec(v->pmi, 0.15, 0.15, 0.12, "PMI");
     ExpectVec(v->cameraDir, 0, 1, 0, "camera direction");
     ExpectVec(v->touchdown[1], 0, 1, -0.56, "touchdown 1");
     ASSERT_EQ(v->docks.size(), 1u);
@@ -52,15 +104,22 @@ TEST_F(PelmoraTest, Definition) {
     ASSERT_EQ(v->thrusters.size(), 24u);
     ASSERT_EQ(v->exhausts.size(), 24u);
     for (size_t i = 0; i < v->thrusters.size(); ++i) {
-        const sim::Thruster& t = *v->thrusters[i];
-        EXPECT_DOUBLE_EQ(t.maxth0, 2) << i;
-        EXPECT_DOUBLE_EQ(t.isp0, 4500) << i;
-        EXPECT_DOUBLE_EQ(t.ispRef, 0) << i;
-        EXPECT_DOUBLE_EQ(t.pRef, 101400) << i;
-        EXPECT_EQ(TankIndex(v, t.tank), 0) << i;
+        // Thrust, impulse and tank show in the flight of the grouped
+        // thrusters; the reference pressure in none.
+        EXPECT_DOUBLE_EQ(v->thrusters[i]->pRef, 101400) << i;
         EXPECT_EQ(ThrusterIndex(v, v->exhausts[i].thruster), static_cast<int>(i));
         EXPECT_DOUBLE_EQ(v->exhausts[i].lscale, 0.5) << i;
         EXPECT_DOUBLE_EQ(v->exhausts[i].wscale, 0.1) << i;
+    }
+    // The eight axial thrusters no group fires.
+    for (int k : {0, 3, 6, 9, 12, 15, 18, 21}) {
+        SCOPED_TRACE("axial thruster " + std::to_string(k));
+        const sim::Thruster& t = *v->thrusters[k];
+        EXPECT_FALSE(InAnyGroup(v, k));
+        EXPECT_DOUBLE_EQ(t.maxth0, 2);
+        EXPECT_DOUBLE_EQ(t.isp0, 4500);
+        EXPECT_DOUBLE_EQ(t.ispRef, 0);
+        EXPECT_EQ(TankIndex(v, t.tank), 0);
     }
     // A few rows, with 7, 8, 19 and 20 on the top points of 2, 1, 14 and 13.
     struct Row {
@@ -77,6 +136,9 @@ TEST_F(PelmoraTest, Definition) {
         ExpectVec(v->thrusters[r.k]->dir, r.dir.x, r.dir.y, r.dir.z, "dir of k=" + std::to_string(r.k));
     }
 
+    // What each group does is flown above; the lists in the order the host
+    // was given them are not seen in flight (7, 8, 19 and 20 twin 2, 1, 14
+    // and 13).
     struct GroupRow {
         THGROUP_TYPE type;
         std::vector<int> members;
@@ -91,7 +153,6 @@ TEST_F(PelmoraTest, Definition) {
         EXPECT_EQ(v->groups[i]->type, groups[i].type) << "group " << i << " out of order";
         EXPECT_EQ(GroupMembers(v, groups[i].type), groups[i].members) << "group type " << groups[i].type;
     }
-    for (int k : {0, 3, 6, 9, 12, 15, 18, 21}) EXPECT_FALSE(InAnyGroup(v, k)) << "axial thruster " << k;
 
     ASSERT_EQ(v->meshes.size(), 1u);
     EXPECT_EQ(v->meshes[0].name, "Orlaq\\Pelmora");
@@ -106,36 +167,61 @@ TEST_F(PelmoraTest, Definition) {
     ExpectVec(a.rot, 0, 1, 0, "attachment rot");
 }
 
-TEST_F(PelmoraTest, ShellAnimationsNameTheMeshGroupsAndAreShared) {
+TEST_F(PelmoraTest, ShellsPartAlongTheAxisThenTheSlidesMoveSideways) {
+    // Where each group of the shell mesh stands at shell positions of an
+    // opening: the shells part by 0.25 m each over the first three quarters
+    // of the motion, then the four slides move sideways in 0.15 m steps;
+    // core and docking ring stay.
+    struct Row {
+        double position;
+        double fore, aft;    // along z
+        double slide[4];     // along x
+    };
+    const Row rows[] = {
+        {0.375, 0.125, -0.125, {0, 0, 0, 0}},
+        {0.75, 0.25, -0.25, {0, 0, 0, 0}},
+        {0.875, 0.25, -0.25, {-0.075, -0.15, -0.225, -0.3}},
+        {1, 0.25, -0.25, {-0.15, -0.3, -0.45, -0.6}},
+    };
+    const UINT slides[4] = {PelmoraGroups::kSlide1, PelmoraGroups::kSlide2, PelmoraGroups::kSlide3,
+                            PelmoraGroups::kSlide4};
+    const VECTOR3 o = {0, 0, 0};
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE("shell position " + std::to_string(r.position));
+        // Loaded a second short of the position, opening, then one step.
+        sim::Vessel* v = MakePelmora({ShellsLine(spaceplane::kMovingTo1, r.position - 0.05)}, "PM-" + std::to_string(++n));
+        ASSERT_TRUE(v);
+        sim::step(1.0);
+        ASSERT_EQ(Shells(v), ShellsLine(spaceplane::kMovingTo1, r.position));
+        const VECTOR3 fore = sim::animatedPoint(v, 0, PelmoraGroups::kForeShell, o);
+        const VECTOR3 aft = sim::animatedPoint(v, 0, PelmoraGroups::kAftShell, o);
+        ExpectVec(fore, 0, 0, r.fore, "fore shell");
+        ExpectVec(aft, 0, 0, r.aft, "aft shell");
+        for (int i = 0; i < 4; ++i) {
+            const VECTOR3 p = sim::animatedPoint(v, 0, slides[i], o);
+            EXPECT_NEAR(p.x, r.slide[i], 1e-12) << "slide " << i + 1;
+            EXPECT_NEAR(p.y, 0, 1e-12) << "slide " << i + 1;
+            EXPECT_NEAR(p.z, 0, 1e-12) << "slide " << i + 1;
+        }
+        for (UINT still : {PelmoraGroups::kCore, PelmoraGroups::kDockRing})
+            ExpectVec(sim::animatedPoint(v, 0, still, o), 0, 0, 0, "group " + std::to_string(still));
+    }
+}
+
+TEST_F(PelmoraTest, ShellAnimationsAreSharedAndNameTheMeshGroups) {
     sim::Vessel* v = MakePelmora();
     sim::Vessel* w = MakePelmora({}, "PM-02");
     ASSERT_TRUE(v && w);
-    struct Row {
-        UINT group;
-        double state0, state1;
-        VECTOR3 shift;
-    };
-    const Row rows[] = {
-        {7, 0, 0.75, {0, 0, 0.25}},      {0, 0, 0.75, {0, 0, -0.25}},     {3, 0.75, 1, {-0.15, 0, 0}},
-        {4, 0.75, 1, {-0.3, 0, 0}},      {5, 0.75, 1, {-0.45, 0, 0}},     {6, 0.75, 1, {-0.6, 0, 0}},
-    };
     ASSERT_EQ(v->animations.size(), 6u);
+    ASSERT_EQ(w->animations.size(), 6u);
     for (size_t i = 0; i < 6; ++i) {
         const sim::Animation& a = *v->animations[i];
         EXPECT_DOUBLE_EQ(a.defState, 0);
         ASSERT_EQ(a.components.size(), 1u) << i;
-        const sim::AnimComponent& c = *a.components[0];
-        EXPECT_DOUBLE_EQ(c.state0, rows[i].state0) << i;
-        EXPECT_DOUBLE_EQ(c.state1, rows[i].state1) << i;
-        ASSERT_EQ(c.trans->Type(), MGROUP_TRANSFORM::TRANSLATE) << i;
-        const auto* t = static_cast<const MGROUP_TRANSLATE*>(c.trans);
-        EXPECT_EQ(t->mesh, 0u);
-        ASSERT_EQ(t->ngrp, 1u);
-        EXPECT_EQ(t->grp[0], rows[i].group) << i;
-        ExpectVec(t->shift, rows[i].shift.x, rows[i].shift.y, rows[i].shift.z, "shift of animation " +
-                                                                                   std::to_string(i));
+        ASSERT_EQ(a.components[0]->trans->Type(), MGROUP_TRANSFORM::TRANSLATE) << i;
         // One description for the whole module.
-        EXPECT_EQ(w->animations[i]->components[0]->trans, c.trans) << i;
+        EXPECT_EQ(w->animations[i]->components[0]->trans, a.components[0]->trans) << i;
     }
     EXPECT_EQ(sim::checkAnimationGroups(v), 0) << Reports();
 }
@@ -186,7 +272,7 @@ TEST_F(PelmoraTest, OpeningTakesTwentyStepsWithThePortAndAttitudeMode) {
         sim::step(1.0);
         double proc = i < 20 ? 0.05 * i : 1.0;
         SCOPED_TRACE("step " + std::to_string(i));
-        EXPECT_EQ(Shells(v), ShellsLine(i <= 20 ? 3 : 1, proc));
+        EXPECT_EQ(Shells(v), ShellsLine(i <= 20 ? spaceplane::kMovingTo1 : spaceplane::kStoppedAt1, proc));
         for (const auto& a : v->animations) EXPECT_NEAR(a->state, proc, 1e-12);
         // Forced off every step until the shells are exactly open.
         EXPECT_EQ(v->attitudeMode, i < 20 ? RCS_NONE : RCS_ROT);

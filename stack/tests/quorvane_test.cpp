@@ -1,4 +1,5 @@
-// The Quorvane telescope payload as the host sees it after clbkSetClassCaps.
+// The Quorvane telescope payload: its definition as the host holds it, how
+// the air damps its turns, and its saved lines.
 #include <cctype>
 
 #include "StackTest.h"
@@ -12,15 +13,13 @@ using QuorvaneTest = StackTest;
 TEST_F(QuorvaneTest, Definition) {
     sim::Vessel* v = MakeVessel("Quorvane");
     ASSERT_TRUE(v) << Reports();
+    // Mass, rotational drag and moments of inertia show in flight (below).
     EXPECT_DOUBLE_EQ(v->size, 3.1);
-    EXPECT_DOUBLE_EQ(v->emptyMass, 500);
     const double cw[4] = {0.3, 0.3, 0.6, 0.9};
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(v->cw[i], cw[i]) << i;
     EXPECT_DOUBLE_EQ(v->wingAspect, 0.7);
     EXPECT_DOUBLE_EQ(v->wingEffectiveness, 2.5);
     ExpectVec(v->crossSections, 7.49, 7.49, 5.9, "cross sections");
-    ExpectVec(v->rotDrag, 0.6, 0.6, 0.35, "rot drag");
-    ExpectVec(v->pmi, 2.28, 2.31, 0.79, "PMI");
     ExpectVec(v->cameraOffset, 0, 0, 0, "camera");
     ExpectVec(v->touchdown[0], -1.5, 1.5, -0.95, "touchdown 0");
     ExpectVec(v->touchdown[1], 1.5, 1.5, -0.95, "touchdown 1");
@@ -57,6 +56,18 @@ TEST_F(QuorvaneTest, Definition) {
         EXPECT_GT(s.mesh->groups.size(), 0u);
         EXPECT_EQ(s.visMode, meshes[i].vis) << i;
         ExpectVec(s.ofs, 0, 0, 0, "mesh offset");
+    }
+}
+
+TEST_F(QuorvaneTest, AirDampsTheTurnAsRotationalDragCrossSectionAndInertiaSay) {
+    const double kMass = 500, crossY = 7.49, q = 10, dt = 0.1;
+    const VECTOR3 pmi = {2.28, 2.31, 0.79}, rotDrag = {0.6, 0.6, 0.35};
+    for (int axis = 0; axis < 3; ++axis) {
+        sim::Vessel* v = MakeVessel("Quorvane", OrbitBlock(), "QV-" + std::to_string(axis));
+        ASSERT_TRUE(v);
+        EXPECT_DOUBLE_EQ(v->iface->GetMass(), kMass);
+        EXPECT_NEAR(SpinKept(v, axis, q, dt), ExpectedSpinKept(kMass, pmi, rotDrag, crossY, axis, q, dt), 1e-9)
+            << "axis " << axis;
     }
 }
 
