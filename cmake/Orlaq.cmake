@@ -1,6 +1,88 @@
 # The folders of the vessel modules' code, the libraries they link first.
 set(ORLAQ_MODULE_DIRS crew cargo spaceplane skivra dovrane stack)
 
+# What module code sees besides the simulator's interface (orlaq_interface:
+# host/ here, the SDK's headers on Windows): the module-side folders, and
+# nothing else of the project. The build's module-include/ holds a link to
+# each (copies of their headers where links cannot be made), so that
+# "kit/HostCalls.h" or "skivra/Skivra.h" resolve and "sim/host.h" does not.
+set(ORLAQ_MODULE_SIDE_DIRS kit spaceplane crew cargo skivra dovrane stack)
+set(ORLAQ_MODULE_INCLUDE ${CMAKE_BINARY_DIR}/module-include)
+function(orlaq_make_module_include)
+  file(MAKE_DIRECTORY ${ORLAQ_MODULE_INCLUDE})
+  foreach(dir ${ORLAQ_MODULE_SIDE_DIRS})
+    set(link ${ORLAQ_MODULE_INCLUDE}/${dir})
+    if(IS_SYMLINK ${link} OR NOT EXISTS ${link})
+      file(REMOVE ${link})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${link} RESULT failed SYMBOLIC)
+    else()
+      set(failed "copies")
+    endif()
+    if(failed)
+      file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+      foreach(h ${headers})
+        configure_file(${PROJECT_SOURCE_DIR}/${dir}/${h} ${link}/${h} COPYONLY)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+orlaq_make_module_include()
+add_library(orlaq_module_headers INTERFACE)
+target_include_directories(orlaq_module_headers INTERFACE ${ORLAQ_MODULE_INCLUDE})
+
+# orlaq_module_side(TARGET...): targets of module code (the vessel modules,
+# the add-on stand-ins' modules, the libraries they link) compile against
+# the simulator's interface and the module-side folders, and their include
+# path is checked (orlaq_check_module_includes).
+function(orlaq_module_side)
+  foreach(t ${ARGN})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      target_link_libraries(${t} INTERFACE orlaq_interface orlaq_module_headers)
+    else()
+      target_link_libraries(${t} PUBLIC orlaq_interface orlaq_module_headers)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORLAQ_MODULE_SIDE_TARGETS ${t})
+  endforeach()
+endfunction()
+
+# orlaq_check_module_includes(), called once every module target is made:
+# before any module code compiles, the build checks each module-side
+# target's include directories, its own and those its libraries give it
+# (cmake/CheckModuleIncludes.cmake): none may be the project's root or sim/,
+# hold them, or link to them, and no source or header beside them may name
+# sim/ or climb out with "../" in an include.
+function(orlaq_check_module_includes)
+  get_property(targets GLOBAL PROPERTY ORLAQ_MODULE_SIDE_TARGETS)
+  set(dir ${CMAKE_BINARY_DIR}/module-include-dirs)
+  file(REMOVE_RECURSE ${dir})
+  set(lists)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      set(includes "$<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>")
+      set(sources "")
+    else()
+      set(includes "$<TARGET_PROPERTY:${t},INCLUDE_DIRECTORIES>")
+      set(sources "$<TARGET_PROPERTY:${t},SOURCES>")
+    endif()
+    get_target_property(src_dir ${t} SOURCE_DIR)
+    file(GENERATE OUTPUT ${dir}/${t}.txt
+      CONTENT "${t}\n${src_dir}\n$<JOIN:${includes},|>\n$<JOIN:${sources},|>\n")
+    list(APPEND lists ${dir}/${t}.txt)
+  endforeach()
+  add_custom_target(orlaq_module_include_check ALL
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFORBIDDEN=sim "-DLISTS=${lists}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckModuleIncludes.cmake
+    COMMENT "Checking that module code sees neither sim/ nor the project's root" VERBATIM)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      add_dependencies(${t} orlaq_module_include_check)
+    endif()
+  endforeach()
+endfunction()
+
 # orlaq_add_module(NAME [TEST] INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ...
 #                  [TEST_HOOK_SOURCES ...] [LIBS ...] EXPORTS ...)
 # Builds a vessel module as Modules/<NAME>.so in the installation tree (with
@@ -23,8 +105,7 @@ function(orlaq_add_module name)
     set(tree ${ORLAQ_TEST_ROOT})
   endif()
   add_library(${name} MODULE ${M_SOURCES} ${M_TEST_HOOK_SOURCES} ${PROJECT_SOURCE_DIR}/host/ModuleEntry.cpp)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE orlaq_interface)
+  orlaq_module_side(${name})
   target_compile_definitions(${name} PRIVATE "ORLAQ_INTERFACE_DATE=\"${M_INTERFACE_DATE}\"")
   if(M_MODULE_DATE)
     target_compile_definitions(${name} PRIVATE "ORLAQ_MODULE_DATE=\"${M_MODULE_DATE}\"")
@@ -143,19 +224,39 @@ function(orlaq_check_no_module_code)
   endforeach()
 endfunction()
 
-# orlaq_add_fuzz(NAME SOURCES ... [LIBS ...]) builds a libFuzzer program
-# (fuzz preset only).
+# orlaq_add_fuzz(NAME [SOURCES ...] [LIBS ...]) builds a libFuzzer program
+# (fuzz preset only). Every fuzz target lives in the fuzz/ folder of the
+# code it reads: its source is fuzz/NAME.cpp there unless SOURCES names
+# others (one source built for several vessel classes), and its seeds are
+# in fuzz/corpus/NAME/ of the folder that adds it.
 function(orlaq_add_fuzz name)
   if(NOT ORLAQ_FUZZ)
     return()
   endif()
   cmake_parse_arguments(F "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SOURCES)
+    set(F_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/${name}.cpp)
+  endif()
   add_executable(${name} ${F_SOURCES})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_compile_definitions(${name} PRIVATE "ORLAQ_ROOT=\"${ORLAQ_ROOT}\"")
   add_dependencies(${name} orlaq_install_tree)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_FUZZ_TARGETS ${name})
+endfunction()
+
+# orlaq_write_fuzz_targets(), called once every folder has added its fuzz
+# targets, lists them in fuzz_targets.txt of the build for CI, one a line:
+# name, program, seed folder (fuzz/corpus/<name> of the folder that adds
+# it), tab-separated.
+function(orlaq_write_fuzz_targets)
+  get_property(targets GLOBAL PROPERTY ORLAQ_FUZZ_TARGETS)
+  set(text "")
+  foreach(t ${targets})
+    get_target_property(dir ${t} SOURCE_DIR)
+    string(APPEND text "${t}\t$<TARGET_FILE:${t}>\t${dir}/fuzz/corpus/${t}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz_targets.txt CONTENT "${text}")
 endfunction()
 
 # orlaq_module_resources(NAME RC_FILE BITMAP...) puts the module's bitmap
