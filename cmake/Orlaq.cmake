@@ -46,18 +46,17 @@ function(orlaq_module_side)
   endforeach()
 endfunction()
 
-# orlaq_check_module_includes(), called once every module target is made:
-# before any module code compiles, the build checks each module-side
-# target's include directories, its own and those its libraries give it
-# (cmake/CheckModuleIncludes.cmake): none may be the project's root or sim/,
-# hold them, or link to them, and no source or header beside them may name
-# sim/ or climb out with "../" in an include.
-function(orlaq_check_module_includes)
-  get_property(targets GLOBAL PROPERTY ORLAQ_MODULE_SIDE_TARGETS)
-  set(dir ${CMAKE_BINARY_DIR}/module-include-dirs)
-  file(REMOVE_RECURSE ${dir})
+# orlaq_check_includes(NAME WHAT [SEALED] FORBIDDEN folder... TARGETS target...)
+# adds the build step NAME (in ALL, and run before the targets compile): it
+# checks each target's include directories, its own and those its libraries
+# give it, and the project headers its sources include
+# (cmake/CheckIncludes.cmake): none may reach the FORBIDDEN folders; SEALED
+# targets may not see the project's root either. WHAT says what the rule is.
+function(orlaq_check_includes name what)
+  cmake_parse_arguments(C "SEALED" "" "FORBIDDEN;TARGETS" ${ARGN})
+  set(dir ${CMAKE_BINARY_DIR}/include-checks/${name})
   set(lists)
-  foreach(t ${targets})
+  foreach(t ${C_TARGETS})
     get_target_property(type ${t} TYPE)
     if(type STREQUAL "INTERFACE_LIBRARY")
       set(includes "$<TARGET_PROPERTY:${t},INTERFACE_INCLUDE_DIRECTORIES>")
@@ -71,16 +70,25 @@ function(orlaq_check_module_includes)
       CONTENT "${t}\n${src_dir}\n$<JOIN:${includes},|>\n$<JOIN:${sources},|>\n")
     list(APPEND lists ${dir}/${t}.txt)
   endforeach()
-  add_custom_target(orlaq_module_include_check ALL
-    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DFORBIDDEN=sim "-DLISTS=${lists}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckModuleIncludes.cmake
-    COMMENT "Checking that module code sees neither sim/ nor the project's root" VERBATIM)
-  foreach(t ${targets})
+  add_custom_target(${name} ALL
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} "-DFORBIDDEN=${C_FORBIDDEN}" -DSEALED=${C_SEALED}
+            "-DWHAT=${what}" "-DLISTS=${lists}" -P ${PROJECT_SOURCE_DIR}/cmake/CheckIncludes.cmake
+    COMMENT "Checking: ${what}" VERBATIM)
+  foreach(t ${C_TARGETS})
     get_target_property(type ${t} TYPE)
     if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      add_dependencies(${t} orlaq_module_include_check)
+      add_dependencies(${t} ${name})
     endif()
   endforeach()
+endfunction()
+
+# orlaq_check_module_includes(), called once every module target is made:
+# module code (orlaq_module_side) sees neither sim/ nor the project's root,
+# nor any header that reaches them.
+function(orlaq_check_module_includes)
+  get_property(targets GLOBAL PROPERTY ORLAQ_MODULE_SIDE_TARGETS)
+  orlaq_check_includes(orlaq_module_include_check "module code sees host/ and the module-side folders only"
+    SEALED FORBIDDEN sim TARGETS ${targets})
 endfunction()
 
 # orlaq_add_module(NAME [TEST] INTERFACE_DATE <date> [MODULE_DATE <date>] SOURCES ...
