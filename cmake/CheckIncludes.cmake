@@ -1,5 +1,5 @@
-# cmake -DROOT=<project> -DFORBIDDEN=<folder>;... [-DSEALED=ON] -DWHAT=<text>
-#       "-DLISTS=<file>;..." -P CheckIncludes.cmake
+# cmake -DROOT=<project> -DFORBIDDEN=<folder>;... [-DSEALED=ON] [-DFOLLOW=<folder>;...]
+#       -DWHAT=<text> "-DLISTS=<file>;..." -P CheckIncludes.cmake
 # Fails when the code of the listed targets could reach folders of the
 # project it must not see (FORBIDDEN, relative to ROOT). Each list file (made
 # by orlaq_check_includes) names a target, its source folder, its include
@@ -20,6 +20,13 @@ foreach(f ${FORBIDDEN})
   list(APPEND forbidden "${real}")
 endforeach()
 string(REPLACE ";" "|" forbidden_names "${FORBIDDEN}")
+# Headers followed: the project's, and those in the FOLLOW folders (copies
+# of the project's headers, where the build makes copies).
+set(follow)
+foreach(f ${FOLLOW})
+  get_filename_component(real "${f}" REALPATH)
+  list(APPEND follow "${real}")
+endforeach()
 
 # The FORBIDDEN folder the path lies in, or "".
 function(forbidden_holding path out)
@@ -125,10 +132,13 @@ foreach(list ${LISTS})
           if(in)
             list(APPEND faults "${target}: ${f} has ${line}, which is ${found}")
           else()
-            string(FIND "${found}" "${root}/" mine)
-            if(mine EQUAL 0)
-              list(APPEND queue "${found}")
-            endif()
+            foreach(own "${root}" ${follow})
+              string(FIND "${found}" "${own}/" mine)
+              if(mine EQUAL 0)
+                list(APPEND queue "${found}")
+                break()
+              endif()
+            endforeach()
           endif()
           break()
         endif()
