@@ -121,8 +121,8 @@ endif()
 # library's module entry by the symbol that ORBITER_MODULE's code references.
 function(orlaq_add_windows_module name sources libs exports module_date)
   add_library(${name}_code OBJECT ${sources})
-  target_include_directories(${name}_code PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name}_code PRIVATE orlaq_interface ${libs})
+  orlaq_module_side(${name}_code)
+  target_link_libraries(${name}_code PRIVATE ${libs})
   add_library(${name} MODULE $<TARGET_OBJECTS:${name}_code>)
   target_link_libraries(${name} PRIVATE ${libs} orlaq_sdk_libs)
   if(NOT module_date)
@@ -138,6 +138,8 @@ function(orlaq_add_windows_module name sources libs exports module_date)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/Modules ORLAQ_EXPORTS "${exports}" ORLAQ_LIBS "${libs}")
   install(TARGETS ${name} LIBRARY DESTINATION Modules)
   set_property(GLOBAL APPEND PROPERTY ORLAQ_MODULES ${name})
+  # The DLL compiles the resource script only; its include path is checked too.
+  set_property(GLOBAL APPEND PROPERTY ORLAQ_MODULE_SIDE_TARGETS ${name})
 endfunction()
 
 # orlaq_windows_module_resources(NAME RC_FILE BITMAP...), called by
@@ -158,6 +160,8 @@ endfunction()
 foreach(dir ${ORLAQ_MODULE_DIRS})
   add_subdirectory(${dir})
 endforeach()
+# Module code sees the SDK and the module-side folders only.
+orlaq_check_module_includes()
 
 if(ORLAQ_SDK_STANDIN)
   orlaq_standin_orbiter_import()

@@ -1,6 +1,7 @@
-// Helpers the modules share around the host's interface: the size of the
-// status line, and the scenario, configuration and object calls, which take
-// their texts as char* although they only read them.
+// kit, the small helpers the modules share around the host's interface:
+// the SDK's char* calls. The scenario, configuration and object calls take
+// their texts as char* although they only read them; these take const texts
+// and hand them on. Also the size of the status line. SDK calls only.
 #pragma once
 
 #include <cstddef>

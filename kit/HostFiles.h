@@ -1,12 +1,16 @@
-// Files under the simulator's folder, written whole or not at all: the bytes
+// kit, the small helpers the modules share around the host's interface:
+// files under the simulator's folder, which the SDK has no call for, so this
+// is kit's one platform seam (below). Written whole or not at all: the bytes
 // go into a file beside the target ("<target>.tmp"), which replaces the
 // target only once it is complete. A write that fails (a full disk, a file
 // that cannot be made) leaves the old file as it was.
 //
 // The platform seam: the simulator runs in its folder, so on its own
-// platform the paths are opened as they are, and MoveFileExA replaces the
-// old file (rename does not replace one there); on this one the stand-in
-// host resolves the paths under its installation tree.
+// platform the paths are opened as they are (fopen), and MoveFileExA
+// replaces the old file (rename does not replace one there); on this one
+// the stand-in host resolves the paths under its installation tree through
+// the two calls declared below, the only calls in kit that are neither the
+// SDK's nor the C library's.
 #pragma once
 
 #include <cstdio>

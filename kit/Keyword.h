@@ -1,6 +1,8 @@
-// Scenario keywords: a line starts with a keyword when its first characters
-// equal the keyword's, compared without regard to case over the keyword's
-// length (the simulator's own readers compare the same way).
+// kit, the small helpers the modules share around the host's interface:
+// keywords of the scenario lines the host hands over. A line starts with a
+// keyword when its first characters equal the keyword's, compared without
+// regard to case over the keyword's length (the simulator's own readers
+// compare the same way). No host call at all.
 #pragma once
 
 #include <cctype>

@@ -1,5 +1,7 @@
-// Rotations about the vessel axes, as the host builds them: by an angle a
-// (rad), rows (1,0,0), (0,c,s), (0,-s,c) about x, and likewise about y and z.
+// kit, the small helpers the modules share around the host's interface:
+// rotations about the vessel axes, as the host builds them, in the SDK's
+// MATRIX3: by an angle a (rad), rows (1,0,0), (0,c,s), (0,-s,c) about x, and
+// likewise about y and z. SDK calls only.
 #pragma once
 
 #include <cmath>

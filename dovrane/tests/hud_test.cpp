@@ -1,40 +1,21 @@
 // The Dovrane's marks on the head-up display.
 #include "DovraneTest.h"
+#include "tests/support/hud_fixture.h"
 
 namespace {
 
-class DovraneHudTest : public DovraneTest {
+class DovraneHudTest : public DovraneTest, protected HudFixture {
 protected:
     void SetUp() override {
         DovraneTest::SetUp();
         v = MakeDovrane("DV");
         ASSERT_NE(v, nullptr);
         OnGround(v, false);
-        sim::setFocus(v);
-        sim::setHudSize(800, 600);
-        oapiSetHUDMode(HUD_SURFACE);
-        sim::world().cockpitMode = COCKPIT_VIRTUAL;
+        ShowHud(v, HUD_SURFACE);
     }
-    std::vector<sim::DrawnText> Frame() {
-        sim::HudFrame frame;
-        EXPECT_TRUE(sim::drawHUD(v, &frame));
-        surf = frame.surf;
-        return frame.texts;
-    }
-    static const sim::DrawnText* Find(const std::vector<sim::DrawnText>& texts, const std::string& text) {
-        for (const sim::DrawnText& t : texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-    // A pixel on the left edge of the nose-wheel box (800 x 600 HUD: marker
-    // size 25, e = 12, q = 6 about the centre 400, 300).
-    bool GearSymbolShown() {
-        DWORD edge = 0;
-        EXPECT_TRUE(sim::surfacePixel(surf, 394, 245, edge));
-        return edge != 0;
-    }
+    // The gear symbol of the last frame: its nose wheel.
+    bool GearSymbolShown() { return NoseWheelLit(); }
     sim::Vessel* v = nullptr;
-    SURFHANDLE surf = nullptr;
 };
 
 TEST_F(DovraneHudTest, WelcomeMessageShowsForFifteenSecondsOfHudFrames) {

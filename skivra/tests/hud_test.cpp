@@ -1,58 +1,28 @@
 // The Skivra's marks on the head-up display.
 #include "SkivraTest.h"
+#include "tests/support/hud_fixture.h"
 
 namespace {
 
-class SkivraHudTest : public SkivraTest {
+class SkivraHudTest : public SkivraTest, protected HudFixture {
 protected:
     void SetUp() override {
         SkivraTest::SetUp();
         v = MakeSkivra("SK");
         ASSERT_NE(v, nullptr);
         OnGround(v, false);
-        sim::setFocus(v);
-        sim::setHudSize(800, 600);
-        oapiSetHUDMode(HUD_ORBIT);
-        sim::world().cockpitMode = COCKPIT_VIRTUAL;
+        ShowHud(v, HUD_ORBIT);
     }
 
-    // The texts the vessel drew in one HUD frame.
-    std::vector<sim::DrawnText> Frame() {
-        sim::HudFrame frame;
-        EXPECT_TRUE(sim::drawHUD(v, &frame));
-        surf = frame.surf;
-        return frame.texts;
-    }
-
-    static const sim::DrawnText* Find(const std::vector<sim::DrawnText>& texts, const std::string& text) {
-        for (const sim::DrawnText& t : texts)
-            if (t.text == text) return &t;
-        return nullptr;
-    }
-
-    // The left edge of the nose-wheel box of an 800 x 600 HUD (marker size
-    // 25, so e = 12 and q = 6 around the centre 400, 300).
+    // The gear symbol of the last frame, its main wheels checked against
+    // the nose wheel.
     bool GearSymbolShown() {
-        DWORD edge = 0, inside = 0;
-        EXPECT_TRUE(sim::surfacePixel(surf, 394, 245, edge));
-        EXPECT_TRUE(sim::surfacePixel(surf, 400, 246, inside));
-        EXPECT_EQ(inside, 0u);
-        // The main wheels stand mirrored about the centre: the left box
-        // spans x 364..375, the right one 424..435, both y 276..287.
-        DWORD leftWheel = 0, rightWheel = 0, rightInside = 0, beyondRight = 0;
-        EXPECT_TRUE(sim::surfacePixel(surf, 364, 280, leftWheel));
-        EXPECT_TRUE(sim::surfacePixel(surf, 424, 280, rightWheel));
-        EXPECT_TRUE(sim::surfacePixel(surf, 430, 282, rightInside));
-        EXPECT_TRUE(sim::surfacePixel(surf, 437, 280, beyondRight));
-        EXPECT_EQ(edge != 0, leftWheel != 0);
-        EXPECT_EQ(edge != 0, rightWheel != 0);
-        EXPECT_EQ(rightInside, 0u);
-        EXPECT_EQ(beyondRight, 0u);
-        return edge != 0;
+        bool shown = NoseWheelLit();
+        ExpectMainWheelsLike(shown);
+        return shown;
     }
 
     sim::Vessel* v = nullptr;
-    SURFHANDLE surf = nullptr;
 };
 
 TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {

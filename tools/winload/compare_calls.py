@@ -105,7 +105,11 @@ def cut(calls, marker):
 
 def vocabulary_of(sim_dir):
     names = set(MARKERS)
+    # The stand-in's sources stand in folders by concern (world, flight, ...);
+    # its tests and fuzz targets are no part of it.
     for path in glob.glob(os.path.join(sim_dir, '**', '*.cpp'), recursive=True):
+        if set(os.path.relpath(path, sim_dir).split(os.sep)) & {'tests', 'fuzz'}:
+            continue
         with open(path) as f:
             names.update(re.findall(r'\blog\("([A-Za-z0-9_]+)"', f.read()))
     return names

@@ -1,46 +1,25 @@
 // The bundled Dovrane scenarios run by the runner, as a user would run them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "sim/host.h"
 #include "tests/support/ScenarioText.h"
-#include "tests/support/ScriptRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 
-class DovraneRunner : public ::testing::Test {
+class DovraneRunner : public RunnerFixture {
 protected:
-    void SetUp() override {
-        const char* r = std::getenv("ORLAQ_ROOT");
-        ASSERT_NE(r, nullptr);
-        root = r;
-        ASSERT_FALSE(dir.path().empty());
-    }
+    DovraneRunner() : RunnerFixture("dovrane-runner") {}
 
     // Runs a scenario (a file) with a script; returns the saved scenario.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
                     const std::string& saveAs) {
-        ScriptRun run = RunScript(scenario, script, until, dir.path(), saveAs);
-        EXPECT_EQ(run.status, 0) << run.output << run.errors;
-        output = run.output;
-        return run.saved;
+        return RunCleanly(scenario, script, until, saveAs);
     }
-
-    static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        return VesselBlock(scn, vessel);
-    }
-
-    static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
-        return !LinesStarting(lines, prefix).empty();
-    }
-
-    std::string root, output;
-    TempFolder dir{"dovrane-runner"};
 };
 
 TEST_F(DovraneRunner, CarrierReleasesTheSkivraInFlightAndBothFlyOnFree) {
@@ -62,7 +41,7 @@ TEST_F(DovraneRunner, CarrierReleasesTheSkivraInFlightAndBothFlyOnFree) {
     EXPECT_TRUE(Has(sk, "BAY 0 0.0000"));
 
     // Reloaded, the two stay apart with their states.
-    std::string again = Run(dir.file("released.scn"), "", "1", "again.scn");
+    std::string again = Run(tmp.file("released.scn"), "", "1", "again.scn");
     EXPECT_NE(again.find("BEGIN_FOCUS\n  Ship SK-01\nEND_FOCUS"), std::string::npos) << again;
     EXPECT_FALSE(Has(Block(again, "SK-01"), "ATTACHED")) << again;
     EXPECT_TRUE(Has(Block(again, "DV-01"), "GEAR 0 0.0000")) << again;
@@ -140,9 +119,9 @@ TEST_F(DovraneRunner, CockpitPreflightIsClickedThroughAndBothSeatsAreSnapshotted
         SURFHANDLE lamp;
     } shots[] = {{"preflight", secured}, {"climb", armed}, {"rightseat", armed}};
     for (const auto& s : shots) {
-        SURFHANDLE tex = sim::readPNG(dir.file(std::string(s.name) + "-vc13.png"));
+        SURFHANDLE tex = sim::readPNG(tmp.file(std::string(s.name) + "-vc13.png"));
         ASSERT_NE(tex, nullptr) << s.name;
-        EXPECT_NE(sim::readPNG(dir.file(std::string(s.name) + "-hud.png")), nullptr) << s.name;
+        EXPECT_NE(sim::readPNG(tmp.file(std::string(s.name) + "-hud.png")), nullptr) << s.name;
         int w = 0, h = 0;
         EXPECT_TRUE(sim::surfaceSize(tex, w, h));
         EXPECT_EQ(w, 512);

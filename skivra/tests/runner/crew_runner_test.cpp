@@ -2,7 +2,6 @@
 // bundled scenarios, as a user would run them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -11,47 +10,25 @@
 #include "sim/host.h"
 #include "skivra/Skivra.h"
 #include "tests/support/ScenarioText.h"
-#include "tests/support/ScriptRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 
-class SkivraCrewRunner : public ::testing::Test {
+class SkivraCrewRunner : public RunnerFixture {
 protected:
-    void SetUp() override {
-        const char* r = std::getenv("ORLAQ_ROOT");
-        ASSERT_NE(r, nullptr);
-        root = r;
-        ASSERT_FALSE(tmp.path().empty());
-        dir = tmp.path();
-    }
+    SkivraCrewRunner() : RunnerFixture("orlaq-skivra-crew-runner") {}
 
     // Runs a scenario (bundled, or a file of this test's folder) with a
     // script; gives the saved scenario's text. The output goes to `output`
     // and `errors`, the exit status to `status`.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until,
                     const std::string& dt = "0.02", std::vector<std::string> more = {}) {
-        std::string path = scenario[0] == '/' ? scenario : root + "/Scenarios/Orlaq/" + scenario;
+        std::string path = scenario[0] == '/' ? scenario : Bundled(scenario);
         more.insert(more.begin(), {"--dt", dt});
-        ScriptRun run = RunScript(path, script, until, dir, "saved" + std::to_string(++runs) + ".scn", more);
-        status = run.status;
-        output = run.output;
-        errors = run.errors;
-        lastSaved = run.savedFile;
-        return run.saved;
+        return RunScenario(path, script, until, "saved" + std::to_string(++runs) + ".scn", more);
     }
 
-    static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        return VesselBlock(scn, vessel);
-    }
-    static std::vector<std::string> Starting(const std::vector<std::string>& lines, const std::string& prefix) {
-        return LinesStarting(lines, prefix);
-    }
-    bool Printed(const std::string& line) const { return output.find(line + "\n") != std::string::npos; }
-
-    TempFolder tmp{"orlaq-skivra-crew-runner"};
-    std::string root, dir, output, errors, lastSaved;
-    int status = -1, runs = 0;
+    int runs = 0;
 };
 
 const std::vector<std::string> kDefaultCrew = {"UMMUCREW Capt-Oren_Vale-41-65-74",

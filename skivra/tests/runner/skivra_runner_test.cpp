@@ -1,45 +1,23 @@
 // Bundled Skivra scenarios run by the runner, as a user would run them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "sim/host.h"
 #include "tests/support/ScenarioText.h"
-#include "tests/support/ScriptRun.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/runner_fixture.h"
 
 namespace {
 
-class SkivraRunner : public ::testing::Test {
+class SkivraRunner : public RunnerFixture {
 protected:
-    void SetUp() override {
-        const char* r = std::getenv("ORLAQ_ROOT");
-        ASSERT_NE(r, nullptr);
-        root = r;
-        ASSERT_FALSE(tmp.path().empty());
-        dir = tmp.path();
-    }
+    SkivraRunner() : RunnerFixture("orlaq-skivra-runner") {}
 
     // Runs a bundled scenario with a script; returns the saved scenario.
     std::string Run(const std::string& scenario, const std::string& script, const std::string& until) {
-        ScriptRun run = RunScript(root + "/Scenarios/Orlaq/" + scenario, script, until, dir);
-        EXPECT_EQ(run.status, 0) << run.output << run.errors;
-        output = run.output;
-        return run.saved;
+        return RunCleanly(Bundled(scenario), script, until);
     }
-
-    static std::vector<std::string> Block(const std::string& scn, const std::string& vessel) {
-        return VesselBlock(scn, vessel);
-    }
-
-    static bool Has(const std::vector<std::string>& lines, const std::string& prefix) {
-        return !LinesStarting(lines, prefix).empty();
-    }
-
-    TempFolder tmp{"orlaq-skivra-runner"};
-    std::string root, dir, output;
 };
 
 TEST_F(SkivraRunner, GearGivenAtOneSecondIsDownAndSavedAfterTwentyOne) {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "kit/HostFiles.h"
+#include "CargoConfig.h"
+#include "CargoText.h"
 #include "UcgoCargo.h"
-#include "cargo_config.h"
-#include "cargo_text.h"
+#include "kit/HostFiles.h"
 
 namespace {
 bool Counted(const CargoSlot& s) { return s.declared && s.full && s.mass > 0 && s.mass < 10000; }

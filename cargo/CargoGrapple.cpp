@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "CargoText.h"
 #include "UcgoCargo.h"
 #include "kit/Rotations.h"
-#include "cargo_text.h"
 
 namespace {
 // Ground contact: the vessel is below twice its centre-of-gravity height.

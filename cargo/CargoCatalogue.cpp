@@ -2,10 +2,10 @@
 // it and creating cargo from it.
 #include <cstring>
 
-#include "kit/HostFiles.h"
+#include "CargoConfig.h"
+#include "CargoText.h"
 #include "UcgoCargo.h"
-#include "cargo_config.h"
-#include "cargo_text.h"
+#include "kit/HostFiles.h"
 
 void UcgoCargo::ListCatalogue() {
     catalogueCount = 0;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CrewInternal.h"
+#include "CrewText.h"
 #include "UmmuCrew.h"
-#include "crew_internal.h"
-#include "crew_text.h"
 
 using namespace crew;
 

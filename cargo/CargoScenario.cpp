@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CargoText.h"
 #include "UcgoCargo.h"
-#include "cargo_text.h"
 #include "kit/HostCalls.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "cargo_config.h"
+#include "CargoConfig.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
-#include "cargo_text.h"
+#include "CargoText.h"
 
 namespace ucgo {
 

@@ -1,4 +1,4 @@
-#include "crew_text.h"
+#include "CrewText.h"
 
 #include <cstring>
 

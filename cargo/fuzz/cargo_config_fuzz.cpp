@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "cargo_config.h"
-#include "cargo_text.h"
+#include "CargoConfig.h"
+#include "CargoText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0) {

@@ -3,10 +3,10 @@
 // the last activated one there.
 #include <cstring>
 
-#include "kit/HostFiles.h"
+#include "CrewInternal.h"
+#include "CrewText.h"
 #include "UmmuCrew.h"
-#include "crew_internal.h"
-#include "crew_text.h"
+#include "kit/HostFiles.h"
 
 using namespace crew;
 

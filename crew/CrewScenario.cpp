@@ -2,9 +2,9 @@
 // "<code>-<name>-<age>-<pulse>-<weight>" with spaces written as "_".
 #include <cstring>
 
+#include "CrewInternal.h"
+#include "CrewText.h"
 #include "UmmuCrew.h"
-#include "crew_internal.h"
-#include "crew_text.h"
 #include "kit/HostCalls.h"
 
 using namespace crew;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "CrewInternal.h"
+#include "CrewText.h"
 #include "UmmuCrew.h"
-#include "crew_internal.h"
-#include "crew_text.h"
 #include "kit/Rotations.h"
 
 using namespace crew;

@@ -1,4 +1,4 @@
-#include "cargo_text.h"
+#include "CargoText.h"
 
 #include <cctype>
 #include <climits>

@@ -1,9 +1,9 @@
 // Life cycle of the crew object, the roster and its queries.
 #include <cstring>
 
+#include "CrewInternal.h"
+#include "CrewText.h"
 #include "UmmuCrew.h"
-#include "crew_internal.h"
-#include "crew_text.h"
 
 using namespace crew;
 

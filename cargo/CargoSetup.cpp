@@ -2,9 +2,9 @@
 // setters and the slot queries.
 #include <cstring>
 
-#include "kit/HostFiles.h"
+#include "CargoText.h"
 #include "UcgoCargo.h"
-#include "cargo_text.h"
+#include "kit/HostFiles.h"
 
 namespace {
 // File every installation of the cargo add-on has.
