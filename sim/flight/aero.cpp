@@ -91,7 +91,7 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
         // In the first step of a run every surface takes its level at once,
         // so that levels loaded from a scenario hold from the start.
         const bool first = !world().started && world().simt > 0 && world().simt - world().simdt <= 0;
-        for (int t = 0; t < 6; t++) {
+        for (int t = AIRCTRL_ELEVATOR; t <= AIRCTRL_RUDDERTRIM; t++) {
             double target = clampLevel(v->ctrlLevel[t]), &actual = v->ctrlActual[t];
             if (first)
                 actual = target;
@@ -104,7 +104,7 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
     for (auto& cs : v->ctrlSurfaces) {
         if (cs->anim == (UINT)-1) continue;
         int t = (int)cs->type;
-        if (t < 0 || t > 5) continue;
+        if (t < AIRCTRL_ELEVATOR || t > AIRCTRL_RUDDERTRIM) continue;
         double state = (v->ctrlActual[t] + 1) * 0.5;
         if (vs->GetAnimation(cs->anim) != state) vs->SetAnimation(cs->anim, state);
     }
@@ -143,7 +143,7 @@ void aerodynamics(Vessel* v, VESSEL* vs, const Air& a, VECTOR3& F, VECTOR3& M) {
     }
     for (auto& cs : v->ctrlSurfaces) {
         int t = (int)cs->type;
-        if (t < 0 || t > 5) continue;
+        if (t < AIRCTRL_ELEVATOR || t > AIRCTRL_RUDDERTRIM) continue;
         double level = v->ctrlActual[t];
         int axis = surfaceAxis(*cs);
         double lift = -level * cs->dCl * cs->area * a.q;

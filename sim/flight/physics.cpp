@@ -240,7 +240,7 @@ bool VESSEL::GetShipAirspeedVector(VECTOR3& v) const {
     return s != nullptr;
 }
 
-// Frames: 0 global, 1 vessel, 2 the body's rotating frame, 3 local horizon.
+// Frames: global, vessel, the body's rotating frame, local horizon.
 bool VESSEL::GetAirspeedVector(REFFRAME frame, VECTOR3& v) const {
     sim::Vessel* s = sim::selfOf(this);
     if (!s) {
@@ -249,16 +249,16 @@ bool VESSEL::GetAirspeedVector(REFFRAME frame, VECTOR3& v) const {
     }
     VECTOR3 ship = sim::shipAirspeed(s);
     switch (frame) {
-    case 0:
+    case FRAME_GLOBAL:
         v = mul(s->rot, ship);
         return true;
-    case 1:
+    case FRAME_LOCAL:
         v = ship;
         return true;
-    case 2:
+    case FRAME_REFLOCAL:
         v = tmul(sim::bodyFrame(s), mul(s->rot, ship));
         return true;
-    case 3:
+    case FRAME_HORIZON:
         v = tmul(sim::horizonAt(s), mul(s->rot, ship));
         return true;
     default:
