@@ -191,8 +191,8 @@ bool decodeDDS(const unsigned char* data, size_t size, DdsImage& img, std::strin
     error.clear();
     if (!isDDS(data, size)) return refuse(error, "not a DDS file (it does not begin with \"DDS \")");
     if (size < kHeaderEnd)
-        return refuse(error, "the DDS header is cut short (" + std::to_string(size) + " of " + std::to_string(kHeaderEnd) +
-                                 " bytes)");
+        return refuse(error, "the DDS header is cut short (" + std::to_string(size) + " of " +
+                                 std::to_string(kHeaderEnd) + " bytes)");
     if (le32(data + kSizeAt) != kHeaderSize || le32(data + kPixelFormatAt) != kPixelFormatSize)
         return refuse(error, "a DDS header of the wrong size (" + std::to_string(le32(data + kSizeAt)) +
                                  ", pixel format " + std::to_string(le32(data + kPixelFormatAt)) + ")");

@@ -80,7 +80,9 @@ GdiObject* objectOf(HGDIOBJ h) {
     if (!o) return nullptr;
     DrawState& s = ds();
     // std::less orders any two pointers.
-    if (!std::less<const GdiObject*>()(o, s.stock) && std::less<const GdiObject*>()(o, s.stock + kStockCount)) return s.stockReady && o->kind != Kind::Bitmap ? o : nullptr;
+    const std::less<const GdiObject*> before;
+    if (!before(o, s.stock) && before(o, s.stock + kStockCount))
+        return s.stockReady && o->kind != Kind::Bitmap ? o : nullptr;
     return s.objects.has(o) ? o : nullptr;
 }
 
