@@ -483,7 +483,7 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         // As in a scenario: a line is read up to 255 characters, and a NUL
         // byte is taken as a space.
         if (l.size() > kMaxScriptLine) {
-            err << where(file, (int)i + 1) << ": line longer than 255 characters cut\n";
+            err << where(file, (int)i + 1) << ": line longer than " << kMaxScriptLine << " characters cut\n";
             ok = false;
             l.resize(kMaxScriptLine);
         }
