@@ -285,7 +285,8 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx, int tgty, int srcx, int src
              BlitMemo* memo);
 
 // --- Fonts and files ----------------------------------------------------------------
-// Sets o up as a font: Windows font height, weight, slant and face name.
+// Sets o up as a font of a Windows font height, bold or not, italic or not,
+// by face name.
 void setupFont(GdiObject* o, int height, bool bold, bool italic, const char* faceName);
 bool fileExists(const std::string& f);
 

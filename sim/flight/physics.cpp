@@ -5,6 +5,9 @@
 // Motion is integrated in the global (non-rotating) frame. The bodies turn,
 // and their air turns with them: the airspeed is the velocity relative to
 // the turning surface. A landed vessel is carried by its body's surface.
+// A step runs the pieces of the flight model in turn (flightmodel.h): the
+// forces, the mass, gravity, the ground's hold, translation, rotation and
+// the ground's reaction.
 #include <algorithm>
 #include <cmath>
 
