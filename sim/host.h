@@ -331,7 +331,7 @@ void placeChildren(Vessel* v);
 // port (both sides), as when the vessel is deleted.
 void releaseLinks(Vessel* v);
 
-// --- Flight model: thrust, aerodynamics, ground (aero.cpp, ground.cpp) ---------
+// --- Flight model: thrust, aerodynamics, ground (sim/flight/) -----------------
 // The forces of one step. Advances the control surfaces towards their
 // commands (1 unit/s) and their animations, burns the propellant of every
 // firing thruster, evaluates the airfoils in creation order (calling the
@@ -369,7 +369,7 @@ bool isDDS(const unsigned char* data, size_t size);
 // is refused: false, img empty and error saying why.
 bool decodeDDS(const unsigned char* data, size_t size, DdsImage& img, std::string& error);
 
-// --- Drawing (draw.cpp) ----------------------------------------------------------
+// --- Drawing (sim/draw/) ----------------------------------------------------------
 // Surfaces are RGB pixel buffers (0xRRGGBB, the format oapiGetColour gives).
 // A surface for a texture file "Textures\<name>", read as DDS (dds.cpp).
 // A texture that is missing or not a readable DDS gives no surface and a

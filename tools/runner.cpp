@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "sim/host.h"
+#include "tools/runner_output.h"
 
 #ifndef ORLAQ_DEFAULT_ROOT
 #define ORLAQ_DEFAULT_ROOT "root"
@@ -216,58 +217,6 @@ void printReports(size_t& shown, std::ostream& err) {
     for (; shown < r.size(); shown++) err << where(r[shown].file, r[shown].line) << ": " << r[shown].text << "\n";
 }
 
-// Passes what is written on to a stream, counting its lines.
-class LineCounter : public std::streambuf {
-public:
-    explicit LineCounter(std::streambuf* to) : to_(to) {}
-    long lines = 0;
-
-protected:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return traits_type::not_eof(c);
-        if (c == '\n') lines++;
-        return to_ ? to_->sputc((char)c) : c;
-    }
-    std::streamsize xsputn(const char* s, std::streamsize n) override {
-        lines += std::count(s, s + n, '\n');
-        return to_ ? to_->sputn(s, n) : n;
-    }
-    int sync() override { return to_ ? to_->pubsync() : 0; }
-
-private:
-    std::streambuf* to_;
-};
-
-// The progress line of a long run, shown on standard error while it is a
-// terminal: the simulated time and how much faster than real time it runs.
-class Progress {
-public:
-    Progress(std::ostream& err, std::chrono::steady_clock::time_point start, double until)
-        : err_(err), start_(start), until_(until), on_(&err == &std::cerr && isatty(2)) {}
-    void show(double simt) {
-        if (!on_) return;
-        auto now = std::chrono::steady_clock::now();
-        double wall = std::chrono::duration<double>(now - start_).count();
-        if (wall < 1.0 || std::chrono::duration<double>(now - last_).count() < 0.25) return;
-        last_ = now;
-        char line[128];
-        snprintf(line, sizeof line, "\rorlaq-sim: %.1f of %.1f s simulated, %.1f times real time ", simt, until_,
-                 simt / wall);
-        err_ << line << std::flush;
-        shown_ = true;
-    }
-    void clear() {
-        if (shown_) err_ << "\r" << std::string(72, ' ') << "\r" << std::flush;
-        shown_ = false;
-    }
-
-private:
-    std::ostream& err_;
-    std::chrono::steady_clock::time_point start_, last_{};
-    double until_;
-    bool on_, shown_ = false;
-};
-
 // The closing summary on standard output.
 void printSummary(std::ostream& out, long long steps, double dt, double simt, double wall, long problems) {
     const sim::World& w = sim::world();
@@ -366,6 +315,123 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
     return true;
 }
 
+// The installation root must be a folder; the output folder is made when
+// it is not there. False, with the problem on err, when either fails.
+bool checkFolders(const Options& o, std::ostream& err) {
+    struct stat st;
+    if (stat(o.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        err << "orlaq-sim: the installation root " << o.root << " is not a directory\n";
+        return false;
+    }
+    if (stat(o.outDir.c_str(), &st) != 0) {
+        if (mkdir(o.outDir.c_str(), 0777) != 0) {
+            err << "orlaq-sim: cannot make the output directory " << o.outDir << "\n";
+            return false;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        err << "orlaq-sim: " << o.outDir << " is not a directory\n";
+        return false;
+    }
+    return true;
+}
+
+// The run's settings for the commands, and a fresh world in the tree (its
+// random numbers seeded when asked).
+void startWorld(const Options& o, std::ostream& out) {
+    RunContext& ctx = context();
+    ctx.root = o.root;
+    ctx.outDir = o.outDir;
+    ctx.dt = o.dt;
+    ctx.until = o.until;
+    ctx.out = &out;
+    sim::setCallLog((size_t)o.callLog);
+    sim::resetWorld(o.root);
+    if (o.seeded) {
+        sim::seedRandom(o.seed);
+        srand((unsigned)o.seed);
+    }
+}
+
+// A run in progress: the script's events, those played, the reports shown,
+// the status line last printed, and whether anything went wrong.
+struct Run {
+    Run(std::ostream& o, std::ostream& e, double dt) : out(o), err(e), eps(dt * 1e-6) {}
+    std::ostream& out;
+    std::ostream& err;
+    std::vector<ScriptEvent> events;
+    size_t next = 0, shown = 0;
+    std::string last;
+    const double eps;  // an event this close after a step's time plays in it
+    bool ok = true;
+
+    void reports() { printReports(shown, err); }
+    // Plays the events due at time t.
+    void play(double t) {
+        while (next < events.size() && events[next].t <= t + eps) {
+            const ScriptEvent& e = events[next++];
+            std::string error;
+            if (!commands()[e.command](e, false, error)) {
+                err << where(e.file, e.line) << ": " << error << "\n";
+                ok = false;
+            }
+            reports();
+        }
+    }
+    // Prints the status line, stamped with the time, when it changed.
+    void showDebug() {
+        std::string d = debugLine();
+        if (d == last) return;
+        char stamp[32];
+        snprintf(stamp, sizeof stamp, "%.3f", sim::world().simt);
+        out << stamp << ": " << d << "\n";
+        last = d;
+    }
+    // The frame hooks, once the scenario is loaded and after every step.
+    void frame() {
+        for (const FrameHook& h : frameHooks()) h(out);
+        reports();
+    }
+};
+
+// Steps the world to the end of the run, playing the script's events as
+// they come due; returns the number of steps.
+long long stepRun(Run& run, const Options& o, Progress progress) {
+    const sim::World& w = sim::world();
+    long long steps = (long long)std::ceil(o.until / o.dt - 1e-9);
+    for (long long k = 0; k < steps; k++) {
+        run.play(w.simt);
+        run.showDebug();
+        sim::step(o.dt);
+        run.showDebug();
+        run.frame();
+        if ((k & 31) == 0) progress.show(w.simt);
+    }
+    progress.clear();
+    run.play(w.simt);
+    run.showDebug();
+    for (; run.next < run.events.size(); run.next++) {
+        const ScriptEvent& e = run.events[run.next];
+        run.err << where(e.file, e.line) << ": after the end of the run, not played\n";
+    }
+    return steps;
+}
+
+// The end of a run: the scenario saved, the call log written, the End
+// hooks run; any report makes the run one that went wrong.
+void endRun(Run& run, const Options& o) {
+    if (!o.save.empty()) {
+        if (sim::saveScenario(o.save))
+            noteOutput("scenario", o.save);
+        else
+            run.ok = false;
+    }
+    if (o.callLog && !writeCallLog(o.outDir, run.err)) run.ok = false;
+    run.reports();
+    if (!runHooksOf(RunPhase::End, run.out, run.err)) run.ok = false;
+    run.reports();
+    if (!sim::world().reports.empty()) run.ok = false;
+}
+
 }  // namespace
 
 void registerCommand(const std::string& name, CommandHandler handler) { commands()[name] = std::move(handler); }
@@ -417,7 +483,7 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         // As in a scenario: a line is read up to 255 characters, and a NUL
         // byte is taken as a space.
         if (l.size() > kMaxScriptLine) {
-            err << where(file, (int)i + 1) << ": line longer than 255 characters cut\n";
+            err << where(file, (int)i + 1) << ": line longer than " << kMaxScriptLine << " characters cut\n";
             ok = false;
             l.resize(kMaxScriptLine);
         }
@@ -472,107 +538,22 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     LineCounter counter(errStream.rdbuf());
     std::ostream err(&counter);
     const auto wallStart = std::chrono::steady_clock::now();
-    struct stat st;
-    if (stat(o.root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        err << "orlaq-sim: the installation root " << o.root << " is not a directory\n";
-        return 2;
-    }
-    if (stat(o.outDir.c_str(), &st) != 0) {
-        if (mkdir(o.outDir.c_str(), 0777) != 0) {
-            err << "orlaq-sim: cannot make the output directory " << o.outDir << "\n";
-            return 2;
-        }
-    } else if (!S_ISDIR(st.st_mode)) {
-        err << "orlaq-sim: " << o.outDir << " is not a directory\n";
-        return 2;
-    }
-    RunContext& ctx = context();
-    ctx.root = o.root;
-    ctx.outDir = o.outDir;
-    ctx.dt = o.dt;
-    ctx.until = o.until;
-    ctx.out = &out;
-
-    bool ok = true;
-    sim::setCallLog((size_t)o.callLog);
-    sim::resetWorld(o.root);
-    if (o.seeded) {
-        sim::seedRandom(o.seed);
-        srand((unsigned)o.seed);
-    }
-    std::vector<ScriptEvent> events;
-    if (!o.script.empty() && !readScript(o.script, events, err)) ok = false;
-
-    size_t shown = 0;
-    if (!sim::loadScenario(o.scenario)) ok = false;
-    printReports(shown, err);
-
-    sim::World& w = sim::world();
-    std::string last = debugLine();
-    char stamp[32];
-    if (!last.empty()) {
-        snprintf(stamp, sizeof stamp, "%.3f", w.simt);
-        out << stamp << ": " << last << "\n";
-    }
-    const double eps = o.dt * 1e-6;
-    size_t next = 0;
-    auto play = [&](double t) {
-        while (next < events.size() && events[next].t <= t + eps) {
-            const ScriptEvent& e = events[next++];
-            std::string error;
-            if (!commands()[e.command](e, false, error)) {
-                err << where(e.file, e.line) << ": " << error << "\n";
-                ok = false;
-            }
-            printReports(shown, err);
-        }
-    };
-    auto showDebug = [&]() {
-        std::string d = debugLine();
-        if (d != last) {
-            snprintf(stamp, sizeof stamp, "%.3f", w.simt);
-            out << stamp << ": " << d << "\n";
-            last = d;
-        }
-    };
-    auto frame = [&]() {
-        for (const FrameHook& h : frameHooks()) h(out);
-        printReports(shown, err);
-    };
-    if (!runHooksOf(RunPhase::Start, out, err)) ok = false;
-    frame();
-    long long steps = (long long)std::ceil(o.until / o.dt - 1e-9);
-    Progress progress(errStream, wallStart, o.until);
-    for (long long k = 0; k < steps; k++) {
-        play(w.simt);
-        showDebug();
-        sim::step(o.dt);
-        showDebug();
-        frame();
-        if ((k & 31) == 0) progress.show(w.simt);
-    }
-    progress.clear();
-    play(w.simt);
-    showDebug();
-    for (; next < events.size(); next++)
-        err << where(events[next].file, events[next].line) << ": after the end of the run, not played\n";
-
-    if (!o.save.empty()) {
-        if (sim::saveScenario(o.save))
-            noteOutput("scenario", o.save);
-        else
-            ok = false;
-    }
-    if (o.callLog && !writeCallLog(o.outDir, err)) ok = false;
-    printReports(shown, err);
-    if (!runHooksOf(RunPhase::End, out, err)) ok = false;
-    printReports(shown, err);
-    if (!w.reports.empty()) ok = false;
+    if (!checkFolders(o, err)) return 2;
+    Run run(out, err, o.dt);
+    startWorld(o, out);
+    if (!o.script.empty() && !readScript(o.script, run.events, err)) run.ok = false;
+    if (!sim::loadScenario(o.scenario)) run.ok = false;
+    run.reports();
+    run.showDebug();
+    if (!runHooksOf(RunPhase::Start, out, err)) run.ok = false;
+    run.frame();
+    const long long steps = stepRun(run, o, Progress(errStream, wallStart, o.until));
+    endRun(run, o);
     err.flush();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    printSummary(out, steps, o.dt, w.simt, wall, counter.lines);
+    printSummary(out, steps, o.dt, sim::world().simt, wall, counter.lines);
     out.flush();
-    return ok ? 0 : 1;
+    return run.ok ? 0 : 1;
 }
 
 bool goodOutputName(const std::string& n) {

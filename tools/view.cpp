@@ -305,6 +305,119 @@ void CockpitCamera(const sim::Vessel* v, const ViewSettings& settings, VECTOR3& 
     up = u * std::cos(el) - level * std::sin(el);
 }
 
+// What is wrong with the settings of a view, or empty.
+std::string SettingsProblem(const ViewSettings& settings) {
+    if (settings.width < 16 || settings.height < 16 || settings.width > 4096 || settings.height > 4096)
+        return "view size out of range";
+    if (settings.cockpit && !(settings.fieldOfView >= 10 && settings.fieldOfView <= 90))
+        return "cockpit field of view out of range (10 to 90 degrees)";
+    return std::string();
+}
+
+// The radius about the vessel's origin that takes in every triangle.
+double SceneRadius(const std::vector<Triangle>& tris) {
+    double radius = 0.01;
+    for (const Triangle& t : tris)
+        for (const Vertex& p : t.v) radius = std::max(radius, length(p.p));
+    return radius;
+}
+
+// Every other vessel within reach of v, where it stands: attached children,
+// docked vessels and whatever else the camera takes in.
+void AddNeighbours(sim::Vessel* v, VESSEL* vs, double reach, std::vector<Triangle>& tris) {
+    MATRIX3 rv;
+    vs->GetRotationMatrix(rv);
+    for (const auto& other : sim::world().vessels) {
+        sim::Vessel* u = other.get();
+        VESSEL* us = sim::vesselInterface(u);
+        if (u == v || !us || u->deleted) continue;
+        VECTOR3 rel;
+        us->GetRelativePos(vs->GetHandle(), rel);
+        VECTOR3 offset = tmul(rv, rel);
+        if (!(length(offset) < reach)) continue;
+        MATRIX3 ru;
+        us->GetRotationMatrix(ru);
+        // rv^T * ru: the other vessel's frame seen in this vessel's frame.
+        VECTOR3 cx = tmul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = tmul(rv, _V(ru.m12, ru.m22, ru.m32)),
+                cz = tmul(rv, _V(ru.m13, ru.m23, ru.m33));
+        MATRIX3 toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
+        AddVessel(u, toFrame, offset, MESHVIS_EXTERNAL, tris);
+    }
+}
+
+// Where a view is seen from (vessel frame), and its field.
+struct Camera {
+    VECTOR3 eye, target, up;
+    double nearPlane, farPlane, fov;
+};
+
+// The camera of a view: from outside, at dist from the vessel's origin and
+// looking at it, everything within reach in its depth range; or the
+// cockpit camera.
+Camera ViewCamera(const sim::Vessel* v, const ViewSettings& settings, double radius, double dist, double reach) {
+    const VECTOR3 centre = _V(0, 0, 0);
+    double el = settings.elevation * PI / 180, az = settings.azimuth * PI / 180;
+    Camera c;
+    c.eye = centre + _V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)) * dist;
+    c.target = centre;
+    c.up = _V(0, 1, 0);
+    c.nearPlane = std::max(dist * 0.01, dist - 2 * radius);
+    c.farPlane = dist + reach + 2 * radius;
+    c.fov = kFieldOfView;
+    if (settings.cockpit) {
+        VECTOR3 look;
+        CockpitCamera(v, settings, c.eye, look, c.up);
+        c.target = c.eye + look;
+        c.nearPlane = 0.02;
+        c.farPlane = length(c.eye) + 2 * radius + 1;
+        c.fov = settings.fieldOfView * PI / 180;
+    }
+    return c;
+}
+
+// An offscreen GL context drawing into buffer (w x h RGBA), made current;
+// null with error set when there is none.
+OSMesaContext OpenContext(std::vector<unsigned char>& buffer, int w, int h, std::string& error) {
+    if (!LoadMesa().empty()) {
+        error = LoadMesa();
+        return nullptr;
+    }
+    OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+    if (!ctx) {
+        error = "no offscreen GL context (OSMesa)";
+        return nullptr;
+    }
+    if (!OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, w, h)) {
+        OSMesaDestroyContext(ctx);
+        error = "the offscreen GL context cannot draw";
+        return nullptr;
+    }
+    return ctx;
+}
+
+// One sun from above, to the left and behind the viewer, and an ambient
+// term. The cockpit has a cabin light fixed in the cabin, above and behind
+// the pilot, and more ambient light, whichever way the pilot looks (view:
+// the camera's matrix).
+void SetLights(bool cockpit, const double view[16]) {
+    const VECTOR3 cabinLight = ToGL(_V(0.1, 0.8, -0.8));
+    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0},
+                  cabin[4] = {(GLfloat)cabinLight.x, (GLfloat)cabinLight.y, (GLfloat)cabinLight.z, 0};
+    const GLfloat diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
+    const GLfloat cabinDiffuse[4] = {0.7f, 0.7f, 0.68f, 1}, cabinAmbient[4] = {0.4f, 0.4f, 0.4f, 1};
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    if (cockpit) glLoadMatrixd(view);  // the light's direction in the vessel frame
+    glLightfv(GL_LIGHT0, GL_POSITION, cockpit ? cabin : sun);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, cockpit ? cabinDiffuse : diffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, cockpit ? cabinAmbient : ambient);
+    // Lit by the normals as the mesh gives them, whichever way a face winds.
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_NORMALIZE);
+}
+
 }  // namespace
 
 bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string& pngFile, std::string& error) {
@@ -313,17 +426,11 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
         error = "no such vessel";
         return false;
     }
-    if (settings.width < 16 || settings.height < 16 || settings.width > 4096 || settings.height > 4096) {
-        error = "view size out of range";
+    const std::string problem = SettingsProblem(settings);
+    if (!problem.empty()) {
+        error = problem;
         return false;
     }
-    if (settings.cockpit && !(settings.fieldOfView >= 10 && settings.fieldOfView <= 90)) {
-        error = "cockpit field of view out of range (10 to 90 degrees)";
-        return false;
-    }
-    MATRIX3 rv;
-    vs->GetRotationMatrix(rv);
-
     // The vessel itself frames the view.
     std::vector<Triangle> tris;
     AddVessel(v, identity(), _V(0, 0, 0), settings.cockpit ? MESHVIS_COCKPIT | MESHVIS_VC : MESHVIS_EXTERNAL, tris);
@@ -333,100 +440,33 @@ bool renderView(sim::Vessel* v, const ViewSettings& settings, const std::string&
         return false;
     }
     // The camera looks at the vessel's origin, as the simulator's external
-    // camera does, from far enough to take in every part.
-    const VECTOR3 centre = _V(0, 0, 0);
-    double radius = 0.01;
-    for (const Triangle& t : tris)
-        for (const Vertex& p : t.v) radius = std::max(radius, length(p.p));
-    double dist = settings.distance > 0 ? settings.distance : radius / std::sin(kFieldOfView / 2) * 1.05;
-    double reach = dist + 4 * radius + 200;
-
-    // Every other vessel within reach, where it stands: attached children,
-    // docked vessels and whatever else the camera takes in. The cockpit view
+    // camera does, from far enough to take in every part. The cockpit view
     // shows the cabin only.
-    for (const auto& other : sim::world().vessels) {
-        if (settings.cockpit) break;
-        sim::Vessel* u = other.get();
-        VESSEL* us = sim::vesselInterface(u);
-        if (u == v || !us || u->deleted) continue;
-        VECTOR3 rel;
-        us->GetRelativePos(vs->GetHandle(), rel);
-        VECTOR3 offset = tmul(rv, rel);
-        if (!(length(offset - centre) < reach)) continue;
-        MATRIX3 ru;
-        us->GetRotationMatrix(ru);
-        // rv^T * ru: the other vessel's frame seen in this vessel's frame.
-        VECTOR3 cx = tmul(rv, _V(ru.m11, ru.m21, ru.m31)), cy = tmul(rv, _V(ru.m12, ru.m22, ru.m32)),
-                cz = tmul(rv, _V(ru.m13, ru.m23, ru.m33));
-        MATRIX3 toFrame = _M(cx.x, cy.x, cz.x, cx.y, cy.y, cz.y, cx.z, cy.z, cz.z);
-        AddVessel(u, toFrame, offset, MESHVIS_EXTERNAL, tris);
-    }
+    const double radius = SceneRadius(tris);
+    const double dist = settings.distance > 0 ? settings.distance : radius / std::sin(kFieldOfView / 2) * 1.05;
+    const double reach = dist + 4 * radius + 200;
+    if (!settings.cockpit) AddNeighbours(v, vs, reach, tris);
 
     const int w = settings.width, h = settings.height;
     std::vector<unsigned char> buffer((size_t)w * h * 4);
-    if (!LoadMesa().empty()) {
-        error = LoadMesa();
-        return false;
-    }
-    OSMesaContext ctx = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
-    if (!ctx) {
-        error = "no offscreen GL context (OSMesa)";
-        return false;
-    }
-    if (!OSMesaMakeCurrent(ctx, buffer.data(), GL_UNSIGNED_BYTE, w, h)) {
-        OSMesaDestroyContext(ctx);
-        error = "the offscreen GL context cannot draw";
-        return false;
-    }
+    OSMesaContext ctx = OpenContext(buffer, w, h, error);
+    if (!ctx) return false;
     glViewport(0, 0, w, h);
     glClearColor(0.10f, 0.12f, 0.16f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    double el = settings.elevation * PI / 180, az = settings.azimuth * PI / 180;
-    VECTOR3 eye = centre + _V(std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)) * dist;
-    VECTOR3 target = centre, up = _V(0, 1, 0);
-    double nearPlane = std::max(dist * 0.01, dist - 2 * radius), farPlane = dist + reach + 2 * radius;
-    double fov = kFieldOfView;
-    if (settings.cockpit) {
-        VECTOR3 look;
-        CockpitCamera(v, settings, eye, look, up);
-        target = eye + look;
-        nearPlane = 0.02;
-        farPlane = length(eye) + 2 * radius + 1;
-        fov = settings.fieldOfView * PI / 180;
-    }
-    double top = nearPlane * std::tan(fov / 2), right = top * w / h;
+    const Camera cam = ViewCamera(v, settings, radius, dist, reach);
+    double top = cam.nearPlane * std::tan(cam.fov / 2), right = top * w / h;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glFrustum(-right, right, -top, top, nearPlane, farPlane);
-
-    // One sun from above, to the left and behind the viewer, and an ambient
-    // term. The cockpit has a cabin light fixed in the cabin, above and
-    // behind the pilot, and more ambient light, whichever way the pilot
-    // looks.
+    glFrustum(-right, right, -top, top, cam.nearPlane, cam.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     double view[16];
-    LookAt(ToGL(eye), ToGL(target), view, ToGL(up));
-    const VECTOR3 cabinLight = ToGL(_V(0.1, 0.8, -0.8));
-    const GLfloat sun[4] = {-0.45f, 0.75f, 0.5f, 0},
-                  cabin[4] = {(GLfloat)cabinLight.x, (GLfloat)cabinLight.y, (GLfloat)cabinLight.z, 0};
-    const GLfloat diffuse[4] = {0.8f, 0.8f, 0.78f, 1}, ambient[4] = {0.3f, 0.3f, 0.32f, 1};
-    const GLfloat cabinDiffuse[4] = {0.7f, 0.7f, 0.68f, 1}, cabinAmbient[4] = {0.4f, 0.4f, 0.4f, 1};
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    if (settings.cockpit) glLoadMatrixd(view);  // the light's direction in the vessel frame
-    glLightfv(GL_LIGHT0, GL_POSITION, settings.cockpit ? cabin : sun);
-    glLightfv(GL_LIGHT0, GL_DIFFUSE, settings.cockpit ? cabinDiffuse : diffuse);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, settings.cockpit ? cabinAmbient : ambient);
-    // Lit by the normals as the mesh gives them, whichever way a face winds.
-    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
-    glEnable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-    glEnable(GL_NORMALIZE);
-
+    LookAt(ToGL(cam.eye), ToGL(cam.target), view, ToGL(cam.up));
+    SetLights(settings.cockpit, view);
     glLoadMatrixd(view);
     DrawTriangles(tris);
     glFinish();

@@ -15,6 +15,9 @@ namespace sim {
 namespace {
 
 const int kMfdCount = 12;
+// The button events an area's mouse flags select (PANEL_MOUSE_ONREPLAY is
+// no event).
+const int kMouseEvents = PANEL_MOUSE_DOWN | PANEL_MOUSE_UP | PANEL_MOUSE_PRESSED;
 
 VESSEL2* cockpitVessel() {
     Cockpit& c = cockpit();
@@ -101,11 +104,11 @@ bool deliver(int id, int event, const VECTOR3& p) {
     VESSEL2* vs = cockpitVessel();
     CockpitArea* a = findArea(id);
     if (!vs || !a || cockpit().mode != COCKPIT_VIRTUAL) return false;
-    if (!(a->mouse & event & 0x3F)) return false;
+    if (!(a->mouse & event & kMouseEvents)) return false;
     if (world().playback && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
     VECTOR3 q = p;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
-    bool used = vs->clbkVCMouseEvent(id, event & 0x3F, q);
+    bool used = vs->clbkVCMouseEvent(id, event & kMouseEvents, q);
     a = findArea(id);
     if (a && (a->redraw & PANEL_REDRAW_MOUSE) && !(a->redraw & PANEL_REDRAW_ALWAYS)) paint(*a, PANEL_REDRAW_MOUSE);
     return used;

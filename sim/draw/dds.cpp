@@ -16,6 +16,12 @@ namespace {
 const size_t kHeaderEnd = 128;  // "DDS " and the 124-byte header
 const int kMaxSide = 4096;      // the largest texture side the host takes
 
+// Where the header's fields are in the file, and the pixel format's within
+// it; the sizes the header and its pixel format give of themselves.
+const size_t kSizeAt = 4, kHeightAt = 12, kWidthAt = 16, kPixelFormatAt = 76, kCaps2At = 112;
+const size_t kPfFlagsAt = 4, kPfFourCCAt = 8, kPfBitsAt = 12, kPfMasksAt = 16;
+const uint32_t kHeaderSize = 124, kPixelFormatSize = 32;
+
 const uint32_t kPfAlphaPixels = 0x1, kPfFourCC = 0x4, kPfRgb = 0x40;
 const uint32_t kCaps2CubeMap = 0x200, kCaps2Volume = 0x200000;
 
@@ -66,12 +72,13 @@ bool refuse(std::string& error, const std::string& why) {
 
 bool decodeUncompressed(const unsigned char* data, size_t size, const unsigned char* pf, DdsImage& img,
                         std::string& error) {
-    const uint32_t flags = le32(pf + 4), bits = le32(pf + 12);
+    const uint32_t flags = le32(pf + kPfFlagsAt), bits = le32(pf + kPfBitsAt);
     if (bits != 16 && bits != 24 && bits != 32)
         return refuse(error, "an uncompressed DDS of " + std::to_string(bits) + " bits a pixel is not read");
     Channel r, g, b, a;
     const uint32_t fits = bits == 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
-    const uint32_t masks[4] = {le32(pf + 16), le32(pf + 20), le32(pf + 24), (flags & kPfAlphaPixels) ? le32(pf + 28) : 0};
+    const unsigned char* m = pf + kPfMasksAt;
+    const uint32_t masks[4] = {le32(m), le32(m + 4), le32(m + 8), (flags & kPfAlphaPixels) ? le32(m + 12) : 0};
     Channel* channels[4] = {&r, &g, &b, &a};
     for (int k = 0; k < 4; k++) {
         if ((masks[k] & ~fits) || !channels[k]->set(masks[k]))
@@ -184,23 +191,24 @@ bool decodeDDS(const unsigned char* data, size_t size, DdsImage& img, std::strin
     error.clear();
     if (!isDDS(data, size)) return refuse(error, "not a DDS file (it does not begin with \"DDS \")");
     if (size < kHeaderEnd)
-        return refuse(error, "the DDS header is cut short (" + std::to_string(size) + " of 128 bytes)");
-    if (le32(data + 4) != 124 || le32(data + 76) != 32)
-        return refuse(error, "a DDS header of the wrong size (" + std::to_string(le32(data + 4)) + ", pixel format " +
-                                 std::to_string(le32(data + 76)) + ")");
-    const uint32_t h = le32(data + 12), w = le32(data + 16);
+        return refuse(error, "the DDS header is cut short (" + std::to_string(size) + " of " +
+                                 std::to_string(kHeaderEnd) + " bytes)");
+    if (le32(data + kSizeAt) != kHeaderSize || le32(data + kPixelFormatAt) != kPixelFormatSize)
+        return refuse(error, "a DDS header of the wrong size (" + std::to_string(le32(data + kSizeAt)) +
+                                 ", pixel format " + std::to_string(le32(data + kPixelFormatAt)) + ")");
+    const uint32_t h = le32(data + kHeightAt), w = le32(data + kWidthAt);
     if (w < 1 || h < 1 || w > (uint32_t)kMaxSide || h > (uint32_t)kMaxSide)
         return refuse(error, "a DDS of " + std::to_string(w) + " x " + std::to_string(h) + " pixels (1 to " +
                                  std::to_string(kMaxSide) + " a side are read)");
-    if (le32(data + 112) & (kCaps2CubeMap | kCaps2Volume))
+    if (le32(data + kCaps2At) & (kCaps2CubeMap | kCaps2Volume))
         return refuse(error, "DDS cube maps and volume textures are not read");
     img.w = (int)w;
     img.h = (int)h;
-    const unsigned char* pf = data + 76;
-    const uint32_t flags = le32(pf + 4);
+    const unsigned char* pf = data + kPixelFormatAt;
+    const uint32_t flags = le32(pf + kPfFlagsAt);
     bool ok;
     if (flags & kPfFourCC)
-        ok = decodeCompressed(data, size, le32(pf + 8), img, error);
+        ok = decodeCompressed(data, size, le32(pf + kPfFourCCAt), img, error);
     else if (flags & kPfRgb)
         ok = decodeUncompressed(data, size, pf, img, error);
     else

@@ -1,6 +1,7 @@
 // Airfoils, control surfaces, drag elements and the forces of one step:
-// thrust with its propellant use, aerodynamic lift, drag and moments, and
-// the forces modules add, summed in the vessel frame.
+// thrust (propulsion.cpp), aerodynamic lift, drag and moments, the forces
+// modules add and ground friction, summed in the vessel frame; and the
+// rotational drag of the air.
 #include <algorithm>
 #include <cmath>
 
@@ -83,11 +84,6 @@ VECTOR3 liftDirection(AIRFOIL_ORIENTATION align, const VECTOR3& d) {
     return n > 0 ? _V(d.z / n, 0, -d.x / n) : _V(1, 0, 0);
 }
 
-void addForce(VECTOR3& F, VECTOR3& M, const VECTOR3& f, const VECTOR3& at) {
-    F += f;
-    M += crossp(at, f);
-}
-
 // Control surfaces follow their commands at one unit per second; surfaces
 // with an animation show their level as state (level + 1) / 2.
 void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
@@ -95,7 +91,7 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
         // In the first step of a run every surface takes its level at once,
         // so that levels loaded from a scenario hold from the start.
         const bool first = !world().started && world().simt > 0 && world().simt - world().simdt <= 0;
-        for (int t = 0; t < 6; t++) {
+        for (int t = AIRCTRL_ELEVATOR; t <= AIRCTRL_RUDDERTRIM; t++) {
             double target = clampLevel(v->ctrlLevel[t]), &actual = v->ctrlActual[t];
             if (first)
                 actual = target;
@@ -108,31 +104,9 @@ void moveSurfaces(Vessel* v, VESSEL* vs, double dt) {
     for (auto& cs : v->ctrlSurfaces) {
         if (cs->anim == (UINT)-1) continue;
         int t = (int)cs->type;
-        if (t < 0 || t > 5) continue;
+        if (t < AIRCTRL_ELEVATOR || t > AIRCTRL_RUDDERTRIM) continue;
         double state = (v->ctrlActual[t] + 1) * 0.5;
         if (vs->GetAnimation(cs->anim) != state) vs->SetAnimation(cs->anim, state);
-    }
-}
-
-// Thrust of every firing thruster, reduced by ambient pressure; burns the
-// thruster's propellant (an empty tank gives what it has left).
-void thrust(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M) {
-    for (auto& th : v->thrusters) {
-        double level = th->firingLevel();
-        Propellant* tank = th->tank;
-        if (!(level > 0) || !tank || !(tank->mass > 0) || !(th->maxth0 > 0) || !(th->isp0 > 0)) continue;
-        double eta = (th->ispRef > 0 && th->pRef > 0) ? (th->isp0 - th->ispRef) / (th->pRef * th->isp0) : 0;
-        double factor = std::max(0.0, 1 - p * eta);
-        double f = th->maxth0 * level * factor;
-        double eff = tank->efficiency > 0 ? tank->efficiency : 1;
-        double need = th->maxth0 * level / (eff * th->isp0) * std::max(0.0, dt);
-        if (need > tank->mass) {
-            f *= tank->mass / need;
-            tank->mass = 0;
-        } else {
-            tank->mass -= need;
-        }
-        addForce(F, M, unitOr(th->dir, _V(0, 0, 0)) * f, th->pos);
     }
 }
 
@@ -169,7 +143,7 @@ void aerodynamics(Vessel* v, VESSEL* vs, const Air& a, VECTOR3& F, VECTOR3& M) {
     }
     for (auto& cs : v->ctrlSurfaces) {
         int t = (int)cs->type;
-        if (t < 0 || t > 5) continue;
+        if (t < AIRCTRL_ELEVATOR || t > AIRCTRL_RUDDERTRIM) continue;
         double level = v->ctrlActual[t];
         int axis = surfaceAxis(*cs);
         double lift = -level * cs->dCl * cs->area * a.q;
@@ -200,7 +174,7 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
     if (vs) {
         moveSurfaces(v, vs, dt);
         Air a = airOf(v, vs);
-        thrust(v, a.p, dt, F, M);
+        propulsion(v, a.p, dt, F, M);
         aerodynamics(v, vs, a, F, M);
     }
     if (v) {
@@ -214,6 +188,18 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
     }
     if (torque) *torque = M;
     return F;
+}
+
+void rotationalDrag(Vessel* v, const VECTOR3& I, double dt, VECTOR3& w) {
+    // S_y is the cross section along y; without one, the square of the
+    // vessel's size.
+    double q = flightQty(v, FlightQty::DynPressure);
+    if (!(q > 0)) return;
+    double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
+    const double rd[3] = {v->rotDrag.x, v->rotDrag.y, v->rotDrag.z}, in[3] = {I.x, I.y, I.z};
+    double* wc[3] = {&w.x, &w.y, &w.z};
+    for (int i = 0; i < 3; i++)
+        if (rd[i] > 0 && in[i] > 0) *wc[i] *= 1 - std::min(1.0, q * sy * rd[i] * dt / in[i]);
 }
 
 void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level) {

@@ -14,6 +14,10 @@ namespace sim {
 
 namespace {
 
+// A key's byte in a key-state array while the key is down (what KEYDOWN
+// tests).
+const char kKeyDown = (char)0x80;
+
 // The key state the last buffered event left, and the held keys the vessel
 // cleared in it: those count as released from the coming step on.
 struct KeysAfterCall {
@@ -30,9 +34,9 @@ KeysAfterCall& keysAfterCall() {
 bool stillHeld(const World::HeldKey& k, double t) { return t < k.until - 1e-7; }
 
 void fillModifiers(char* kstate, const KeyMods& mods) {
-    if (mods.shift) kstate[OAPI_KEY_LSHIFT] = (char)0x80;
-    if (mods.ctrl) kstate[OAPI_KEY_LCONTROL] = (char)0x80;
-    if (mods.alt) kstate[OAPI_KEY_LALT] = (char)0x80;
+    if (mods.shift) kstate[OAPI_KEY_LSHIFT] = kKeyDown;
+    if (mods.ctrl) kstate[OAPI_KEY_LCONTROL] = kKeyDown;
+    if (mods.alt) kstate[OAPI_KEY_LALT] = kKeyDown;
 }
 
 double clampUnit(double x) {
@@ -172,14 +176,14 @@ int pressKey(DWORD key, KeyMods mods, bool down, Vessel* v) {
     char held[256];
     memcpy(held, kstate, sizeof held);
     fillModifiers(kstate, mods);
-    if (down && key < 256) kstate[key] = (char)0x80;
+    if (down && key < 256) kstate[key] = kKeyDown;
     CallbackScope scope;
     int used = cb->clbkConsumeBufferedKey(key, down, kstate);
     // The host acts on the array as the vessel left it.
     KeysAfterCall& after = keysAfterCall();
     memcpy(after.state, kstate, sizeof after.state);
     for (int k = 0; k < 256; k++)
-        if ((held[k] & 0x80) && !(kstate[k] & 0x80)) after.released[k] = true;
+        if (KEYDOWN(held, k) && !KEYDOWN(kstate, k)) after.released[k] = true;
     // A held key the vessel cleared stays released until it is pressed
     // again: the host's key state keeps what the vessel left in it.
     w.heldKeys.erase(std::remove_if(w.heldKeys.begin(), w.heldKeys.end(),
@@ -258,7 +262,7 @@ void currentKeyState(char kstate[256]) {
     World& w = world();
     memset(kstate, 0, 256);
     for (const World::HeldKey& k : w.heldKeys)
-        if (stillHeld(k, w.simt)) kstate[k.key] = (char)0x80;
+        if (stillHeld(k, w.simt)) kstate[k.key] = kKeyDown;
 }
 
 void pilotFrame(double dt) {
@@ -280,7 +284,7 @@ void pilotFrame(double dt) {
         if (after.released[k]) ks[k] = 0;
     memset(after.released, 0, sizeof after.released);
     for (DWORD k : released)
-        if (!(ks[k] & 0x80) && w.focus) pressKey(k, KeyMods(), false);
+        if (!KEYDOWN(ks, k) && w.focus) pressKey(k, KeyMods(), false);
 
     Vessel* v = w.fromHandle(w.focus);
     VESSEL2* cb = vesselCallbacks(v);

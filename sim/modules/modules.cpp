@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -171,10 +172,11 @@ bool readClassConfig(const std::string& cls, ClassConfig& cfg) {
 
 std::string libraryFileName(const std::string& hostName) {
     std::string n = trimText(hostName);
-    if (endsWithNoCase(n, ".dll"))
-        n.resize(n.size() - 4);
-    else if (endsWithNoCase(n, ".so"))
-        n.resize(n.size() - 3);
+    for (const char* suffix : {".dll", ".so"})
+        if (endsWithNoCase(n, suffix)) {
+            n.resize(n.size() - strlen(suffix));
+            break;
+        }
     return n + ".so";
 }
 
@@ -288,7 +290,8 @@ bool oapiReadItem_string(FILEHANDLE f, char* item, char* string) {
     const std::string* v = c->get(item);
     if (!v) return false;
     // The host's item strings are at most 255 characters.
-    snprintf(string, 256, "%s", v->c_str());
+    const size_t kItemStringSize = 256;
+    snprintf(string, kItemStringSize, "%s", v->c_str());
     return true;
 }
 
@@ -311,7 +314,7 @@ bool oapiReadItem_int(FILEHANDLE f, char* item, int& i) {
     if (!v || v->empty()) return false;
     char* end = nullptr;
     long x = strtol(v->c_str(), &end, 10);
-    if (end == v->c_str() || x < -2147483647L - 1 || x > 2147483647L) return false;
+    if (end == v->c_str() || x < INT_MIN || x > INT_MAX) return false;
     i = (int)x;
     return true;
 }
