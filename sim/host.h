@@ -226,7 +226,7 @@ BasePlace placeAtBase(const Body* body, const std::string& name, int pad, double
 bool elementsToState(double gm, double a, double e, double i, double node, double peri, double L0, double epoch,
                      double mjd, VECTOR3& pos, VECTOR3& vel);
 
-// --- Scenario files (scenario.cpp) -------------------------------------------
+// --- Scenario files (sim/io/) -------------------------------------------------
 // Loads a scenario file: environment, focus, HUD mode and every vessel, then
 // clbkPostCreation for each. Problems are reported with file and line.
 // Returns false when the file cannot be read or any error was reported.
@@ -319,7 +319,7 @@ void dropMeshAnimations(Vessel* v, int mesh);
 // rule about its axis.
 VECTOR3 animatedPoint(Vessel* v, UINT mesh, UINT group, const VECTOR3& p);
 
-// --- Attachments and docking (vessel_def.cpp) -------------------------------------
+// --- Attachments and docking (sim/world/vessel_links.cpp) -------------------------------------
 // The vessel's parent through one of its parent points, or null.
 Vessel* attachedParent(Vessel* v);
 // Moves every child attached to the vessel (and their children) to where the
