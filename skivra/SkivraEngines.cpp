@@ -7,11 +7,11 @@
 #include "spaceplane/Text.h"
 #include "spaceplane/VirtualCockpit.h"
 
+namespace {
+
 // Where along the throttle lever the grip was at the previous throttle
 // event. One for the module: every Skivra's lever starts its drag from it.
 double throttleDragY = 0;
-
-namespace {
 
 using namespace SkivraAreas;
 

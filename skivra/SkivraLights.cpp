@@ -24,12 +24,6 @@ const spaceplane::BeaconDesc kBeacons[spaceplane::kBeaconCount] = {
 
 SkivraLights::SkivraLights(Skivra& v) : SubsystemOf(v) {}
 
-void SkivraLights::SetNavLights(bool on) { spaceplane::SetLights(beacons_, kNavLights, on); }
-
-void SkivraLights::SetBeaconLights(bool on) { spaceplane::SetLights(beacons_, kBeaconLights, on); }
-
-void SkivraLights::SetStrobeLights(bool on) { spaceplane::SetLights(beacons_, kStrobeLights, on); }
-
 void SkivraLights::SetClassCaps() { spaceplane::AddBeacons(vessel, kBeacons, beacons_, beaconPos_, beaconCol_); }
 
 bool SkivraLights::ParseScenarioLine(const char* line) {

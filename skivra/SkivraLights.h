@@ -20,10 +20,6 @@ public:
     const BEACONLIGHTSPEC& Beacon(int i) const { return beacons_[i]; }
     double SpareSwitch() const { return spareSwitch_; }
 
-    void SetNavLights(bool on);
-    void SetBeaconLights(bool on);
-    void SetStrobeLights(bool on);
-
     void SetClassCaps() override;
     bool ParseScenarioLine(const char* line) override;
     void SaveState(FILEHANDLE scn) override;
