@@ -4,6 +4,7 @@
 
 #include "skivra/Skivra.h"
 #include "skivra/SkivraInstruments.h"
+#include "skivra/SkivraMeshGroups.h"
 #include "spaceplane/HudMarks.h"
 #include "spaceplane/Lights.h"
 #include "spaceplane/Text.h"
@@ -26,11 +27,8 @@ constexpr int kLeftPressHeld = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;
 constexpr int kEitherPressLeftHeld = kEitherPress | PANEL_MOUSE_LBPRESSED;
 constexpr int kLeftPressReplay = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;
 
-
-
-// Where the textures painted into sit in the cockpit mesh's texture list.
-constexpr DWORD kInstrumentTexture = 10;
-constexpr DWORD kCrewCargoTexture = 20;
+// The textures painted into, in the order of the painted areas' targets
+// (their places in the cockpit mesh's texture list are the mesh's).
 enum PaintTarget : int { kInstruments = 0, kCrewCargo = 1 };
 
 constexpr double kMfdZ = 6.676;
@@ -197,8 +195,8 @@ void SkivraCockpit::LoadVC(int id) {
     oapiVCRegisterMFD(0, &leftMfd);
     oapiVCRegisterMFD(1, &rightMfd);
 
-    const SURFHANDLE textures[2] = {oapiGetTextureHandle(vessel.vcMesh, kInstrumentTexture),
-                                    oapiGetTextureHandle(vessel.vcMesh, kCrewCargoTexture)};
+    const SURFHANDLE textures[2] = {oapiGetTextureHandle(vessel.vcMesh, SkivraVCGroups::kInstrumentTexture),
+                                    oapiGetTextureHandle(vessel.vcMesh, SkivraVCGroups::kCrewCargoTexture)};
 
     switch (id) {
     case 0:

@@ -108,17 +108,22 @@ void SkivraHull::UpdateTemperatures(double dt) {
 
 void SkivraHull::CheckHeatDamage() {
     double dt = oapiGetSimStep();
-    static const char* const kBreachMessages[3] = {
-        "Fuselage Breach Due to Excessive Heat",
-        "Heatshield Breach Due to Excessive Heat",
-        "Upper Fusealge Breach Due to Excessive Heat",
+    // The hull's surfaces breach; the wings break.
+    static const struct {
+        HullSurface surface;
+        const char* message;
+    } kHullParts[3] = {
+        {HullSurface::kFuselage, "Fuselage Breach Due to Excessive Heat"},
+        {HullSurface::kHeatShield, "Heatshield Breach Due to Excessive Heat"},
+        {HullSurface::kTop, "Upper Fusealge Breach Due to Excessive Heat"},
     };
-    for (int i = 0; i < 3; i++) {
+    for (const auto& part : kHullParts) {
+        const int i = Index(part.surface);
         if (temps_[i] > kHeatLimit) {
             heatTimes_[i] += dt;
             if (oapiRand() < std::exp(heatTimes_[i] - kHeatCertainty)) {
                 damage_.hullBreached = true;
-                spaceplane::CopyText(vessel.StatusLine(), Skivra::kStatusLineSize, kBreachMessages[i]);
+                spaceplane::CopyText(vessel.StatusLine(), Skivra::kStatusLineSize, part.message);
             }
         } else {
             heatTimes_[i] = 0;
