@@ -70,7 +70,7 @@ void Skivra::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     while (oapiReadScenario_nextline(scn, line)) {
         if (!line) continue;
         bool taken = false;
-        for (spaceplane::Subsystem* p : parts_) {
+        for (spaceplane::Subsystem* p : readers_) {
             if (p->ParseScenarioLine(line)) {
                 taken = true;
                 break;

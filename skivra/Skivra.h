@@ -94,6 +94,14 @@ private:
     void SetUpMessages();
     void ShowStatusLine();
 
-    spaceplane::Subsystem* const parts_[11] = {&gear,     &bay,  &engines, &cabinAir, &lights, &surfaces,
-                                               &hull,     &modes, &crew,   &cargo,    &cockpit};
+    // The subsystems in the order of their saved lines, walked by every
+    // callback that hands them over in turn.
+    spaceplane::Subsystem* const parts_[11] = {&gear,  &bay,  &engines, &cabinAir, &lights, &surfaces,
+                                               &hull,  &modes, &crew,   &cargo,    &cockpit};
+    // The order a scenario line is offered in. The crew and cargo see every
+    // line the others before them leave, the lights' too: the roster's
+    // first line replaces its default crew, and a cargo line is found
+    // anywhere in a line.
+    spaceplane::Subsystem* const readers_[10] = {&gear,     &surfaces, &modes, &bay,   &engines,
+                                                 &cabinAir, &hull,     &crew,  &cargo, &lights};
 };

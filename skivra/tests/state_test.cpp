@@ -49,6 +49,21 @@ TEST_F(SkivraTest, NavigationLightsAloneSaveAndLoadAsOneZeroZero) {
     EXPECT_TRUE(S(w)->lights.Beacon(6).active);
 }
 
+// The roster's first line replaces its default crew: it sees every line
+// the vessel's own keywords leave, the lights' line among them.
+TEST_F(SkivraTest, TheCrewSeesTheLightsLineButNotTheVesselsOtherLines) {
+    const struct {
+        const char* line;
+        int members;
+    } cases[] = {{"LIGHTS 1 0 0", 0}, {"GEAR 1 1.0", 3}, {"AERO 7", 3}, {"WTEMP 300", 3}, {"STATUS Landed Earth", 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {c.line});
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(S(v)->crew.Roster().count, c.members) << c.line;
+    }
+}
+
 TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
     sim::Vessel* v = MakeSkivra("SK", {"TRIM 0.25", "cog 1.5", "AERO 7.0", "temp 900", "BTEMP 901", "TTEMP 902",
                                  "WTEMP 903", "AIR 2.5", "GEARBOX 1 1.0", "gear3 0.4"});
