@@ -1,7 +1,8 @@
 // The Skivra's animations: control surfaces, gear, bay doors and the
 // cockpit's levers, switches, buttons and indicators. The transform
 // descriptions are built once for the module and shared by every vessel.
-#include "skivra/Skivra.h"
+#include "skivra/SkivraAnimations.h"
+
 #include "skivra/SkivraMeshGroups.h"
 #include "spaceplane/AnimationTable.h"
 
@@ -13,7 +14,6 @@ namespace E = SkivraGroups;
 namespace C = SkivraVCGroups;
 
 using ComponentDesc = spaceplane::AnimComponentDesc;
-using AnimationDesc = spaceplane::AnimationDesc<Skivra>;
 
 ComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0, double s1 = 1) {
     return {s0, s1, mesh, 1, {group, 0}, false, ref, axis, angle};
@@ -84,61 +84,75 @@ const ComponentDesc kComponents[] = {
 };
 constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
 
+// The ids are made through the vessel and kept in the table's fields.
+struct AnimationMaker : SkivraAnimationIds {
+    explicit AnimationMaker(VESSEL& v) : vessel(v) {}
+    UINT CreateAnimation(double initial) { return vessel.CreateAnimation(initial); }
+    ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(UINT anim, double s0, double s1, MGROUP_TRANSFORM* trans,
+                                                    ANIMATIONCOMPONENT_HANDLE parent) {
+        return vessel.AddAnimationComponent(anim, s0, s1, trans, parent);
+    }
+    VESSEL& vessel;
+};
+using AnimationDesc = spaceplane::AnimationDesc<AnimationMaker>;
+
 // The animations in creation order, with their initial states.
 constexpr AnimationDesc kAnimations[] = {
-    {&Skivra::animRightElevator, 0.5, 1},
-    {&Skivra::animLeftElevator, 0.5, 1},
-    {&Skivra::animBrakeRightElevon, 0.5, 1},
-    {&Skivra::animBrakeLeftElevon, 0.5, 1},
-    {&Skivra::animRightAileron, 0.5, 1},
-    {&Skivra::animLeftAileron, 0.5, 1},
-    {&Skivra::animLeftRudder, 0.5, 1},
-    {&Skivra::animRightRudder, 0.5, 1},
-    {&Skivra::animBrakeLeftFin, 0.5, 1},
-    {&Skivra::animBrakeRightFin, 0.5, 1},
-    {&Skivra::animGear, 0, 8},
-    {&Skivra::animNoseWheelSteer, 0.5, 1},
-    {&Skivra::animBayDoorLeft, 0, 1},
-    {&Skivra::animBayDoorRight, 0, 1},
-    {&Skivra::animThrottleLever, 0.5, 1},
-    {&Skivra::animBayLever, 1, 1},
-    {&Skivra::animGearLever, 1, 1},
-    {&Skivra::animRcsSelector, 0.5, 1},
-    {&Skivra::animAeroSelector, 0.5, 1},
-    {&Skivra::animEngineSelector, 0.5, 1},
-    {&Skivra::animNavLightSwitch, 0.5, 1},
-    {&Skivra::animBeaconSwitch, 0.5, 1},
-    {&Skivra::animStrobeSwitch, 0.5, 1},
-    {&Skivra::animSpareSwitch, 0.5, 1},
-    {&Skivra::animBtnKillRot, 0, 1},
-    {&Skivra::animBtnHLevel, 0, 1},
-    {&Skivra::animBtnPrograde, 0, 1},
-    {&Skivra::animBtnRetrograde, 0, 1},
-    {&Skivra::animBtnNormal, 0, 1},
-    {&Skivra::animBtnAntiNormal, 0, 1},
-    {&Skivra::animBtnHudOff, 0, 1},
-    {&Skivra::animBtnHudOrbit, 0, 1},
-    {&Skivra::animBtnHudSurface, 0, 1},
-    {&Skivra::animBtnHudDocking, 0, 1},
-    {&Skivra::animLightMasterAlarm, 0, 1},
-    {&Skivra::animLightHullBreach, 0, 1},
-    {&Skivra::animLightRightElevon, 0, 1},
-    {&Skivra::animLightLeftElevon, 0, 1},
-    {&Skivra::animLightRightWing, 0, 1},
-    {&Skivra::animLightLeftWing, 0, 1},
-    {&Skivra::animLightDynPressure, 0, 1},
-    {&Skivra::animLightLiftLoad, 0, 1},
-    {&Skivra::animLightGearSpeed, 0, 1},
-    {&Skivra::animLightOverheat, 0, 1},
+    {&AnimationMaker::rightElevator, 0.5, 1},
+    {&AnimationMaker::leftElevator, 0.5, 1},
+    {&AnimationMaker::brakeRightElevon, 0.5, 1},
+    {&AnimationMaker::brakeLeftElevon, 0.5, 1},
+    {&AnimationMaker::rightAileron, 0.5, 1},
+    {&AnimationMaker::leftAileron, 0.5, 1},
+    {&AnimationMaker::leftRudder, 0.5, 1},
+    {&AnimationMaker::rightRudder, 0.5, 1},
+    {&AnimationMaker::brakeLeftFin, 0.5, 1},
+    {&AnimationMaker::brakeRightFin, 0.5, 1},
+    {&AnimationMaker::gear, 0, 8},
+    {&AnimationMaker::noseWheelSteer, 0.5, 1},
+    {&AnimationMaker::bayDoorLeft, 0, 1},
+    {&AnimationMaker::bayDoorRight, 0, 1},
+    {&AnimationMaker::throttleLever, 0.5, 1},
+    {&AnimationMaker::bayLever, 1, 1},
+    {&AnimationMaker::gearLever, 1, 1},
+    {&AnimationMaker::rcsSelector, 0.5, 1},
+    {&AnimationMaker::aeroSelector, 0.5, 1},
+    {&AnimationMaker::engineSelector, 0.5, 1},
+    {&AnimationMaker::navLightSwitch, 0.5, 1},
+    {&AnimationMaker::beaconSwitch, 0.5, 1},
+    {&AnimationMaker::strobeSwitch, 0.5, 1},
+    {&AnimationMaker::spareSwitch, 0.5, 1},
+    {&AnimationMaker::btnKillRot, 0, 1},
+    {&AnimationMaker::btnHLevel, 0, 1},
+    {&AnimationMaker::btnPrograde, 0, 1},
+    {&AnimationMaker::btnRetrograde, 0, 1},
+    {&AnimationMaker::btnNormal, 0, 1},
+    {&AnimationMaker::btnAntiNormal, 0, 1},
+    {&AnimationMaker::btnHudOff, 0, 1},
+    {&AnimationMaker::btnHudOrbit, 0, 1},
+    {&AnimationMaker::btnHudSurface, 0, 1},
+    {&AnimationMaker::btnHudDocking, 0, 1},
+    {&AnimationMaker::lightMasterAlarm, 0, 1},
+    {&AnimationMaker::lightHullBreach, 0, 1},
+    {&AnimationMaker::lightRightElevon, 0, 1},
+    {&AnimationMaker::lightLeftElevon, 0, 1},
+    {&AnimationMaker::lightRightWing, 0, 1},
+    {&AnimationMaker::lightLeftWing, 0, 1},
+    {&AnimationMaker::lightDynPressure, 0, 1},
+    {&AnimationMaker::lightLiftLoad, 0, 1},
+    {&AnimationMaker::lightGearSpeed, 0, 1},
+    {&AnimationMaker::lightOverheat, 0, 1},
 };
 
 static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 44, "the Skivra has 44 animations");
 
 }  // namespace
 
-void Skivra::DefineAnimations() {
+void SkivraAnimationIds::Create(VESSEL& vessel) {
     static_assert(spaceplane::CountComponents(kAnimations) == kComponentCount,
                   "every component belongs to one animation");
     static spaceplane::AnimTransforms<kComponentCount> transforms(kComponents);
-    transforms.Create(*this, kAnimations);
+    AnimationMaker maker(vessel);
+    transforms.Create(maker, kAnimations);
+    *this = maker;
 }

@@ -1,7 +1,13 @@
-// The Skivra's virtual cockpit: the pilot position (0) with every click and
-// painted area, and the cabin position (1) behind it with none. Both show
-// the HUD and the two MFDs.
+#include "skivra/SkivraCockpit.h"
+
+#include <cstring>
+
 #include "skivra/Skivra.h"
+#include "skivra/SkivraInstruments.h"
+#include "skivra/SkivraMeshGroups.h"
+#include "spaceplane/HudMarks.h"
+#include "spaceplane/Lights.h"
+#include "spaceplane/Text.h"
 #include "spaceplane/VirtualCockpit.h"
 
 namespace {
@@ -21,12 +27,8 @@ constexpr int kLeftPressHeld = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;
 constexpr int kEitherPressLeftHeld = kEitherPress | PANEL_MOUSE_LBPRESSED;
 constexpr int kLeftPressReplay = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;
 
-// The panel images of the payload lamp, in the order of vcSurfaces.
-constexpr int kPanelBitmaps[3] = {101, 102, 103};
-
-// Where the textures painted into sit in the cockpit mesh's texture list.
-constexpr DWORD kInstrumentTexture = 10;
-constexpr DWORD kCrewCargoTexture = 20;
+// The textures painted into, in the order of the painted areas' targets
+// (their places in the cockpit mesh's texture list are the mesh's).
 enum PaintTarget : int { kInstruments = 0, kCrewCargo = 1 };
 
 constexpr double kMfdZ = 6.676;
@@ -139,16 +141,53 @@ const VcPaintedArea kPaintedAreas[] = {
 const VECTOR3 kPilotEye = {0, 1.0, 5.9};
 const VECTOR3 kCabinEye = {0, 0.739, 2.847};
 
+
+// Navigation radio tuning buttons: receiver and channel step.
+struct RadioButton {
+    int area;
+    DWORD receiver;
+    int step;
+};
+const RadioButton kRadioButtons[] = {
+    {kNav0ChannelUp20, 0, 20}, {kNav0ChannelDown20, 0, -20}, {kNav0ChannelUp1, 0, 1}, {kNav0ChannelDown1, 0, -1},
+    {kNav1ChannelUp20, 1, 20}, {kNav1ChannelDown20, 1, -20}, {kNav1ChannelUp1, 1, 1}, {kNav1ChannelDown1, 1, -1},
+};
+
+// The MFD and button offset of each button column.
+struct MfdColumn {
+    int area;
+    int mfd, offset;
+};
+const MfdColumn kMfdColumns[] = {
+    {kMfdLeftButtonsLeft, 0, 0},
+    {kMfdLeftButtonsRight, 0, 6},
+    {kMfdRightButtonsLeft, 1, 0},
+    {kMfdRightButtonsRight, 1, 6},
+};
+
+// The buttons below each MFD: the MFD and the key, or power.
+struct MfdButton {
+    int area;
+    int mfd;
+    DWORD key;  // 0: power
+};
+const MfdButton kMfdButtons[] = {
+    {kMfdLeftPower, 0, 0},
+    {kMfdRightPower, 1, 0},
+    {kMfdLeftSelect, 0, OAPI_KEY_F1},
+    {kMfdRightSelect, 1, OAPI_KEY_F1},
+    {kMfdLeftMenu, 0, OAPI_KEY_GRAVE},
+    {kMfdRightMenu, 1, OAPI_KEY_GRAVE},
+};
+
+void Text(HDC hDC, int x, int y, const char* text) { TextOutA(hDC, x, y, text, static_cast<int>(strlen(text))); }
+
 }  // namespace
 
-bool Skivra::clbkLoadVC(int id) {
-    // The lamp images are made again on every load of the pilot position.
-    if (id == 0) {
-        spaceplane::ReleasePanelSurfaces(vcSurfaces, 3);
-        for (int i = 0; i < 3; i++) vcSurfaces[i] = spaceplane::LoadPanelSurface(moduleInstance, kPanelBitmaps[i]);
-    }
+SkivraCockpit::SkivraCockpit(Skivra& v) : SubsystemOf(v) {}
 
-    spaceplane::SetCockpitCamera(*this, kPilotEye);
+void SkivraCockpit::LoadVC(int id) {
+    spaceplane::SetCockpitCamera(vessel, kPilotEye);
 
     VCHUDSPEC hud = {1, 2, {0, 1.002, 6.597}, 0.239};
     oapiVCRegisterHUD(&hud);
@@ -156,27 +195,123 @@ bool Skivra::clbkLoadVC(int id) {
     oapiVCRegisterMFD(0, &leftMfd);
     oapiVCRegisterMFD(1, &rightMfd);
 
-    const SURFHANDLE textures[2] = {oapiGetTextureHandle(vcMesh, kInstrumentTexture),
-                                    oapiGetTextureHandle(vcMesh, kCrewCargoTexture)};
+    const SURFHANDLE textures[2] = {oapiGetTextureHandle(vessel.vcMesh, SkivraVCGroups::kInstrumentTexture),
+                                    oapiGetTextureHandle(vessel.vcMesh, SkivraVCGroups::kCrewCargoTexture)};
 
     switch (id) {
     case 0:
-        spaceplane::SetCockpitEye(*this, kPilotEye);
+        spaceplane::SetCockpitEye(vessel, kPilotEye);
         oapiVCSetNeighbours(-1, -1, -1, 1);
-        spaceplane::RegisterClickAreas(kMfdAreas);
-        spaceplane::RegisterClickAreas(kLeverAreas);
-        spaceplane::RegisterButtonRows(kButtonRows);
-        spaceplane::RegisterClickAreas(kRadioCrewCargoAreas);
-        spaceplane::RegisterPaintedAreas(kPaintedAreas, sizeof kPaintedAreas / sizeof kPaintedAreas[0], textures, 2,
-                                         kRedrawAlways, PANEL_MOUSE_IGNORE, PANEL_MAP_BGONREQUEST);
-        return true;
+        RegisterPilotAreas(textures);
+        break;
     case 1:
-        SetCameraOffset(kCabinEye);
-        SetCameraMovement(_V(0.2, -0.05, 0.3), -10 * RAD, 10 * RAD, _V(-0.3, 0, 0), 80 * RAD, 0, _V(0.4, 0, 0),
-                          -90 * RAD, 0);
+        vessel.SetCameraOffset(kCabinEye);
+        vessel.SetCameraMovement(_V(0.2, -0.05, 0.3), -10 * RAD, 10 * RAD, _V(-0.3, 0, 0), 80 * RAD, 0,
+                                 _V(0.4, 0, 0), -90 * RAD, 0);
         oapiVCSetNeighbours(-1, -1, 0, -1);
-        return true;
-    default:
-        return false;
+        break;
+    default: break;
     }
+}
+
+void SkivraCockpit::RegisterPilotAreas(const SURFHANDLE (&textures)[2]) {
+    spaceplane::RegisterClickAreas(kMfdAreas);
+    spaceplane::RegisterClickAreas(kLeverAreas);
+    spaceplane::RegisterButtonRows(kButtonRows);
+    spaceplane::RegisterClickAreas(kRadioCrewCargoAreas);
+    spaceplane::RegisterPaintedAreas(kPaintedAreas, sizeof kPaintedAreas / sizeof kPaintedAreas[0], textures, 2,
+                                     kRedrawAlways, PANEL_MOUSE_IGNORE, PANEL_MAP_BGONREQUEST);
+}
+
+bool SkivraCockpit::VCMouseEvent(int id, int event, VECTOR3& p) {
+    for (const MfdColumn& c : kMfdColumns)
+        if (c.area == id) return spaceplane::PressMfdColumn(c.mfd, c.offset, p.y, event);
+    for (const MfdButton& b : kMfdButtons) {
+        if (b.area != id) continue;
+        if (b.key)
+            oapiSendMFDKey(b.mfd, b.key);
+        else
+            oapiToggleMFD_on(b.mfd);
+        return true;
+    }
+    for (const RadioButton& r : kRadioButtons) {
+        if (r.area == id) {
+            vessel.SetNavRecv(r.receiver, (DWORD)((int)vessel.GetNavRecv(r.receiver) + r.step));
+            return true;
+        }
+    }
+    if (id >= kNavModeFirst && id <= kNavModeLast) {
+        vessel.ToggleNavmode(id - kNavModeFirst + 1);
+        return true;
+    }
+    if (id >= kHudModeFirst && id <= kHudModeLast) {
+        oapiSetHUDMode(id - kHudModeFirst);
+        return true;
+    }
+    return false;
+}
+
+// The two radios' frequencies.
+bool SkivraCockpit::VCRedrawEvent(int id, int, SURFHANDLE surf) {
+    if (id != kNav0Frequency && id != kNav1Frequency) return false;
+    oapiBltPanelAreaBackground(id, surf);
+    DWORD receiver = id == kNav0Frequency ? 0 : 1;
+    char text[32];
+    spaceplane::FormatFixed(text, sizeof text, vessel.GetNavRecvFreq(receiver), 2);
+    spaceplane::PanelText(surf, 40).Write(50, 0, text, SkivraInstruments::kTextGreen);
+    return true;
+}
+
+void SkivraCockpit::UpdateModeLights() {
+    UpdateNavModeLights();
+    const SkivraAnimationIds& a = vessel.anim;
+    spaceplane::ShowHudMode(vessel, a.btnHudOff, a.btnHudOrbit, a.btnHudSurface, a.btnHudDocking);
+}
+
+// Horizon level with kill rotation lights both; else the first active mode
+// in the order below lights its button.
+void SkivraCockpit::UpdateNavModeLights() {
+    const SkivraAnimationIds& a = vessel.anim;
+    const struct {
+        int mode;
+        UINT light;
+    } kOrder[6] = {{NAVMODE_HLEVEL, a.btnHLevel},        {NAVMODE_PROGRADE, a.btnPrograde},
+                   {NAVMODE_RETROGRADE, a.btnRetrograde}, {NAVMODE_NORMAL, a.btnNormal},
+                   {NAVMODE_ANTINORMAL, a.btnAntiNormal}, {NAVMODE_KILLROT, a.btnKillRot}};
+    const UINT lights[6] = {a.btnKillRot, a.btnHLevel, a.btnPrograde, a.btnRetrograde, a.btnNormal, a.btnAntiNormal};
+    for (UINT light : lights) vessel.SetAnimation(light, 0);
+    if (vessel.GetNavmodeState(NAVMODE_HLEVEL) && vessel.GetNavmodeState(NAVMODE_KILLROT)) {
+        vessel.SetAnimation(a.btnKillRot, 1);
+        vessel.SetAnimation(a.btnHLevel, 1);
+        return;
+    }
+    for (const auto& m : kOrder) {
+        if (vessel.GetNavmodeState(m.mode)) {
+            vessel.SetAnimation(m.light, 1);
+            return;
+        }
+    }
+}
+
+// The gear symbol, in the virtual cockpit the bay, attitude, engine and
+// speed-brake lines, then the two timed message lines.
+void SkivraCockpit::DrawHud(const HUDPAINTSPEC* hps, HDC hDC) {
+    if (!hps) return;
+    spaceplane::DrawGearSymbol(hDC, *hps, vessel.gear.Status(), oapiGetSimTime());
+
+    if (oapiCockpitMode() == COCKPIT_VIRTUAL) {
+        if (vessel.bay.Open()) Text(hDC, 0, hps->H - 50, "BAY");
+        switch (vessel.GetAttitudeMode()) {
+        case RCS_NONE: Text(hDC, 0, hps->H - 37, "RCS OFF"); break;
+        case RCS_ROT: Text(hDC, 0, hps->H - 37, "RCS ROT"); break;
+        case RCS_LIN: Text(hDC, 0, hps->H - 37, "RCS LIN"); break;
+        default: break;
+        }
+        EngineMode mode = vessel.engines.Mode();
+        Text(hDC, 0, hps->H - 25, mode == EngineMode::kOms ? "OMS" : (mode == EngineMode::kOff ? "ENGINE OFF" : "MAIN"));
+        if (const char* brake = spaceplane::SpeedBrakeText(vessel.surfaces.SpeedBrake())) Text(hDC, 0, hps->H - 13, brake);
+    }
+
+    spaceplane::DrawTimedMessage(hDC, 5, (hps->H / 60) * 15, vessel.crewMessage, vessel.crewMessageTimer);
+    spaceplane::DrawTimedMessage(hDC, 5, (hps->H / 60) * 12, vessel.cargoMessage, vessel.cargoMessageTimer);
 }

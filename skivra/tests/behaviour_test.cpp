@@ -112,10 +112,10 @@ TEST_F(SkivraBehaviourTest, ControlSurfacesMakeTheirMomentAndMoveTheirOwnParts) 
     sim::pin(v, sim::FlightQty::AOA, 0);
     sim::pin(v, sim::FlightQty::SlipAngle, 0);
     v->iface->SetADCtrlMode(7);
-    const UINT surfaces[] = {s->animRightElevator, s->animLeftElevator, s->animRightAileron,
-                             s->animLeftAileron,   s->animLeftRudder,   s->animRightRudder};
+    const UINT surfaces[] = {s->anim.rightElevator, s->anim.leftElevator, s->anim.rightAileron,
+                             s->anim.leftAileron,   s->anim.leftRudder,   s->anim.rightRudder};
     struct Edge {
-        UINT Skivra::*anim;
+        UINT SkivraAnimationIds::*anim;
         VECTOR3 way;  // where its trailing edge goes at full positive deflection
     };
     struct Case {
@@ -125,11 +125,11 @@ TEST_F(SkivraBehaviourTest, ControlSurfacesMakeTheirMomentAndMoveTheirOwnParts) 
         std::vector<Edge> edges;
     } cases[] = {
         {AIRCTRL_ELEVATOR, "elevator up", kNose, kUp,
-         {{&Skivra::animRightElevator, kUp}, {&Skivra::animLeftElevator, kUp}}},
+         {{&SkivraAnimationIds::rightElevator, kUp}, {&SkivraAnimationIds::leftElevator, kUp}}},
         {AIRCTRL_RUDDER, "rudder right", kNose, kRight,
-         {{&Skivra::animLeftRudder, kRight}, {&Skivra::animRightRudder, kRight}}},
+         {{&SkivraAnimationIds::leftRudder, kRight}, {&SkivraAnimationIds::rightRudder, kRight}}},
         {AIRCTRL_AILERON, "aileron right", kRightTip, _V(0, -1, 0),
-         {{&Skivra::animRightAileron, kUp}, {&Skivra::animLeftAileron, _V(0, -1, 0)}}},
+         {{&SkivraAnimationIds::rightAileron, kUp}, {&SkivraAnimationIds::leftAileron, _V(0, -1, 0)}}},
     };
     for (const Case& c : cases) {
         // The moment at full positive and full negative deflection: their
@@ -144,14 +144,14 @@ TEST_F(SkivraBehaviourTest, ControlSurfacesMakeTheirMomentAndMoveTheirOwnParts) 
             // At full positive deflection only this surface's animations
             // have moved, each trailing edge the way the case gives.
             for (UINT a : surfaces) {
-                bool own = std::any_of(c.edges.begin(), c.edges.end(), [&](const Edge& e) { return s->*e.anim == a; });
+                bool own = std::any_of(c.edges.begin(), c.edges.end(), [&](const Edge& e) { return s->anim.*e.anim == a; });
                 if (own)
                     EXPECT_EQ(Anim(v, a), 1) << c.name << ": animation " << a;
                 else
                     EXPECT_EQ(Anim(v, a), 0.5) << c.name << ": animation " << a;
             }
             for (const Edge& e : c.edges) {
-                const auto& comp = v->animations.at(s->*e.anim)->components;
+                const auto& comp = v->animations.at(s->anim.*e.anim)->components;
                 ASSERT_EQ(comp.size(), 1u);
                 UINT group = comp[0]->trans->grp[0];
                 // The aft-most vertex of the surface: its trailing edge.
@@ -160,7 +160,7 @@ TEST_F(SkivraBehaviourTest, ControlSurfacesMakeTheirMomentAndMoveTheirOwnParts) 
                                             [](const NTVERTEX& a, const NTVERTEX& b) { return a.z < b.z; });
                 VECTOR3 p = _V(aft->x, aft->y, aft->z);
                 VECTOR3 d = sim::animatedPoint(v, 0, group, p) - p;
-                EXPECT_GT(dotp(d, e.way), 0.01) << c.name << ": trailing edge of animation " << s->*e.anim;
+                EXPECT_GT(dotp(d, e.way), 0.01) << c.name << ": trailing edge of animation " << s->anim.*e.anim;
             }
         }
         v->iface->SetControlSurfaceLevel(c.type, 0);
@@ -180,25 +180,25 @@ TEST_F(SkivraBehaviourTest, ExteriorPartsMoveOutAndStartAtTheirFractions) {
     const VECTOR3 down = _V(0, -1, 0), upLeft = _V(-1, 1, 0), upRight = _V(1, 1, 0);
     struct Case {
         const char* part;
-        UINT Skivra::*anim;
+        UINT SkivraAnimationIds::*anim;
         UINT group;  // exterior mesh group
         double from, to;
         VECTOR3 way;  // the part's far edge moves this way at mid-travel
     } cases[] = {
-        {"nose gear leg", &Skivra::animGear, 6, 0.25, 1, down},
-        {"left nose gear door", &Skivra::animGear, 7, 0, 0.25, down},
-        {"right nose gear door", &Skivra::animGear, 16, 0, 0.25, down},
-        {"left main gear leg", &Skivra::animGear, 4, 0.25, 1, down},
-        {"right main gear leg", &Skivra::animGear, 5, 0.25, 1, down},
-        {"left outer main gear door", &Skivra::animGear, 14, 0, 0.25, down},
-        {"left inner main gear door", &Skivra::animGear, 15, 0, 0.25, down},
-        {"right outer main gear door", &Skivra::animGear, 13, 0, 0.25, down},
-        {"right inner main gear door", &Skivra::animGear, 8, 0, 0.25, down},
-        {"left bay door", &Skivra::animBayDoorLeft, 3, 0, 0.95, upLeft},
-        {"right bay door", &Skivra::animBayDoorRight, 2, 0.05, 1, upRight},
+        {"nose gear leg", &SkivraAnimationIds::gear, 6, 0.25, 1, down},
+        {"left nose gear door", &SkivraAnimationIds::gear, 7, 0, 0.25, down},
+        {"right nose gear door", &SkivraAnimationIds::gear, 16, 0, 0.25, down},
+        {"left main gear leg", &SkivraAnimationIds::gear, 4, 0.25, 1, down},
+        {"right main gear leg", &SkivraAnimationIds::gear, 5, 0.25, 1, down},
+        {"left outer main gear door", &SkivraAnimationIds::gear, 14, 0, 0.25, down},
+        {"left inner main gear door", &SkivraAnimationIds::gear, 15, 0, 0.25, down},
+        {"right outer main gear door", &SkivraAnimationIds::gear, 13, 0, 0.25, down},
+        {"right inner main gear door", &SkivraAnimationIds::gear, 8, 0, 0.25, down},
+        {"left bay door", &SkivraAnimationIds::bayDoorLeft, 3, 0, 0.95, upLeft},
+        {"right bay door", &SkivraAnimationIds::bayDoorRight, 2, 0.05, 1, upRight},
     };
     for (const Case& c : cases) {
-        UINT anim = s->*c.anim;
+        UINT anim = s->anim.*c.anim;
         const MGROUP_ROTATE* r = RotationOf(v, anim, c.group);
         ASSERT_NE(r, nullptr) << c.part;
         VECTOR3 p = FarthestFrom(v, 0, c.group, r->ref, r->axis);
@@ -218,7 +218,7 @@ TEST_F(SkivraBehaviourTest, ExteriorPartsMoveOutAndStartAtTheirFractions) {
     }
     // At 0.97 of the bay motion the left door is fully open, the right one
     // almost.
-    UINT left = s->animBayDoorLeft, right = s->animBayDoorRight;
+    UINT left = s->anim.bayDoorLeft, right = s->anim.bayDoorRight;
     const MGROUP_ROTATE* rl = RotationOf(v, left, 3);
     const MGROUP_ROTATE* rr = RotationOf(v, right, 2);
     VECTOR3 pl = FarthestFrom(v, 0, 3, rl->ref, rl->axis), pr = FarthestFrom(v, 0, 2, rr->ref, rr->axis);
@@ -245,8 +245,8 @@ TEST_F(SkivraBehaviourTest, LeversAndNoseWheelIndicatorShowTheLoadedState) {
     for (const Case& c : cases) {
         sim::Vessel* v = MakeSkivra("SK" + std::to_string(n++), {c.gear, c.bay});
         ASSERT_NE(v, nullptr);
-        EXPECT_EQ(Anim(v, S(v)->animGearLever), c.gearLever) << c.gear;
-        EXPECT_EQ(Anim(v, S(v)->animBayLever), c.bayLever) << c.bay;
+        EXPECT_EQ(Anim(v, S(v)->anim.gearLever), c.gearLever) << c.gear;
+        EXPECT_EQ(Anim(v, S(v)->anim.bayLever), c.bayLever) << c.bay;
     }
 
     sim::Vessel* up = MakeSkivra("SK-UP", {"GEAR 0 0.0"});
@@ -258,8 +258,8 @@ TEST_F(SkivraBehaviourTest, LeversAndNoseWheelIndicatorShowTheLoadedState) {
         v->iface->SetControlSurfaceLevel(AIRCTRL_RUDDER, 1);
     }
     Run(2, 0.1);
-    EXPECT_EQ(Anim(down, S(down)->animNoseWheelSteer), 1);
-    EXPECT_EQ(Anim(up, S(up)->animNoseWheelSteer), 0.5);
+    EXPECT_EQ(Anim(down, S(down)->anim.noseWheelSteer), 1);
+    EXPECT_EQ(Anim(up, S(up)->anim.noseWheelSteer), 0.5);
 }
 
 // The speed-brake surfaces stand out whenever the vessel flies or its
@@ -268,7 +268,7 @@ TEST_F(SkivraBehaviourTest, SpeedBrakeSurfacesParkOnlyOnTheGroundWithControlsOff
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    s->speedBrake = 0.6;
+    s->surfaces.HoldSpeedBrake(0.6);
     struct Case {
         bool ground;
         DWORD mode;
@@ -278,7 +278,7 @@ TEST_F(SkivraBehaviourTest, SpeedBrakeSurfacesParkOnlyOnTheGroundWithControlsOff
         OnGround(v, c.ground);
         v->iface->SetADCtrlMode(c.mode);
         sim::step(0.1);
-        double right = Anim(v, s->animBrakeRightElevon), leftFin = Anim(v, s->animBrakeLeftFin);
+        double right = Anim(v, s->anim.brakeRightElevon), leftFin = Anim(v, s->anim.brakeLeftFin);
         if (c.parked) {
             EXPECT_EQ(right, 0) << "ground " << c.ground << " mode " << c.mode;
             EXPECT_EQ(leftFin, 0) << "ground " << c.ground << " mode " << c.mode;
@@ -296,12 +296,12 @@ TEST_F(SkivraBehaviourTest, ThrottleLeverFollowsTheEnginesSelected) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     ASSERT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));  // off -> OMS
-    ASSERT_EQ(s->engineMode, 0);
+    ASSERT_EQ(s->engines.Mode(), EngineMode::kOms);
     v->iface->SetThrusterGroupLevel(THGROUP_MAIN, 0.6);
     sim::step(0.02);
-    EXPECT_NEAR(Anim(v, s->animThrottleLever), v->iface->GetThrusterLevel(s->omsThrusters[0]), 1e-12);
-    EXPECT_GT(Anim(v, s->animThrottleLever), 0.5);
-    EXPECT_EQ(v->iface->GetThrusterLevel(s->mainThrusters[0]), 0);
+    EXPECT_NEAR(Anim(v, s->anim.throttleLever), v->iface->GetThrusterLevel(s->engines.OmsThruster(0)), 1e-12);
+    EXPECT_GT(Anim(v, s->anim.throttleLever), 0.5);
+    EXPECT_EQ(v->iface->GetThrusterLevel(s->engines.MainThruster(0)), 0);
 }
 
 // A jettisoned payload leaves against the payload point's direction, at
@@ -313,13 +313,13 @@ TEST_F(SkivraBehaviourTest, JettisonPushesThePayloadAgainstThePointDirection) {
     ASSERT_NE(q, nullptr);
     sim::postCreate(q);
     Skivra* s = S(v);
-    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), s->payloadAttachment, q->iface->GetAttachmentHandle(true, 0)));
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), s->bay.PayloadAttachment(), q->iface->GetAttachmentHandle(true, 0)));
     sim::step(0.02);
     Click(v, SkivraAreas::kJettisonButton);
     Click(v, SkivraAreas::kJettisonButton);
-    ASSERT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), nullptr);
+    ASSERT_EQ(v->iface->GetAttachmentStatus(s->bay.PayloadAttachment()), nullptr);
     VECTOR3 pos, dir, rot;
-    v->iface->GetAttachmentParams(s->payloadAttachment, pos, dir, rot);
+    v->iface->GetAttachmentParams(s->bay.PayloadAttachment(), pos, dir, rot);
     VECTOR3 rel;
     q->iface->GetRelativeVel(v->iface->GetHandle(), rel);
     EXPECT_NEAR(dotp(tmul(v->rot, rel), dir), -20, 1e-6);

@@ -24,12 +24,12 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
     EXPECT_EQ(v->airfoils.size(), 4u);
     EXPECT_EQ(v->ctrlSurfaces.size(), 7u);
     ASSERT_EQ(v->dragElements.size(), 3u);
-    EXPECT_EQ(v->dragElements[0].drag, &s->gearProc);
-    EXPECT_EQ(v->dragElements[1].drag, &s->bayProc);
-    EXPECT_EQ(v->dragElements[2].drag, &s->speedBrake);
+    EXPECT_EQ(v->dragElements[0].drag, s->gear.DragVariable());
+    EXPECT_EQ(v->dragElements[1].drag, s->bay.DragVariable());
+    EXPECT_EQ(v->dragElements[2].drag, s->surfaces.SpeedBrakeVariable());
     ASSERT_EQ(v->beacons.size(), 7u);
     for (int i = 0; i < 7; i++) {
-        EXPECT_EQ(v->beacons[i], &s->beacons[i]);
+        EXPECT_EQ(v->beacons[i], &s->lights.Beacon(i));
         EXPECT_FALSE(v->beacons[i]->active);
         EXPECT_NEAR(v->beacons[i]->tofs, 0.2 * (6 - i), 1e-12);
     }
@@ -56,15 +56,15 @@ TEST_F(SkivraTest, DefinitionAfterSetClassCaps) {
 
     // The table's own oddities: thruster 14 at x = 1.092, and 13, 14, 17, 18
     // in no group.
-    auto* t14 = static_cast<sim::Thruster*>(s->rcsThrusters[14]);
+    auto* t14 = static_cast<sim::Thruster*>(s->engines.RcsThruster(14));
     EXPECT_EQ(t14->pos.x, 1.092);
     std::set<const sim::Thruster*> grouped;
     for (const auto& g : v->groups) grouped.insert(g->thrusters.begin(), g->thrusters.end());
     for (int k = 0; k < 32; k++) {
         bool loose = k == 13 || k == 14 || k == 17 || k == 18;
-        EXPECT_EQ(grouped.count(static_cast<sim::Thruster*>(s->rcsThrusters[k])), loose ? 0u : 1u) << "thruster " << k;
+        EXPECT_EQ(grouped.count(static_cast<sim::Thruster*>(s->engines.RcsThruster(k))), loose ? 0u : 1u) << "thruster " << k;
     }
-    auto* idle = static_cast<sim::Thruster*>(s->idleThruster);
+    auto* idle = static_cast<sim::Thruster*>(s->engines.IdleThruster());
     EXPECT_EQ(idle->maxth0, 0);
     EXPECT_EQ(idle->isp0, 0);
 }
@@ -80,9 +80,9 @@ TEST_F(SkivraTest, ExitIgnoresANullInterface) {
     OnGround(v, false);
     sim::setFocus(v);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
-    EXPECT_EQ(S(v)->gearStatus, 3);
+    EXPECT_EQ(S(v)->gear.Status(), 3);
     sim::step(0.1);
-    EXPECT_GT(S(v)->gearProc, 0);
+    EXPECT_GT(S(v)->gear.Position(), 0);
     EXPECT_NE(MakeSkivra("SK-2"), nullptr);
 }
 
@@ -122,16 +122,16 @@ TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    EXPECT_EQ(s->gearStatus, 0);
-    EXPECT_EQ(s->gearProc, 0);
-    EXPECT_EQ(s->bayStatus, 0);
-    EXPECT_EQ(s->engineMode, 1);
-    EXPECT_EQ(s->speedBrake, 0);
-    EXPECT_EQ(s->fuselageTemp, 288);
-    EXPECT_EQ(s->wingTemp, 288);
-    EXPECT_EQ(s->cabinAir, 10.5);
-    EXPECT_EQ(s->liftRefZ, 0.75);
-    EXPECT_FALSE(s->masterAlarm || s->hullBreached || s->gearCollapsed || s->leftWingBroken);
+    EXPECT_EQ(s->gear.Status(), 0);
+    EXPECT_EQ(s->gear.Position(), 0);
+    EXPECT_EQ(s->bay.Status(), 0);
+    EXPECT_EQ(s->engines.Mode(), EngineMode::kOff);
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 0);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kFuselage), 288);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kWing), 288);
+    EXPECT_EQ(s->cabinAir.Reserve(), 10.5);
+    EXPECT_EQ(s->surfaces.LiftReference(), 0.75);
+    EXPECT_FALSE(s->hull.Warnings().masterAlarm || s->hull.Damage().hullBreached || s->gear.Collapsed() || s->hull.Damage().leftWingBroken);
     EXPECT_STREQ(s->crewMessage, "Welcome aboard !");
     EXPECT_EQ(s->crewMessageTimer, 15);
     EXPECT_EQ(s->cargoMessageTimer, 15);
@@ -140,8 +140,8 @@ TEST_F(SkivraTest, FreshVesselStartsUpClosedOffAndUndamaged) {
     THGROUP_HANDLE main = v->iface->GetThrusterGroupHandle(THGROUP_MAIN);
     ASSERT_NE(main, nullptr);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 1u);
-    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->idleThruster);
-    EXPECT_EQ(Anim(v, s->animEngineSelector), 0.5);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->engines.IdleThruster());
+    EXPECT_EQ(Anim(v, s->anim.engineSelector), 0.5);
 }
 
 TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
@@ -155,10 +155,10 @@ TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
     // Same identifiers, built from the same module-wide transforms.
     Skivra* sa = S(a);
     Skivra* sb = S(b);
-    EXPECT_EQ(sa->animGear, sb->animGear);
-    EXPECT_EQ(sa->animLightOverheat, sb->animLightOverheat);
-    EXPECT_EQ(sa->animRightElevator, 0u);
-    EXPECT_EQ(sa->animLightOverheat, 43u);
+    EXPECT_EQ(sa->anim.gear, sb->anim.gear);
+    EXPECT_EQ(sa->anim.lightOverheat, sb->anim.lightOverheat);
+    EXPECT_EQ(sa->anim.rightElevator, 0u);
+    EXPECT_EQ(sa->anim.lightOverheat, 43u);
     for (size_t i = 0; i < 44; i++) {
         ASSERT_EQ(a->animations[i]->components.size(), b->animations[i]->components.size());
         for (size_t c = 0; c < a->animations[i]->components.size(); c++)
@@ -166,7 +166,7 @@ TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
     }
 
     // The gear: doors in the first quarter, legs after; eight components.
-    const auto& gear = a->animations[sa->animGear]->components;
+    const auto& gear = a->animations[sa->anim.gear]->components;
     ASSERT_EQ(gear.size(), 8u);
     EXPECT_EQ(gear[0]->state0, 0.25);
     EXPECT_EQ(gear[1]->state1, 0.25);
@@ -174,12 +174,12 @@ TEST_F(SkivraTest, AnimationsExistBeforeClassCapsAndMatchTheMeshes) {
     EXPECT_EQ(legs->ngrp, 2u);
     EXPECT_FLOAT_EQ(legs->angle, static_cast<float>(95 * PI / 180));
     // The left aileron turns the other way from the left elevator.
-    auto* leftAileron = static_cast<MGROUP_ROTATE*>(a->animations[sa->animLeftAileron]->components[0]->trans);
-    auto* leftElevator = static_cast<MGROUP_ROTATE*>(a->animations[sa->animLeftElevator]->components[0]->trans);
+    auto* leftAileron = static_cast<MGROUP_ROTATE*>(a->animations[sa->anim.leftAileron]->components[0]->trans);
+    auto* leftElevator = static_cast<MGROUP_ROTATE*>(a->animations[sa->anim.leftElevator]->components[0]->trans);
     EXPECT_GT(leftAileron->angle, 0);
     EXPECT_LT(leftElevator->angle, 0);
     // Buttons press 4 mm down and 3 mm forward.
-    auto* press = a->animations[sa->animBtnKillRot]->components[0]->trans;
+    auto* press = a->animations[sa->anim.btnKillRot]->components[0]->trans;
     ASSERT_EQ(press->Type(), MGROUP_TRANSFORM::TRANSLATE);
     EXPECT_EQ(static_cast<MGROUP_TRANSLATE*>(press)->shift.y, -0.004);
 }
@@ -193,13 +193,13 @@ TEST_F(SkivraTest, LiftingBodyCoefficientsRecordTheReynoldsNumberOfTheirVessel) 
     ASSERT_NE(body->cfEx, nullptr);
     body->cfEx(a->iface, 5 * PI / 180, 0.3, 4.2e6, body->context, &cl, &cm, &cd);
     EXPECT_NEAR(cl, 0.41, 1e-12);
-    EXPECT_EQ(S(a)->lastReynolds, 4.2e6);
-    EXPECT_EQ(S(b)->lastReynolds, 0);
+    EXPECT_EQ(S(a)->hull.LastReynolds(), 4.2e6);
+    EXPECT_EQ(S(b)->hull.LastReynolds(), 0);
     // The fins' horizontal airfoil leaves it alone.
     sim::Airfoil* fins = a->airfoils[3].get();
     EXPECT_EQ(fins->align, LIFT_HORIZONTAL);
     fins->cfEx(a->iface, 0.1, 0.3, 1.0, fins->context, &cl, &cm, &cd);
-    EXPECT_EQ(S(a)->lastReynolds, 4.2e6);
+    EXPECT_EQ(S(a)->hull.LastReynolds(), 4.2e6);
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST_F(SkivraCockpitTest, CabinHasNoAreasAndOtherPositionsAreRefused) {
     EXPECT_EQ(std::vector<int>(c.neighbours, c.neighbours + 4), (std::vector<int>{-1, -1, 0, -1}));
     EXPECT_EQ(v->cameraOffset.y, 0.739);
     EXPECT_EQ(v->cameraOffset.z, 2.847);
-    int gear = S(v)->gearStatus;
+    int gear = S(v)->gear.Status();
     EXPECT_FALSE(sim::cockpitMouse(kGearLever, PANEL_MOUSE_LBDOWN, _V(0, 0, 0)));
     EXPECT_FALSE(sim::cockpitClickAt(_V(-0.39, 0.69, 6.62), PANEL_MOUSE_LBDOWN));
-    EXPECT_EQ(S(v)->gearStatus, gear);
+    EXPECT_EQ(S(v)->gear.Status(), gear);
 
     v->cameraOffset = _V(0, 0, 0);
     EXPECT_FALSE(LoadVC(v, 2));
@@ -138,46 +138,46 @@ TEST_F(SkivraCockpitTest, ThrottleDragClampsAndDrivesTheSelectedEngines) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     ASSERT_TRUE(Click(v, kEngineSelector, PANEL_MOUSE_RBDOWN));  // off -> main
-    ASSERT_EQ(s->engineMode, static_cast<int>(Skivra::kEngineMain));
+    ASSERT_EQ(s->engines.Mode(), EngineMode::kMain);
     Throttle(v, 0.5);  // the grip's reference, from wherever it was
-    for (THRUSTER_HANDLE th : s->mainThrusters) v->iface->SetThrusterLevel(th, 0);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) v->iface->SetThrusterLevel(th, 0);
     Throttle(v, 0.51, PANEL_MOUSE_LBPRESSED);  // 0.02
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 0);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 0);
     Throttle(v, 0.6, PANEL_MOUSE_LBPRESSED);  // 0 + 0.18
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_NEAR(Level(v, th), 0.18, 1e-9);
-    EXPECT_NEAR(Anim(v, s->animThrottleLever), 0.18, 1e-9);
-    for (THRUSTER_HANDLE th : s->mainThrusters) v->iface->SetThrusterLevel(th, 0.9);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_NEAR(Level(v, th), 0.18, 1e-9);
+    EXPECT_NEAR(Anim(v, s->anim.throttleLever), 0.18, 1e-9);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) v->iface->SetThrusterLevel(th, 0.9);
     Throttle(v, 0.8, PANEL_MOUSE_LBPRESSED);  // 0.9 + 0.4
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 1);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 1);
     // A new drag starts from where the last one ended: gripped aft at 0.3,
     // the lever goes back by 1.
     Throttle(v, 0.3);
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 0);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 0);
     Throttle(v, 0.3, PANEL_MOUSE_LBUP);  // not a throttle event
     EXPECT_FALSE(Throttle(v, 0.9, PANEL_MOUSE_RBDOWN));
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 0);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 0);
 
     // OMS: its two engines, the main ones untouched.
     ASSERT_TRUE(Click(v, kEngineSelector));  // main -> off
     ASSERT_TRUE(Click(v, kEngineSelector));  // off -> OMS
-    ASSERT_EQ(s->engineMode, static_cast<int>(Skivra::kEngineOms));
+    ASSERT_EQ(s->engines.Mode(), EngineMode::kOms);
     Throttle(v, 0.55);
-    for (THRUSTER_HANDLE th : s->omsThrusters) EXPECT_NEAR(Level(v, th), 0.5, 1e-9);
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 0);
+    for (THRUSTER_HANDLE th : s->engines.OmsThrusters()) EXPECT_NEAR(Level(v, th), 0.5, 1e-9);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 0);
 }
 
 TEST_F(SkivraCockpitTest, EnginesOffTheLeverDrivesOnlyTheFirstHandle) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    ASSERT_EQ(s->engineMode, static_cast<int>(Skivra::kEngineOff));
-    ASSERT_EQ(s->mainGroupList[0], s->idleThruster);
+    ASSERT_EQ(s->engines.Mode(), EngineMode::kOff);
+    ASSERT_EQ(s->engines.MainGroupFirst(), s->engines.IdleThruster());
     Throttle(v, 0.2);
-    v->iface->SetThrusterLevel(s->idleThruster, 0);
+    v->iface->SetThrusterLevel(s->engines.IdleThruster(), 0);
     Throttle(v, 0.45, PANEL_MOUSE_LBPRESSED);
-    EXPECT_NEAR(Level(v, s->idleThruster), 0.5, 1e-9);
-    for (THRUSTER_HANDLE th : s->mainThrusters) EXPECT_EQ(Level(v, th), 0);
-    for (THRUSTER_HANDLE th : s->omsThrusters) EXPECT_EQ(Level(v, th), 0);
+    EXPECT_NEAR(Level(v, s->engines.IdleThruster()), 0.5, 1e-9);
+    for (THRUSTER_HANDLE th : s->engines.MainThrusters()) EXPECT_EQ(Level(v, th), 0);
+    for (THRUSTER_HANDLE th : s->engines.OmsThrusters()) EXPECT_EQ(Level(v, th), 0);
 }
 
 // One grip reference for the module: a drag on one Skivra's lever sets
@@ -188,14 +188,14 @@ TEST_F(SkivraCockpitTest, ThrottleReferenceIsSharedByEverySkivra) {
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     Throttle(a, 0.8);
-    THRUSTER_HANDLE idleB = S(b)->idleThruster;
+    THRUSTER_HANDLE idleB = S(b)->engines.IdleThruster();
     b->iface->SetThrusterLevel(idleB, 0.5);
     Throttle(b, 0.7);  // B's cockpit now: 0.5 + (0.7 - 0.8) × 2
     EXPECT_EQ(sim::cockpit().vessel, b);
     EXPECT_NEAR(Level(b, idleB), 0.3, 1e-9);
-    a->iface->SetThrusterLevel(S(a)->idleThruster, 0);
+    a->iface->SetThrusterLevel(S(a)->engines.IdleThruster(), 0);
     Throttle(a, 0.9);  // back in A's: from B's 0.7
-    EXPECT_NEAR(Level(a, S(a)->idleThruster), 0.4, 1e-9);
+    EXPECT_NEAR(Level(a, S(a)->engines.IdleThruster()), 0.4, 1e-9);
 }
 
 // Every lever, selector and switch changes its state and, by the next
@@ -213,36 +213,36 @@ TEST_F(SkivraCockpitTest, LeversSelectorsAndSwitchesChangeStateAndAnimation) {
         UINT anim;
         double animAfter;
     } cases[] = {
-        {"gear", kGearLever, PANEL_MOUSE_LBDOWN, s->animGearLever, 0},
-        {"bay", kBayLever, PANEL_MOUSE_LBDOWN, s->animBayLever, 0},
-        {"rcs down", kRcsSelector, PANEL_MOUSE_LBDOWN, s->animRcsSelector, 0},
-        {"rcs up", kRcsSelector, PANEL_MOUSE_RBDOWN, s->animRcsSelector, 0.5},
-        {"aero up", kAeroSelector, PANEL_MOUSE_RBDOWN, s->animAeroSelector, 1},
-        {"aero down", kAeroSelector, PANEL_MOUSE_LBDOWN, s->animAeroSelector, 0.5},
-        {"engine up", kEngineSelector, PANEL_MOUSE_RBDOWN, s->animEngineSelector, 1},
-        {"nav lights", kNavLightSwitch, PANEL_MOUSE_LBDOWN, s->animNavLightSwitch, 1},
-        {"beacons", kBeaconSwitch, PANEL_MOUSE_RBDOWN, s->animBeaconSwitch, 1},
-        {"strobes", kStrobeSwitch, PANEL_MOUSE_LBDOWN, s->animStrobeSwitch, 1},
-        {"spare", kSpareSwitch, PANEL_MOUSE_LBDOWN, s->animSpareSwitch, 0},
+        {"gear", kGearLever, PANEL_MOUSE_LBDOWN, s->anim.gearLever, 0},
+        {"bay", kBayLever, PANEL_MOUSE_LBDOWN, s->anim.bayLever, 0},
+        {"rcs down", kRcsSelector, PANEL_MOUSE_LBDOWN, s->anim.rcsSelector, 0},
+        {"rcs up", kRcsSelector, PANEL_MOUSE_RBDOWN, s->anim.rcsSelector, 0.5},
+        {"aero up", kAeroSelector, PANEL_MOUSE_RBDOWN, s->anim.aeroSelector, 1},
+        {"aero down", kAeroSelector, PANEL_MOUSE_LBDOWN, s->anim.aeroSelector, 0.5},
+        {"engine up", kEngineSelector, PANEL_MOUSE_RBDOWN, s->anim.engineSelector, 1},
+        {"nav lights", kNavLightSwitch, PANEL_MOUSE_LBDOWN, s->anim.navLightSwitch, 1},
+        {"beacons", kBeaconSwitch, PANEL_MOUSE_RBDOWN, s->anim.beaconSwitch, 1},
+        {"strobes", kStrobeSwitch, PANEL_MOUSE_LBDOWN, s->anim.strobeSwitch, 1},
+        {"spare", kSpareSwitch, PANEL_MOUSE_LBDOWN, s->anim.spareSwitch, 0},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Click(v, c.area, c.event)) << c.what;
         sim::step(0.02);
         EXPECT_EQ(Anim(v, c.anim), c.animAfter) << c.what;
     }
-    EXPECT_EQ(s->gearStatus, 3);
-    EXPECT_EQ(s->bayStatus, 3);
+    EXPECT_EQ(s->gear.Status(), 3);
+    EXPECT_EQ(s->bay.Status(), 3);
     EXPECT_EQ(v->iface->GetAttitudeMode(), RCS_ROT);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
-    EXPECT_EQ(s->engineMode, static_cast<int>(Skivra::kEngineMain));
-    for (int i = 0; i < Skivra::kBeaconCount; i++) EXPECT_TRUE(s->beacons[i].active) << i;
-    EXPECT_EQ(s->spareSwitch, 0);
+    EXPECT_EQ(s->engines.Mode(), EngineMode::kMain);
+    for (int i = 0; i < SkivraLights::kBeaconCount; i++) EXPECT_TRUE(s->lights.Beacon(i).active) << i;
+    EXPECT_EQ(s->lights.SpareSwitch(), 0);
     // Each switch back again.
     for (int area : {kNavLightSwitch, kBeaconSwitch, kStrobeSwitch, kSpareSwitch}) EXPECT_TRUE(Click(v, area));
-    for (int i = 0; i < Skivra::kBeaconCount; i++) EXPECT_FALSE(s->beacons[i].active) << i;
-    EXPECT_EQ(s->spareSwitch, 1);
-    for (UINT anim : {s->animNavLightSwitch, s->animBeaconSwitch, s->animStrobeSwitch, s->animSpareSwitch})
-        EXPECT_EQ(Anim(v, anim), anim == s->animSpareSwitch ? 1 : 0);
+    for (int i = 0; i < SkivraLights::kBeaconCount; i++) EXPECT_FALSE(s->lights.Beacon(i).active) << i;
+    EXPECT_EQ(s->lights.SpareSwitch(), 1);
+    for (UINT anim : {s->anim.navLightSwitch, s->anim.beaconSwitch, s->anim.strobeSwitch, s->anim.spareSwitch})
+        EXPECT_EQ(Anim(v, anim), anim == s->anim.spareSwitch ? 1 : 0);
     // A selector at its end refuses and says so.
     EXPECT_FALSE(Click(v, kEngineSelector, PANEL_MOUSE_RBDOWN));
 }
@@ -273,12 +273,12 @@ TEST_F(SkivraCockpitTest, AutopilotHudTrimAndRadioButtons) {
     Run(2);
     EXPECT_TRUE(Click(v, kTrimDown, PANEL_MOUSE_RBDOWN));
     EXPECT_NEAR(*trim, 0.05, 1e-9);
-    double lift = s->liftRefZ;
+    double lift = s->surfaces.LiftReference();
     EXPECT_TRUE(Click(v, kLiftRefForward));
-    EXPECT_NEAR(s->liftRefZ, lift + 0.01, 1e-9);
+    EXPECT_NEAR(s->surfaces.LiftReference(), lift + 0.01, 1e-9);
     EXPECT_TRUE(Click(v, kLiftRefAft, PANEL_MOUSE_LBPRESSED));
     EXPECT_TRUE(Click(v, kLiftRefAft));
-    EXPECT_NEAR(s->liftRefZ, lift - 0.01, 1e-9);
+    EXPECT_NEAR(s->surfaces.LiftReference(), lift - 0.01, 1e-9);
     // Radio: +20, -20, +1, -1 on each receiver; the host refuses a channel
     // below 0 or above 639, so the tuning stops at the ends.
     struct Tune {
@@ -306,19 +306,19 @@ TEST_F(SkivraCockpitTest, JettisonCrewAndCargoButtonsReachTheirRequests) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     EXPECT_TRUE(Click(v, kJettisonButton));
-    EXPECT_TRUE(s->jettisonArmed);
+    EXPECT_TRUE(s->bay.JettisonArmed());
     EXPECT_TRUE(Click(v, kCrewNext, PANEL_MOUSE_RBDOWN));
-    EXPECT_EQ(s->selectedCrew, 1);
+    EXPECT_EQ(s->crew.Selected(), 1);
     EXPECT_TRUE(Click(v, kCrewPrevious));
-    EXPECT_EQ(s->selectedCrew, 0);
+    EXPECT_EQ(s->crew.Selected(), 0);
     EXPECT_TRUE(Click(v, kCargoSlotNext));
-    EXPECT_EQ(s->selectedCargoSlot, 1);
+    EXPECT_EQ(s->cargo.SelectedSlot(), 1);
     EXPECT_TRUE(Click(v, kCargoSlotPrevious));
-    EXPECT_EQ(s->selectedCargoSlot, 0);
+    EXPECT_EQ(s->cargo.SelectedSlot(), 0);
     EXPECT_TRUE(Click(v, kCargoCatalogueNext));
-    EXPECT_STRNE(s->shownCatalogueEntry, "NONE");
+    EXPECT_STRNE(s->cargo.ShownCatalogueEntry(), "NONE");
     EXPECT_TRUE(Click(v, kCrewAdd));
-    EXPECT_EQ(s->crewDialog.step, 1);
+    EXPECT_EQ(s->crew.Dialog().step, 1);
 }
 
 // A click where no area is, or on an id with nothing behind it, does nothing.
@@ -337,7 +337,7 @@ TEST_F(SkivraCockpitTest, ClickOutsideEveryAreaDoesNothing) {
     // The same points routed to their areas: the gear lever's middle, the
     // throttle's forward end.
     EXPECT_TRUE(sim::cockpitClickAt(_V(-0.3895, 0.6925, 6.6215), PANEL_MOUSE_LBDOWN));
-    EXPECT_EQ(S(v)->gearStatus, 3);
+    EXPECT_EQ(S(v)->gear.Status(), 3);
 }
 
 }  // namespace

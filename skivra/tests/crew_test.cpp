@@ -30,7 +30,7 @@ protected:
 TEST_F(SkivraCrewTest, DefaultCrewIsAboardAndWelcomed) {
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(S(v)->crew.count, 3);
+    EXPECT_EQ(S(v)->crew.Roster().count, 3);
     sim::step(0.02);
     // The crew's lines, then the cargo's (the slot doors closed with the bay).
     std::vector<std::string> saved = Saved(v);
@@ -40,7 +40,7 @@ TEST_F(SkivraCrewTest, DefaultCrewIsAboardAndWelcomed) {
                                               "UMMUCREW Doc-Toma_Brisk-15-70-45"}));
     EXPECT_STREQ(S(v)->crewMessage, "Welcome aboard !");
     EXPECT_EQ(S(v)->crewMessageTimer, 15);
-    EXPECT_STREQ(S(v)->shownCatalogueEntry, "NONE");
+    EXPECT_STREQ(S(v)->cargo.ShownCatalogueEntry(), "NONE");
 }
 
 TEST_F(SkivraCrewTest, DialogAsksThreeBoxesAndHoldsTheAgeWithinFiveToHundred) {
@@ -53,13 +53,13 @@ TEST_F(SkivraCrewTest, DialogAsksThreeBoxesAndHoldsTheAgeWithinFiveToHundred) {
         ASSERT_NE(v, nullptr);
         Dialog(v, "Ada Quill", c.typed, "Sci");
         EXPECT_EQ(BoxTitle(), "<closed>");
-        ASSERT_EQ(S(v)->crew.count, 4) << c.typed;
-        EXPECT_STREQ(S(v)->crew.members[3].name, "Ada Quill");
-        EXPECT_EQ(S(v)->crew.members[3].age, c.age) << c.typed;
-        EXPECT_EQ(S(v)->crew.members[3].pulse, 70);
-        EXPECT_STREQ(S(v)->crew.members[3].functionCode, "Sci");
+        ASSERT_EQ(S(v)->crew.Roster().count, 4) << c.typed;
+        EXPECT_STREQ(S(v)->crew.Roster().members[3].name, "Ada Quill");
+        EXPECT_EQ(S(v)->crew.Roster().members[3].age, c.age) << c.typed;
+        EXPECT_EQ(S(v)->crew.Roster().members[3].pulse, 70);
+        EXPECT_STREQ(S(v)->crew.Roster().members[3].functionCode, "Sci");
         EXPECT_EQ(std::string(S(v)->crewMessage), "Crew \"Ada Quill\" aged " + std::to_string(c.age) + " added to vessel");
-        EXPECT_EQ(S(v)->crewDialog.step, 0);
+        EXPECT_EQ(S(v)->crew.Dialog().step, 0);
     }
 }
 
@@ -73,7 +73,7 @@ TEST_F(SkivraCrewTest, RefusedAnswersKeepTheBoxOpen) {
     for (const std::string& t : {std::string("X"), std::string(39, 'a')}) {
         EXPECT_TRUE(sim::answerInputBox(t));
         EXPECT_EQ(BoxTitle(), "Enter new crew's name (or escape)") << t;
-        EXPECT_EQ(S(v)->crewDialog.step, 2);
+        EXPECT_EQ(S(v)->crew.Dialog().step, 2);
     }
     EXPECT_TRUE(sim::answerInputBox("Ada Quill"));
     sim::step(0.02);
@@ -86,12 +86,12 @@ TEST_F(SkivraCrewTest, RefusedAnswersKeepTheBoxOpen) {
     // A function the roster would cut or change is asked for again.
     for (const char* f : {"Captain", "C-1"}) {
         EXPECT_TRUE(sim::answerInputBox(f));
-        EXPECT_EQ(S(v)->crewDialog.step, 6) << f;
+        EXPECT_EQ(S(v)->crew.Dialog().step, 6) << f;
     }
     EXPECT_TRUE(sim::answerInputBox("Capt"));
     sim::step(0.02);
-    EXPECT_STREQ(S(v)->crew.members[3].functionCode, "Capt");
-    EXPECT_EQ(S(v)->crew.members[3].age, 33);
+    EXPECT_STREQ(S(v)->crew.Roster().members[3].functionCode, "Capt");
+    EXPECT_EQ(S(v)->crew.Roster().members[3].age, 33);
 }
 
 TEST_F(SkivraCrewTest, EscapedBoxLeavesTheDialogWaitingUntilTheNextStart) {
@@ -101,9 +101,9 @@ TEST_F(SkivraCrewTest, EscapedBoxLeavesTheDialogWaitingUntilTheNextStart) {
     sim::step(0.02);
     EXPECT_TRUE(sim::escapeInputBox());
     Run(0.1);
-    EXPECT_EQ(S(v)->crewDialog.step, 2);
+    EXPECT_EQ(S(v)->crew.Dialog().step, 2);
     EXPECT_EQ(BoxTitle(), "<closed>");
-    EXPECT_EQ(S(v)->crew.count, 3);
+    EXPECT_EQ(S(v)->crew.Roster().count, 3);
     Click(v, SkivraAreas::kCrewAdd);
     sim::step(0.02);
     EXPECT_EQ(BoxTitle(), "Enter new crew's name (or escape)");
@@ -113,26 +113,25 @@ TEST_F(SkivraCrewTest, FullVesselRefusesTheNewMember) {
     sim::Vessel* v = InOrbit("SK", {"UMMUCREW Capt-Oren_Vale-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-67-55",
                                     "UMMUCREW Doc-Toma_Brisk-15-70-45", "UMMUCREW Sci-Ada_Quill-34-70-70"});
     ASSERT_NE(v, nullptr);
-    ASSERT_EQ(S(v)->crew.count, 4);
+    ASSERT_EQ(S(v)->crew.Roster().count, 4);
     Dialog(v, "Bo Lind", "30", "Pax");
     EXPECT_STREQ(S(v)->crewMessage, "ERROR: Crew not added (vessel full?)");
-    EXPECT_EQ(S(v)->crew.count, 4);
+    EXPECT_EQ(S(v)->crew.Roster().count, 4);
 }
 
 TEST_F(SkivraCrewTest, EvaOfSlotTwoThroughTheOpenBayNamesWhoLeft) {
     sim::Vessel* v = InOrbit("SK", {});
     ASSERT_NE(v, nullptr);
-    S(v)->bayStatus = 1;
-    S(v)->bayProc = 1;
+    S(v)->bay.Place(1);
     sim::step(0.02);
     EXPECT_TRUE(Click(v, SkivraAreas::kCrewNext));
-    EXPECT_EQ(S(v)->selectedCrew, 1);
+    EXPECT_EQ(S(v)->crew.Selected(), 1);
     EXPECT_TRUE(Click(v, SkivraAreas::kCrewNext));
-    EXPECT_EQ(S(v)->selectedCrew, 2);
+    EXPECT_EQ(S(v)->crew.Selected(), 2);
     Click(v, SkivraAreas::kCrewEva);
     EXPECT_STREQ(S(v)->crewMessage, "EVA OK - Toma Brisk left the ship");
-    EXPECT_EQ(S(v)->selectedCrew, 0);
-    EXPECT_EQ(S(v)->crew.count, 2);
+    EXPECT_EQ(S(v)->crew.Selected(), 0);
+    EXPECT_EQ(S(v)->crew.Roster().count, 2);
     sim::Vessel* figure = sim::world().find("UMmu_Doc-Toma_Brisk");
     ASSERT_NE(figure, nullptr);
     // Out through the bay: 2 m above the vessel's origin.
@@ -141,19 +140,19 @@ TEST_F(SkivraCrewTest, EvaOfSlotTwoThroughTheOpenBayNamesWhoLeft) {
     EXPECT_NEAR(length(d), 2, 1e-6);
     // Selection stays within the four seats.
     for (int i = 0; i < 5; i++) Click(v, SkivraAreas::kCrewNext);
-    EXPECT_EQ(S(v)->selectedCrew, 3);
+    EXPECT_EQ(S(v)->crew.Selected(), 3);
     for (int i = 0; i < 5; i++) Click(v, SkivraAreas::kCrewPrevious);
-    EXPECT_EQ(S(v)->selectedCrew, 0);
+    EXPECT_EQ(S(v)->crew.Selected(), 0);
 }
 
 TEST_F(SkivraCrewTest, EvaInFlightWithTheBayClosedIsRefused) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
     sim::step(0.02);
-    EXPECT_EQ(S(v)->crew.airlockDoor, 0);
+    EXPECT_EQ(S(v)->crew.Roster().airlockDoor, 0);
     Click(v, SkivraAreas::kCrewEva);
     EXPECT_STREQ(S(v)->crewMessage, "Error, airlock is closed, unable to EVA");
-    EXPECT_EQ(S(v)->crew.count, 3);
+    EXPECT_EQ(S(v)->crew.Roster().count, 3);
 }
 
 TEST_F(SkivraCrewTest, GroundAirlockOverridesTheToggle) {
@@ -161,16 +160,16 @@ TEST_F(SkivraCrewTest, GroundAirlockOverridesTheToggle) {
     ASSERT_NE(v, nullptr);
     OnGround(v, true);
     sim::step(0.02);
-    ASSERT_EQ(S(v)->crew.airlockDoor, 1);
+    ASSERT_EQ(S(v)->crew.Roster().airlockDoor, 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_A), 1);
-    EXPECT_EQ(S(v)->crew.airlockDoor, 0);
+    EXPECT_EQ(S(v)->crew.Roster().airlockDoor, 0);
     EXPECT_STREQ(S(v)->statusLine, "Airlock is now closed");
     sim::step(0.02);
-    EXPECT_EQ(S(v)->crew.airlockDoor, 1);
+    EXPECT_EQ(S(v)->crew.Roster().airlockDoor, 1);
     EXPECT_STREQ(S(v)->statusLine, "Airlock is now closed");
     // Members leave beside the vessel.
-    EXPECT_EQ(S(v)->crew.evaPos.x, -4);
-    EXPECT_EQ(S(v)->crew.evaPos.y, 0);
+    EXPECT_EQ(S(v)->crew.Roster().evaPos.x, -4);
+    EXPECT_EQ(S(v)->crew.Roster().evaPos.y, 0);
 }
 
 TEST_F(SkivraCrewTest, OnlyALivingCaptainKeepsTheEnginesAlive) {
@@ -187,15 +186,15 @@ TEST_F(SkivraCrewTest, OnlyALivingCaptainKeepsTheEnginesAlive) {
         ASSERT_NE(v, nullptr);
         for (int k = 0; k < 3; k++) {
             sim::step(0.02);
-            EXPECT_EQ(S(v)->captainAboard, c.captain) << c.function;
+            EXPECT_EQ(S(v)->crew.CaptainAboard(), c.captain) << c.function;
             double sum = 0;
             for (const auto& th : v->thrusters) sum += th->level;
             if (c.captain) {
                 EXPECT_EQ(sum, 3.5) << c.function;
-                EXPECT_EQ(S(v)->engineMode, 2);
+                EXPECT_EQ(S(v)->engines.Mode(), EngineMode::kMain);
             } else {
                 EXPECT_EQ(sum, 0) << c.function;
-                EXPECT_EQ(S(v)->engineMode, 1);
+                EXPECT_EQ(S(v)->engines.Mode(), EngineMode::kOff);
                 EXPECT_EQ(v->attitudeMode, RCS_NONE);
                 EXPECT_EQ(v->adCtrlMode, 0u);
             }
@@ -208,7 +207,7 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
     sim::Vessel* empty = InOrbit("SK-EMPTY", {"PRPLEVEL 0:1.0"});
     sim::Vessel* crewed = InOrbit("SK-CREW");
     ASSERT_TRUE(empty && crewed);
-    ASSERT_EQ(S(empty)->crew.count, 0);
+    ASSERT_EQ(S(empty)->crew.Roster().count, 0);
     for (sim::Vessel* v : {empty, crewed}) {
         bool nobody = v == empty;
         sim::setFocus(v);
@@ -222,7 +221,7 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
             EXPECT_EQ(after[OAPI_KEY_NUMPAD8], 0x80);
         }
         // G still works without crew.
-        EXPECT_EQ(S(v)->gearStatus, 3);
+        EXPECT_EQ(S(v)->gear.Status(), 3);
         sim::step(0.02);
         // The host's trim key, pressed and held, acts only with someone aboard.
         double trim = v->ctrlLevel[AIRCTRL_ELEVATORTRIM];
@@ -230,9 +229,9 @@ TEST_F(SkivraCrewTest, WithNobodyAboardTheThrustAndTrimKeysCountAsReleased) {
         sim::step(0.02);
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM] != trim, !nobody);
         // A held keypad + gives full main thrust only with someone aboard.
-        while (S(v)->engineMode != Skivra::kEngineMain && Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN)) {
+        while (S(v)->engines.Mode() != EngineMode::kMain && Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN)) {
         }
-        ASSERT_EQ(S(v)->engineMode, static_cast<int>(Skivra::kEngineMain));
+        ASSERT_EQ(S(v)->engines.Mode(), EngineMode::kMain);
         double fuel = v->tanks[0]->mass;
         sim::holdKey(OAPI_KEY_ADD, 0.5);
         Run(0.6);
@@ -249,23 +248,23 @@ TEST_F(SkivraCrewTest, CargoRequestsReportThroughTheCargoLine) {
     EXPECT_EQ(S(v)->cargoMessageTimer, 15);
     Click(v, SkivraAreas::kCargoRelease);
     EXPECT_STREQ(S(v)->cargoMessage, "Cargo not released (empty slot, no cargo aboard?)");
-    S(v)->bayStatus = 1;
+    S(v)->bay.Place(1);
     sim::step(0.02);
     Click(v, SkivraAreas::kCargoGrapple);
     EXPECT_STREQ(S(v)->cargoMessage, "No cargo in range");
     // The catalogue: the entry shown moves on, and one is loaded into the
     // selected slot.
     Click(v, SkivraAreas::kCargoCatalogueNext);
-    EXPECT_STRNE(S(v)->shownCatalogueEntry, "NONE");
-    EXPECT_STREQ(S(v)->shownCatalogueEntry, S(v)->cargo.catalogueText);
+    EXPECT_STRNE(S(v)->cargo.ShownCatalogueEntry(), "NONE");
+    EXPECT_STREQ(S(v)->cargo.ShownCatalogueEntry(), S(v)->cargo.Hold().catalogueText);
     Click(v, SkivraAreas::kCargoSlotNext);
     Click(v, SkivraAreas::kCargoCatalogueAdd);
-    EXPECT_EQ(S(v)->cargo.slots[1].full, 1);
-    EXPECT_EQ(S(v)->cargo.slots[0].full, 0);
+    EXPECT_EQ(S(v)->cargo.Hold().slots[1].full, 1);
+    EXPECT_EQ(S(v)->cargo.Hold().slots[0].full, 0);
     for (int i = 0; i < 7; i++) Click(v, SkivraAreas::kCargoSlotNext);
-    EXPECT_EQ(S(v)->selectedCargoSlot, 5);
+    EXPECT_EQ(S(v)->cargo.SelectedSlot(), 5);
     for (int i = 0; i < 7; i++) Click(v, SkivraAreas::kCargoSlotPrevious);
-    EXPECT_EQ(S(v)->selectedCargoSlot, 0);
+    EXPECT_EQ(S(v)->cargo.SelectedSlot(), 0);
 }
 
 }  // namespace
@@ -285,7 +284,7 @@ TEST_F(SkivraCrewTest, BayTakesCargoUpToFiveTonnes) {
     for (const auto& c : kCases) {
         sim::Vessel* v = InOrbit("SK", {c.aboard});
         ASSERT_NE(v, nullptr);
-        S(v)->bayStatus = 1;  // open: the slots open with it in the next step
+        S(v)->bay.Place(1);  // open: the slots open with it in the next step
         sim::step(0.02);
         VESSELSTATUS2 vs = {};
         vs.version = 2;

@@ -48,15 +48,15 @@ TEST_F(SkivraDamageTest, TemperaturesFollowTheHeatAndRadiationLaw) {
     Skivra* s = S(v);
     StepAt();
     // The step's own airfoils gave the Reynolds number the model used.
-    double re = s->lastReynolds;
+    double re = s->hull.LastReynolds();
     double t0 = 250 * (1 + 0.2 * 25), h0 = std::pow(re, 0.8) * 0.023 * 0.9;
     struct Expect {
         double before, c, emissivity, after;
     } e[4] = {
-        {1000, h0 * 0.0161 / 5 / 1.3, 0.9, s->fuselageTemp},
-        {900, h0 * 0.03 / 10 * 1.3, 0.9, s->heatShieldTemp},
-        {800, h0 * 0.0161 / 5 / 1.3, 0.9, s->topTemp},
-        {700, h0 * 0.0175 / 5 / 1.3, 0.5, s->wingTemp},
+        {1000, h0 * 0.0161 / 5 / 1.3, 0.9, s->hull.Temperature(HullSurface::kFuselage)},
+        {900, h0 * 0.03 / 10 * 1.3, 0.9, s->hull.Temperature(HullSurface::kHeatShield)},
+        {800, h0 * 0.0161 / 5 / 1.3, 0.9, s->hull.Temperature(HullSurface::kTop)},
+        {700, h0 * 0.0175 / 5 / 1.3, 0.5, s->hull.Temperature(HullSurface::kWing)},
     };
     for (const Expect& x : e) {
         double t = x.before + ((t0 - x.before) * x.c * kDt -
@@ -66,9 +66,9 @@ TEST_F(SkivraDamageTest, TemperaturesFollowTheHeatAndRadiationLaw) {
     // Above 157 km the air counts as 240 K.
     sim::pin(v, sim::FlightQty::Altitude, 200000);
     sim::pin(v, sim::FlightQty::Mach, 0);
-    s->fuselageTemp = 240;
+    s->hull.HoldTemperature(HullSurface::kFuselage, 240);
     StepAt();
-    EXPECT_NEAR(s->fuselageTemp, 240, 1e-9);
+    EXPECT_NEAR(s->hull.Temperature(HullSurface::kFuselage), 240, 1e-9);
 }
 
 // Temperature reached from t0 after a time under dT/dt = -a (T^4 - b^4), by
@@ -111,23 +111,23 @@ TEST_F(SkivraDamageTest, HeatBreachIsCertainAfterFifteenSecondsAboveTheLimit) {
     QueueRand(0.9999, 5000);
     // Radiation cools the hull by some kelvin a step: it is held at 1600 K.
     auto hotStep = [&] {
-        s->fuselageTemp = 1600;
+        s->hull.HoldTemperature(HullSurface::kFuselage, 1600);
         StepAt();
     };
     while (sim::world().simt < 14.9) hotStep();
-    EXPECT_FALSE(s->hullBreached);
-    EXPECT_NEAR(s->fuselageHeatTime, 14.9, 0.021);
-    EXPECT_TRUE(s->overheatWarning);
-    EXPECT_TRUE(s->masterAlarm);
-    EXPECT_EQ(Anim(v, s->animLightOverheat), 1);
+    EXPECT_FALSE(s->hull.Damage().hullBreached);
+    EXPECT_NEAR(s->hull.HeatTime(HullSurface::kFuselage), 14.9, 0.021);
+    EXPECT_TRUE(s->hull.Warnings().overheat);
+    EXPECT_TRUE(s->hull.Warnings().masterAlarm);
+    EXPECT_EQ(Anim(v, s->anim.lightOverheat), 1);
     while (sim::world().simt < 15.05) hotStep();
-    EXPECT_TRUE(s->hullBreached);
+    EXPECT_TRUE(s->hull.Damage().hullBreached);
     EXPECT_STREQ(s->statusLine, "Fuselage Breach Due to Excessive Heat");
     // Every later step repeats it.
     s->statusLine[0] = '\0';
     hotStep();
     EXPECT_STREQ(s->statusLine, "Fuselage Breach Due to Excessive Heat");
-    EXPECT_EQ(Anim(v, s->animLightHullBreach), 1);
+    EXPECT_EQ(Anim(v, s->anim.lightHullBreach), 1);
 }
 
 TEST_F(SkivraDamageTest, HeatTimeStartsAgainAtOrBelowTheLimit) {
@@ -138,12 +138,12 @@ TEST_F(SkivraDamageTest, HeatTimeStartsAgainAtOrBelowTheLimit) {
     for (const Case& c : cases) {
         sim::Vessel* v = InOrbit("SK-" + std::to_string(n++));
         ASSERT_NE(v, nullptr);
-        S(v)->heatShieldTemp = c.temp;
-        S(v)->heatShieldHeatTime = 10;
+        S(v)->hull.HoldTemperature(HullSurface::kHeatShield, c.temp);
+        S(v)->hull.HoldHeatTime(HullSurface::kHeatShield, 10);
         QueueRand(0.9999, 4);
         StepAt();
-        EXPECT_NEAR(S(v)->heatShieldHeatTime, c.heatTimeAfter, 1e-12) << c.temp;
-        EXPECT_FALSE(S(v)->hullBreached);
+        EXPECT_NEAR(S(v)->hull.HeatTime(HullSurface::kHeatShield), c.heatTimeAfter, 1e-12) << c.temp;
+        EXPECT_FALSE(S(v)->hull.Damage().hullBreached);
     }
 }
 
@@ -151,7 +151,7 @@ TEST_F(SkivraDamageTest, HotWingsFailAgainEachStepWithNothingDeletedTwice) {
     sim::Vessel* v = InOrbit("SK", {"WTEMP 1600"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    s->wingHeatTime = 20;  // failure certain
+    s->hull.HoldHeatTime(HullSurface::kWing, 20);  // failure certain
     sim::setCallLog(1000);
     size_t airfoils = v->airfoils.size(), surfaces = v->ctrlSurfaces.size();
     unsigned seed = SeedFor({1, 1, 0, 1, 0}, 2);  // right, right, left, right, left
@@ -163,20 +163,20 @@ TEST_F(SkivraDamageTest, HotWingsFailAgainEachStepWithNothingDeletedTwice) {
         StepAt();
         EXPECT_STREQ(s->statusLine, expected[k]) << k;
         if (k == 0) {
-            EXPECT_TRUE(s->rightWingBroken && s->rightElevonBroken);
-            EXPECT_FALSE(s->leftWingBroken || s->leftElevonBroken);
-            EXPECT_EQ(s->rightWingAirfoil, nullptr);
-            EXPECT_EQ(s->leftAileron, nullptr);
-            EXPECT_EQ(s->leftElevator, nullptr);
-            EXPECT_NE(s->rightAileron, nullptr);
+            EXPECT_TRUE(s->hull.Damage().rightWingBroken && s->hull.Damage().rightElevonBroken);
+            EXPECT_FALSE(s->hull.Damage().leftWingBroken || s->hull.Damage().leftElevonBroken);
+            EXPECT_EQ(s->surfaces.WingAirfoil(false), nullptr);
+            EXPECT_EQ(s->surfaces.Aileron(true), nullptr);
+            EXPECT_EQ(s->surfaces.Elevator(true), nullptr);
+            EXPECT_NE(s->surfaces.Aileron(false), nullptr);
         }
     }
-    EXPECT_TRUE(s->leftWingBroken && s->rightWingBroken);
+    EXPECT_TRUE(s->hull.Damage().leftWingBroken && s->hull.Damage().rightWingBroken);
     EXPECT_EQ(v->airfoils.size(), airfoils - 2);
     EXPECT_EQ(v->ctrlSurfaces.size(), surfaces - 4);
     EXPECT_EQ(Calls(v, "DelAnimation"), 4);
-    EXPECT_EQ(Anim(v, s->animLightLeftWing), 1);
-    EXPECT_EQ(Anim(v, s->animLightRightElevon), 1);
+    EXPECT_EQ(Anim(v, s->anim.lightLeftWing), 1);
+    EXPECT_EQ(Anim(v, s->anim.lightRightElevon), 1);
 }
 
 TEST_F(SkivraDamageTest, LoadFailureRatesAtTheirEdges) {
@@ -208,9 +208,9 @@ TEST_F(SkivraDamageTest, LoadFailureRatesAtTheirEdges) {
                 continue;
             }
             EXPECT_STREQ(S(v)->statusLine, kinds[kind]) << c.liftLoad << " " << c.q << " kind " << kind;
-            EXPECT_TRUE(S(v)->masterAlarm);
-            EXPECT_EQ(S(v)->leftWingBroken, kind == 0);
-            EXPECT_EQ(S(v)->rightWingBroken, kind == 1);
+            EXPECT_TRUE(S(v)->hull.Warnings().masterAlarm);
+            EXPECT_EQ(S(v)->hull.Damage().leftWingBroken, kind == 0);
+            EXPECT_EQ(S(v)->hull.Damage().rightWingBroken, kind == 1);
             sim::destroyVessel(v);  // the next case draws alone
         }
     }
@@ -265,10 +265,10 @@ TEST_F(SkivraDamageTest, WarningsAndLimitsSwitchJustPastTheirThresholds) {
         srand(1);
         StepAt();
         Skivra* s = S(v);
-        EXPECT_EQ(Anim(v, s->animLightDynPressure), c.dynLight) << c.name;
-        EXPECT_EQ(Anim(v, s->animLightLiftLoad), c.liftLight) << c.name;
-        EXPECT_EQ(Anim(v, s->animLightGearSpeed), c.gearLight) << c.name;
-        EXPECT_EQ(Anim(v, s->animLightOverheat), c.overheatLight) << c.name;
+        EXPECT_EQ(Anim(v, s->anim.lightDynPressure), c.dynLight) << c.name;
+        EXPECT_EQ(Anim(v, s->anim.lightLiftLoad), c.liftLight) << c.name;
+        EXPECT_EQ(Anim(v, s->anim.lightGearSpeed), c.gearLight) << c.name;
+        EXPECT_EQ(Anim(v, s->anim.lightOverheat), c.overheatLight) << c.name;
         // Down and not lost, it stands on its wheels; up or lost, on its belly.
         const bool gearDown = std::find(lines.begin(), lines.end(), "GEAR 1 1.0") != lines.end();
         EXPECT_EQ(v->touchdown[0].y == -1.185, !gearDown || c.gearLost)
@@ -290,11 +290,11 @@ TEST_F(SkivraDamageTest, LeftWingAfterItsElevonDeletesTheAirfoilOnlyAndHidesTheE
     srand(SeedFor({2, 0}, 5));                           // left elevon, then left wing
     StepAt();
     EXPECT_STREQ(s->statusLine, "Left Elevon Broken");
-    EXPECT_EQ(s->rightAileron, nullptr);
+    EXPECT_EQ(s->surfaces.Aileron(false), nullptr);
     size_t surfaces = v->ctrlSurfaces.size();
     StepAt();
     EXPECT_STREQ(s->statusLine, "Left wing Broken");
-    EXPECT_EQ(s->leftWingAirfoil, nullptr);
+    EXPECT_EQ(s->surfaces.WingAirfoil(true), nullptr);
     EXPECT_EQ(v->ctrlSurfaces.size(), surfaces);
     EXPECT_EQ(Calls(v, "DelAnimation"), 2);
     // The elevon's mesh group is hidden: not among the groups drawn.
@@ -309,7 +309,7 @@ TEST_F(SkivraDamageTest, BreachDisturbanceStaysWithinTheVesselsSize) {
     sim::Vessel* v = InOrbit("SK", {"COG 1.5"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    s->hullBreached = true;
+    s->hull.HoldHullBreached();
     sim::pin(v, sim::FlightQty::DynPressure, 200000);
     // Seeds whose first draw picks the lifting body (kind 4); the second is
     // the disturbance's.
@@ -337,19 +337,19 @@ TEST_F(SkivraDamageTest, GearDownAtHighDynamicPressureIsLostWithoutAMessage) {
     Skivra* s = S(v);
     sim::pin(v, sim::FlightQty::DynPressure, 61000);
     StepAt();
-    EXPECT_TRUE(s->gearCollapsed);
-    EXPECT_TRUE(s->gearSpeedWarning);
-    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_TRUE(s->gear.Collapsed());
+    EXPECT_TRUE(s->hull.Warnings().gearSpeed);
+    EXPECT_EQ(s->gear.Status(), 1);
     EXPECT_EQ(v->touchdown[0].y, -1.185);
     EXPECT_FALSE(v->nosewheelSteering);
     EXPECT_STREQ(s->statusLine, "");
-    EXPECT_EQ(Anim(v, s->animLightGearSpeed), 1);
+    EXPECT_EQ(Anim(v, s->anim.lightGearSpeed), 1);
     // The gear stays lost, and commands are refused.
     sim::unpin(v, sim::FlightQty::DynPressure);
     sim::setFocus(v);
     sim::pressKey(OAPI_KEY_G);
     StepAt();
-    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_EQ(s->gear.Status(), 1);
     EXPECT_EQ(v->touchdown[0].y, -1.185);
 }
 
@@ -372,10 +372,10 @@ TEST_F(SkivraDamageTest, HardTouchdownsCollapseTheGearAndTooHardOnesKillTheCrew)
         v->rvel = _V(c.sinkRate, 0, 0);
         StepAt();
         EXPECT_STREQ(s->statusLine, c.status) << c.sinkRate;
-        EXPECT_EQ(s->gearCollapsed, c.sinkRate < -4);
-        for (int slot = 0; slot < 3; slot++) EXPECT_EQ(s->crew.members[slot].pulse == 0, c.crewDead) << c.sinkRate;
+        EXPECT_EQ(s->gear.Collapsed(), c.sinkRate < -4);
+        for (int slot = 0; slot < 3; slot++) EXPECT_EQ(s->crew.Roster().members[slot].pulse == 0, c.crewDead) << c.sinkRate;
         if (c.sinkRate < -4) {
-            EXPECT_EQ(s->gearProc, 0);
+            EXPECT_EQ(s->gear.Position(), 0);
             EXPECT_EQ(v->touchdown[1].y, -1.185);
         }
     }
@@ -386,29 +386,29 @@ TEST_F(SkivraDamageTest, MasterAlarmResetClearsWarningsButNotDamage) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     // With the alarm clear nothing changes, even with a warning latched.
-    s->dynPressureWarning = true;
-    v->iface->SetAnimation(s->animLightDynPressure, 1);
+    s->hull.HoldDynPressureWarning();
+    v->iface->SetAnimation(s->anim.lightDynPressure, 1);
     Click(v, SkivraAreas::kMasterAlarmReset);
-    EXPECT_TRUE(s->dynPressureWarning);
-    EXPECT_EQ(Anim(v, s->animLightDynPressure), 1);
+    EXPECT_TRUE(s->hull.Warnings().dynPressure);
+    EXPECT_EQ(Anim(v, s->anim.lightDynPressure), 1);
 
     sim::pin(v, sim::FlightQty::DynPressure, 61000);
-    s->leftWingBroken = true;
+    s->hull.HoldLeftWingBroken();
     StepAt();
     sim::unpin(v, sim::FlightQty::DynPressure);
     StepAt();
-    EXPECT_TRUE(s->masterAlarm);
-    EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 1);
+    EXPECT_TRUE(s->hull.Warnings().masterAlarm);
+    EXPECT_EQ(Anim(v, s->anim.lightMasterAlarm), 1);
     Click(v, SkivraAreas::kMasterAlarmReset);
-    EXPECT_FALSE(s->masterAlarm);
-    EXPECT_FALSE(s->dynPressureWarning);
-    EXPECT_EQ(Anim(v, s->animLightMasterAlarm), 0);
-    EXPECT_EQ(Anim(v, s->animLightDynPressure), 0);
-    EXPECT_EQ(Anim(v, s->animLightLeftWing), 1);
+    EXPECT_FALSE(s->hull.Warnings().masterAlarm);
+    EXPECT_FALSE(s->hull.Warnings().dynPressure);
+    EXPECT_EQ(Anim(v, s->anim.lightMasterAlarm), 0);
+    EXPECT_EQ(Anim(v, s->anim.lightDynPressure), 0);
+    EXPECT_EQ(Anim(v, s->anim.lightLeftWing), 1);
     // A condition that still holds latches again.
     sim::pin(v, sim::FlightQty::DynPressure, 61000);
     StepAt();
-    EXPECT_TRUE(s->dynPressureWarning);
+    EXPECT_TRUE(s->hull.Warnings().dynPressure);
 }
 
 // Each living member uses 2.1e-6 of the reserve a second; the dead use none.
@@ -438,22 +438,22 @@ TEST_F(SkivraDamageTest, MembersDieOfAsphyxiationOnlyOnceTheAirIsGone) {
     sim::Vessel* v = InOrbit("SK", {"AIR -0.001", "UMMUCREW Capt-Oren_Vale-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-67-55"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    ASSERT_EQ(s->crew.count, 2);
+    ASSERT_EQ(s->crew.Roster().count, 2);
     // Each dies in a step with the chance 1 - exp(-1) = 0.632: a draw above
     // exp(-1) = 0.368 kills.
     for (double r : {0.37, 0.36}) sim::queueRand(r);
     StepAt();
-    EXPECT_EQ(s->crew.members[0].pulse, 0);
-    EXPECT_EQ(s->crew.members[1].pulse, 67);
+    EXPECT_EQ(s->crew.Roster().members[0].pulse, 0);
+    EXPECT_EQ(s->crew.Roster().members[1].pulse, 67);
     EXPECT_STREQ(s->crewMessage, "Oren Vale \" has died due to asphyxiation");
     for (double r : {0.99, 0.9}) sim::queueRand(r);
     StepAt();
-    EXPECT_EQ(s->crew.members[1].pulse, 0);
+    EXPECT_EQ(s->crew.Roster().members[1].pulse, 0);
     EXPECT_STREQ(s->crewMessage, "Mira Calloway \" has died due to asphyxiation");
     // Only the living use up air.
-    double air = s->cabinAir;
+    double air = s->cabinAir.Reserve();
     StepAt();
-    EXPECT_EQ(s->cabinAir, air);
+    EXPECT_EQ(s->cabinAir.Reserve(), air);
 }
 
 }  // namespace

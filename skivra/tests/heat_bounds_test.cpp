@@ -27,15 +27,16 @@ TEST_F(SkivraTest, TemperaturesStayBetweenTheirStartAndTheStagnationTemperatureA
                         {sim::FlightQty::Airspeed, 7000},      {sim::FlightQty::AOA, 0.3}};
             for (const auto& p : pins) sim::pin(v, p.q, p.value);
             Skivra* s = S(v);
-            double* temps[4] = {&s->fuselageTemp, &s->heatShieldTemp, &s->topTemp, &s->wingTemp};
+            const HullSurface surfaces[4] = {HullSurface::kFuselage, HullSurface::kHeatShield, HullSurface::kTop,
+                                             HullSurface::kWing};
             double last[4];
             int way[4] = {0, 0, 0, 0};
             std::copy(kStart, kStart + 4, last);
             for (int k = 0; k < 10; k++) {
                 sim::step(dt);
-                ASSERT_GT(s->lastReynolds, 0);
+                ASSERT_GT(s->hull.LastReynolds(), 0);
                 for (int i = 0; i < 4; i++) {
-                    const double t = *temps[i];
+                    const double t = s->hull.Temperature(surfaces[i]);
                     ASSERT_TRUE(std::isfinite(t)) << dt << " " << rho << " " << i;
                     EXPECT_LE(t, t0 + 1e-6) << dt << " " << rho << " " << i;
                     EXPECT_GE(t, std::min(kStart[i], ta) - 1e-6) << dt << " " << rho << " " << i;
@@ -62,20 +63,20 @@ TEST_F(SkivraTest, LinesBeyondWhatTheVesselHoldsChangeNothing) {
                                        "ENGINE 1e308", "AERO 1e308", "ENGINE 3e9"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    EXPECT_EQ(s->fuselageTemp, 288);
-    EXPECT_EQ(s->heatShieldTemp, 288);
-    EXPECT_EQ(s->topTemp, 288);
-    EXPECT_EQ(s->wingTemp, 288);
-    EXPECT_EQ(s->liftRefZ, 0.75);
-    EXPECT_EQ(s->engineMode, 1);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kFuselage), 288);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kHeatShield), 288);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kTop), 288);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kWing), 288);
+    EXPECT_EQ(s->surfaces.LiftReference(), 0.75);
+    EXPECT_EQ(s->engines.Mode(), EngineMode::kOff);
     EXPECT_EQ(Value(v, "AERO"), "7.0");
 
     sim::Vessel* w = MakeSkivra("SK2", {"AERO 1.0", "ENGINE 2.5", "TEMP 1e6", "COG -2.25"});
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Value(w, "AERO"), "1.0");
-    EXPECT_EQ(S(w)->engineMode, 2);
-    EXPECT_EQ(S(w)->fuselageTemp, 1e6);
-    EXPECT_EQ(S(w)->liftRefZ, -2.25);
+    EXPECT_EQ(S(w)->engines.Mode(), EngineMode::kMain);
+    EXPECT_EQ(S(w)->hull.Temperature(HullSurface::kFuselage), 1e6);
+    EXPECT_EQ(S(w)->surfaces.LiftReference(), -2.25);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
     EXPECT_EQ(welcome->x, 5);
     EXPECT_EQ(welcome->y, 150);
 
-    S(v)->bayStatus = 1;
-    S(v)->engineMode = 0;
+    S(v)->bay.Place(1);
+    S(v)->engines.HoldMode(static_cast<EngineMode>(0));
     v->iface->SetAttitudeMode(RCS_LIN);
     TestCommand(v, "cargo-message", "Cargo grappled");
     texts = Frame();
@@ -51,7 +51,7 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
     EXPECT_NE(Find(texts, "RCS LIN"), nullptr);
     ASSERT_NE(Find(texts, "Cargo grappled"), nullptr);
     EXPECT_EQ(Find(texts, "Cargo grappled")->y, 120);
-    S(v)->engineMode = 2;
+    S(v)->engines.HoldMode(static_cast<EngineMode>(2));
     v->iface->SetAttitudeMode(RCS_NONE);
     texts = Frame();
     EXPECT_NE(Find(texts, "MAIN"), nullptr);
@@ -62,7 +62,7 @@ TEST_F(SkivraHudTest, StatusLinesSitAtTheLowerLeftInTheVirtualCockpit) {
 // way.
 TEST_F(SkivraHudTest, BayLineOnlyWhileTheDoorsStandOpen) {
     for (int status : {0, 1, 2, 3}) {
-        S(v)->bayStatus = status;
+        S(v)->bay.Place(status);
         EXPECT_EQ(Find(Frame(), "BAY") != nullptr, status == 1) << "bay " << status;
     }
 }
@@ -81,9 +81,9 @@ TEST_F(SkivraHudTest, EightSpeedBrakeStepsReadSeventyPercent) {
 }
 
 TEST_F(SkivraHudTest, OutsideTheVirtualCockpitOnlyGearAndMessagesShow) {
-    S(v)->gearStatus = 1;
-    S(v)->bayStatus = 1;
-    S(v)->speedBrake = 0.5;
+    S(v)->gear.Place(1);
+    S(v)->bay.Place(1);
+    S(v)->surfaces.HoldSpeedBrake(0.5);
     sim::world().cockpitMode = COCKPIT_GENERIC;
     auto texts = Frame();
     EXPECT_TRUE(GearSymbolShown());
@@ -99,7 +99,7 @@ TEST_F(SkivraHudTest, GearSymbolSteadyWhenDownAndBlinkingWhileMoving) {
     } cases[] = {{0, 0.25, false}, {1, 0.25, true}, {1, 0.75, true}, {3, 10.25, true},
                  {3, 10.75, false}, {2, 3.4, true},  {2, 3.6, false}};
     for (const Case& c : cases) {
-        S(v)->gearStatus = c.status;
+        S(v)->gear.Place(c.status);
         sim::world().simt = c.simt;
         Frame();
         EXPECT_EQ(GearSymbolShown(), c.shown) << "gear " << c.status << " at " << c.simt;

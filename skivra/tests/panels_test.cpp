@@ -93,10 +93,10 @@ TEST_F(SkivraPanelsTest, TankBarsGrowWithTheirMassAndTurnGreenAt52Pixels) {
         int w;
         DWORD colour;
     } cases[] = {
-        {kMainTankBar, s->mainTank, 0, 1, kBarYellow},      {kMainTankBar, s->mainTank, 75000, 261, kBarGreen},
-        {kMainTankBar, s->mainTank, 14700, 51, kBarYellow},  // 19.6 %
-        {kOmsTankBar, s->omsTank, 981, 52, kBarGreen},       {kOmsTankBar, s->omsTank, 961, 50, kBarYellow},
-        {kRcsTankBar, s->rcsTank, 750, 131, kBarGreen},
+        {kMainTankBar, s->engines.MainTank(), 0, 1, kBarYellow},      {kMainTankBar, s->engines.MainTank(), 75000, 261, kBarGreen},
+        {kMainTankBar, s->engines.MainTank(), 14700, 51, kBarYellow},  // 19.6 %
+        {kOmsTankBar, s->engines.OmsTank(), 981, 52, kBarGreen},       {kOmsTankBar, s->engines.OmsTank(), 961, 50, kBarYellow},
+        {kRcsTankBar, s->engines.RcsTank(), 750, 131, kBarGreen},
     };
     for (const auto& c : cases) {
         v->iface->SetPropellantMass(c.tank, c.kg);
@@ -115,8 +115,8 @@ TEST_F(SkivraPanelsTest, TankDigitsShowTheMassToTheNearestKilogram) {
     sim::Vessel* v = InOrbit("SK");
     ASSERT_NE(v, nullptr);
     Load(v);
-    v->iface->SetPropellantMass(S(v)->mainTank, 74999.5);
-    v->iface->SetPropellantMass(S(v)->omsTank, 12.4);
+    v->iface->SetPropellantMass(S(v)->engines.MainTank(), 74999.5);
+    v->iface->SetPropellantMass(S(v)->engines.OmsTank(), 12.4);
     sim::cockpitFrame();
     EXPECT_TRUE(ShowsText(kMainTankDigits, 20, 0, "75000", 20, kTextGreen, false, 69, 17));
     EXPECT_TRUE(ShowsText(kOmsTankDigits, 20, 0, "00012", 20, kTextGreen, false, 69, 17));
@@ -146,10 +146,10 @@ TEST_F(SkivraPanelsTest, ScaleMarkersSitAtTheirValues) {
         EXPECT_NE(Px(kDynPressureScale, c.x, 15), kMarkerGrey) << c.q;
     }
     // Each temperature scale follows its own temperature.
-    s->fuselageTemp = 750;
-    s->heatShieldTemp = 1500;
-    s->wingTemp = 0;
-    s->topTemp = 3000;
+    s->hull.HoldTemperature(HullSurface::kFuselage, 750);
+    s->hull.HoldTemperature(HullSurface::kHeatShield, 1500);
+    s->hull.HoldTemperature(HullSurface::kWing, 0);
+    s->hull.HoldTemperature(HullSurface::kTop, 3000);
     sim::cockpitFrame();
     EXPECT_EQ(Px(kFuselageTempScale, 85, 7), kMarkerGrey);
     EXPECT_EQ(Px(kHeatShieldTempScale, 165, 7), kMarkerGrey);
@@ -164,7 +164,7 @@ TEST_F(SkivraPanelsTest, ScaleMarkersSitAtTheirValues) {
     } vertical[] = {{-1, -2.25, 0, 0}, {0, 0.75, 92, 92}, {1, 3.75, 184, 184}, {0.5, 2.25, 138, 138}};
     for (const auto& c : vertical) {
         v->ctrlLevel[AIRCTRL_ELEVATORTRIM] = v->ctrlActual[AIRCTRL_ELEVATORTRIM] = c.trim;
-        s->liftRefZ = c.lift;
+        s->surfaces.HoldLiftReference(c.lift);
         sim::cockpitFrame();
         for (int dy : {0, 4}) {
             EXPECT_EQ(Px(kTrimScale, 49, c.trimY + dy), kMarkerGrey) << c.trim;
@@ -187,10 +187,10 @@ TEST_F(SkivraPanelsTest, TemperatureReadoutsChangeColourAtTheirThresholds) {
     } rounds[] = {{1350, 1351, 1199, 1200}, {1351, 1199, 1200, 1350}, {1199, 1200, 1350, 1351},
                   {200, 272.5, 100000, 1}};  // below 0 C the digits carry a minus sign
     for (const auto& r : rounds) {
-        s->wingTemp = r.wing;
-        s->topTemp = r.top;
-        s->heatShieldTemp = r.shield;
-        s->fuselageTemp = r.fuselage;
+        s->hull.HoldTemperature(HullSurface::kWing, r.wing);
+        s->hull.HoldTemperature(HullSurface::kTop, r.top);
+        s->hull.HoldTemperature(HullSurface::kHeatShield, r.shield);
+        s->hull.HoldTemperature(HullSurface::kFuselage, r.fuselage);
         sim::cockpitFrame();
         const struct {
             double t;
@@ -224,7 +224,7 @@ TEST_F(SkivraPanelsTest, PayloadLampShowsItsThreeImages) {
     Load(v);
     SURFHANDLE images[3];
     for (int i = 0; i < 3; i++) {
-        images[i] = s->vcSurfaces[i];
+        images[i] = s->bay.LampImage(i);
         ASSERT_TRUE(sim::isSurface(images[i])) << "panel image " << 101 + i;
     }
     auto shows = [&](int image) {
@@ -239,15 +239,15 @@ TEST_F(SkivraPanelsTest, PayloadLampShowsItsThreeImages) {
     const DWORD kGround = 0x354135, kSecuredGreen = 0x189E29, kReleaseYellow = 0xFFF200;
     EXPECT_TRUE(shows(0));
     EXPECT_EQ(InkIn(kPayloadLamp, 0, 0, 61, 31, kGround).size(), 61u * 31u);
-    s->jettisonArmed = true;
+    s->bay.ArmJettison(true);
     sim::cockpitFrame();
     EXPECT_TRUE(shows(0));
-    s->jettisonArmed = false;
+    s->bay.ArmJettison(false);
 
     sim::Vessel* q = sim::createVessel("QV", "Quorvane", nullptr, nullptr);
     ASSERT_NE(q, nullptr);
     sim::postCreate(q);
-    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), s->payloadAttachment, q->iface->GetAttachmentHandle(true, 0)));
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), s->bay.PayloadAttachment(), q->iface->GetAttachmentHandle(true, 0)));
     sim::cockpitFrame();
     EXPECT_TRUE(shows(1));
     EXPECT_FALSE(InkIn(kPayloadLamp, 0, 0, 61, 31, kSecuredGreen).empty());
@@ -259,8 +259,8 @@ TEST_F(SkivraPanelsTest, PayloadLampShowsItsThreeImages) {
     // Loading the pilot seat again makes the images afresh; the vessel
     // leaves no image behind when it goes.
     ASSERT_TRUE(LoadVC(v));
-    for (int i = 0; i < 3; i++) EXPECT_TRUE(sim::isSurface(s->vcSurfaces[i])) << i;
-    for (int i = 0; i < 3; i++) images[i] = s->vcSurfaces[i];
+    for (int i = 0; i < 3; i++) EXPECT_TRUE(sim::isSurface(s->bay.LampImage(i))) << i;
+    for (int i = 0; i < 3; i++) images[i] = s->bay.LampImage(i);
     sim::destroyVessel(v);
     for (int i = 0; i < 3; i++) EXPECT_FALSE(sim::isSurface(images[i])) << i;
 }
@@ -270,8 +270,8 @@ TEST_F(SkivraPanelsTest, PayloadLampShowsItsThreeImages) {
 TEST_F(SkivraPanelsTest, CrewListShowsNamesFunctionsTheDeadAndTheSelectedRow) {
     sim::Vessel* v = InOrbit("SK", {"UMMUCREW Capt-Abcdefghijklmnopqrstuvwxy-41-65-74", "UMMUCREW Eng-Mira_Calloway-27-67-55"});
     ASSERT_NE(v, nullptr);
-    ASSERT_EQ(S(v)->crew.count, 2);
-    S(v)->crew.members[0].pulse = 0;  // died aboard
+    ASSERT_EQ(S(v)->crew.Roster().count, 2);
+    S(v)->crew.Roster().members[0].pulse = 0;  // died aboard
     Load(v);
     EXPECT_TRUE(ShowsText(kCrewList, 0, 0, "Abcdefghijklmnopqrst(DECEASED)", 12, kTextGrey, true, 159));
     EXPECT_TRUE(ShowsText(kCrewList, 159, 0, "Capt", 12, kTextGrey, true, 24));
@@ -302,19 +302,18 @@ TEST_F(SkivraPanelsTest, CargoListBracketCatalogueAndAir) {
     EXPECT_EQ(Px(kSelectedSlotBracket, 12, 166), kMarkerGrey);
     EXPECT_NE(Px(kSelectedSlotBracket, 12, 0), kMarkerGrey);
     // Slot 2 selected and loaded from the catalogue, the bay open.
-    s->bayStatus = 1;
-    s->bayProc = 1;
+    s->bay.Place(1);
     sim::step(0.02);
     EXPECT_TRUE(Click(v, kCargoSlotNext));
     EXPECT_TRUE(Click(v, kCargoSlotNext));
     EXPECT_TRUE(Click(v, kCargoCatalogueNext));
     EXPECT_TRUE(Click(v, kCargoCatalogueAdd));
-    ASSERT_EQ(s->cargo.slots[2].full, 1);
+    ASSERT_EQ(s->cargo.Hold().slots[2].full, 1);
     sim::cockpitFrame();
     EXPECT_TRUE(ShowsText(kCargoSlotList, 0, 0, "none", 12, kTextGrey));
-    std::string desc = std::string(s->cargo.slots[2].description).substr(0, 20);
+    std::string desc = std::string(s->cargo.Hold().slots[2].description).substr(0, 20);
     EXPECT_TRUE(ShowsText(kCargoSlotList, 0, 54, desc, 12, kTextGrey, true));
-    std::string entry = std::string(s->shownCatalogueEntry).substr(0, 40);
+    std::string entry = std::string(s->cargo.ShownCatalogueEntry()).substr(0, 40);
     EXPECT_TRUE(ShowsText(kCargoCatalogueEntry, 0, 0, entry, 12, kTextGrey, false, 200, 12));
     EXPECT_EQ(Px(kSelectedSlotBracket, 11, 58), kBracketRed);
     EXPECT_EQ(Px(kSelectedSlotBracket, 0, 100), kBracketRed);
@@ -328,7 +327,7 @@ TEST_F(SkivraPanelsTest, CargoListBracketCatalogueAndAir) {
 TEST_F(SkivraPanelsTest, CabinAirWithNobodyAboardShowsDashes) {
     sim::Vessel* v = InOrbit("SK", {"PRPLEVEL 0:1.0"});
     ASSERT_NE(v, nullptr);
-    ASSERT_EQ(S(v)->crew.count, 0);
+    ASSERT_EQ(S(v)->crew.Roster().count, 0);
     Load(v);
     EXPECT_TRUE(ShowsText(kCabinAir, 13, 0, "----", 18, kTextGrey, false, 28, 16));
     EXPECT_TRUE(InkIn(kCrewList, 0, 0, 191, 91, kTextGrey).empty());
@@ -343,7 +342,7 @@ TEST_F(SkivraPanelsTest, CabinPositionPaintsNothing) {
     SURFHANDLE tex = oapiGetTextureHandle(S(v)->vcMesh, 10);
     DWORD before = 0, after = 0;
     ASSERT_TRUE(sim::surfacePixel(tex, 98, 60, before));
-    v->iface->SetPropellantMass(S(v)->mainTank, 75000);
+    v->iface->SetPropellantMass(S(v)->engines.MainTank(), 75000);
     sim::cockpitFrame();
     ASSERT_TRUE(sim::surfacePixel(tex, 98, 60, after));
     EXPECT_EQ(after, before);

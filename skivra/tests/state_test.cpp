@@ -28,25 +28,40 @@ TEST_F(SkivraTest, SavesGearDownBayOpenOmsWithoutLightsOrTrim) {
     EXPECT_EQ(v->touchdown[0].y, -2.663);
     EXPECT_TRUE(v->nosewheelSteering);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 2u);
-    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 1), S(v)->omsThrusters[1]);
-    EXPECT_EQ(Anim(v, S(v)->animEngineSelector), 0);
-    EXPECT_EQ(Anim(v, S(v)->animBayDoorRight), 1);
-    EXPECT_EQ(S(v)->gearLever, 0);
-    EXPECT_EQ(S(v)->bayLever, 0);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 1), S(v)->engines.OmsThruster(1));
+    EXPECT_EQ(Anim(v, S(v)->anim.engineSelector), 0);
+    EXPECT_EQ(Anim(v, S(v)->anim.bayDoorRight), 1);
+    EXPECT_EQ(S(v)->gear.Lever(), 0);
+    EXPECT_EQ(S(v)->bay.Lever(), 0);
 }
 
 TEST_F(SkivraTest, NavigationLightsAloneSaveAndLoadAsOneZeroZero) {
     sim::Vessel* v = MakeSkivra("SK", {"LIGHTS 1 0 0"});
     ASSERT_NE(v, nullptr);
-    for (int i = 0; i < 7; i++) EXPECT_EQ(S(v)->beacons[i].active, i <= 2) << "beacon " << i;
+    for (int i = 0; i < 7; i++) EXPECT_EQ(S(v)->lights.Beacon(i).active, i <= 2) << "beacon " << i;
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 0");
-    EXPECT_EQ(Anim(v, S(v)->animNavLightSwitch), 1);
-    EXPECT_EQ(Anim(v, S(v)->animBeaconSwitch), 0);
+    EXPECT_EQ(Anim(v, S(v)->anim.navLightSwitch), 1);
+    EXPECT_EQ(Anim(v, S(v)->anim.beaconSwitch), 0);
 
     // Only the strobes: the line names them by beacon 5.
     sim::Vessel* w = MakeSkivra("SK-2", {"LIGHTS 0 0 1"});
     EXPECT_EQ(Value(w, "LIGHTS"), "0 0 1");
-    EXPECT_TRUE(S(w)->beacons[6].active);
+    EXPECT_TRUE(S(w)->lights.Beacon(6).active);
+}
+
+// The roster's first line replaces its default crew: it sees every line
+// the vessel's own keywords leave, the lights' line among them.
+TEST_F(SkivraTest, TheCrewSeesTheLightsLineButNotTheVesselsOtherLines) {
+    const struct {
+        const char* line;
+        int members;
+    } cases[] = {{"LIGHTS 1 0 0", 0}, {"GEAR 1 1.0", 3}, {"AERO 7", 3}, {"WTEMP 300", 3}, {"STATUS Landed Earth", 0}};
+    int n = 0;
+    for (const auto& c : cases) {
+        sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {c.line});
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(S(v)->crew.Roster().count, c.members) << c.line;
+    }
 }
 
 TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
@@ -55,20 +70,20 @@ TEST_F(SkivraTest, ValuesReadBackAndKeywordsMatchAsPrefixesInAnyCase) {
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
     EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.25);
-    EXPECT_EQ(s->liftRefZ, 1.5);
+    EXPECT_EQ(s->surfaces.LiftReference(), 1.5);
     EXPECT_EQ(v->airfoils[0]->ref.z, 1.5);
     EXPECT_EQ(v->iface->GetADCtrlMode(), 7u);
-    EXPECT_EQ(s->fuselageTemp, 900);
-    EXPECT_EQ(s->heatShieldTemp, 901);
-    EXPECT_EQ(s->topTemp, 902);
-    EXPECT_EQ(s->wingTemp, 903);
-    EXPECT_EQ(s->cabinAir, 2.5);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kFuselage), 900);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kHeatShield), 901);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kTop), 902);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kWing), 903);
+    EXPECT_EQ(s->cabinAir.Reserve(), 2.5);
     // "GEARBOX" is a GEAR line whose value text "BOX 1 1.0" reads as
     // nothing; "gear3 0.4" reads 3 and 0.4.
-    EXPECT_EQ(s->gearStatus, 3);
-    EXPECT_EQ(s->gearProc, 0.4);
-    EXPECT_EQ(Anim(v, s->animGear), 0.4);
-    EXPECT_EQ(s->gearLever, 0);
+    EXPECT_EQ(s->gear.Status(), 3);
+    EXPECT_EQ(s->gear.Position(), 0.4);
+    EXPECT_EQ(Anim(v, s->anim.gear), 0.4);
+    EXPECT_EQ(s->gear.Lever(), 0);
 
     // The trim surface follows its new setting within a second; then it is
     // saved.
@@ -83,15 +98,15 @@ TEST_F(SkivraTest, LinesWithUnreadableNumbersChangeNothing) {
                                  "GEAR 3 nan", "AIR inf"});
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    EXPECT_EQ(s->gearStatus, 0);
-    EXPECT_EQ(s->gearProc, 0);
-    EXPECT_EQ(s->bayStatus, 0);
-    EXPECT_EQ(s->bayProc, 0);
-    EXPECT_EQ(s->engineMode, 1);
-    EXPECT_EQ(s->cabinAir, 10.5);
-    EXPECT_EQ(s->liftRefZ, 0.75);
-    EXPECT_EQ(s->fuselageTemp, 288);
-    for (int i = 0; i < 7; i++) EXPECT_FALSE(s->beacons[i].active);
+    EXPECT_EQ(s->gear.Status(), 0);
+    EXPECT_EQ(s->gear.Position(), 0);
+    EXPECT_EQ(s->bay.Status(), 0);
+    EXPECT_EQ(s->bay.Position(), 0);
+    EXPECT_EQ(s->engines.Mode(), EngineMode::kOff);
+    EXPECT_EQ(s->cabinAir.Reserve(), 10.5);
+    EXPECT_EQ(s->surfaces.LiftReference(), 0.75);
+    EXPECT_EQ(s->hull.Temperature(HullSurface::kFuselage), 288);
+    for (int i = 0; i < 7; i++) EXPECT_FALSE(s->lights.Beacon(i).active);
 }
 
 // A state code outside 0..3 or a position outside 0..1 is no state the
@@ -104,10 +119,10 @@ TEST_F(SkivraTest, GearAndBayLinesOutOfRangeLeaveTheDefaults) {
         sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {"GEAR 1 1.0", "BAY 0 0.0", line});
         ASSERT_NE(v, nullptr) << line;
         Skivra* s = S(v);
-        EXPECT_EQ(s->gearStatus, 1) << line;
-        EXPECT_EQ(s->gearProc, 1.0) << line;
-        EXPECT_EQ(s->bayStatus, 0) << line;
-        EXPECT_EQ(s->bayProc, 0.0) << line;
+        EXPECT_EQ(s->gear.Status(), 1) << line;
+        EXPECT_EQ(s->gear.Position(), 1.0) << line;
+        EXPECT_EQ(s->bay.Status(), 0) << line;
+        EXPECT_EQ(s->bay.Position(), 0.0) << line;
         EXPECT_EQ(Value(v, "GEAR"), "1 1.0000") << line;
         EXPECT_EQ(Value(v, "BAY"), "0 0.0000") << line;
         // Gear down stays gear down: on its wheels.
@@ -123,7 +138,7 @@ TEST_F(SkivraTest, AHugeAirFigureIsSavedWholeAndReadsBackTheSame) {
     const std::string saved = Value(v, "AIR");
     sim::Vessel* w = MakeSkivra("SK-2", {"AIR " + saved});
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(S(w)->cabinAir, 1e300) << saved;
+    EXPECT_EQ(S(w)->cabinAir.Reserve(), 1e300) << saved;
     EXPECT_EQ(Value(v, "AIR"), Value(w, "AIR"));
     EXPECT_EQ(Value(MakeSkivra("SK-3", {"AIR 2.5"}), "AIR"), "2.50000000");
 }
@@ -131,10 +146,10 @@ TEST_F(SkivraTest, AHugeAirFigureIsSavedWholeAndReadsBackTheSame) {
 TEST_F(SkivraTest, UnknownEngineModeKeepsTheIdleGroup) {
     sim::Vessel* v = MakeSkivra("SK", {"ENGINE 5"});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(S(v)->engineMode, 5);
+    EXPECT_EQ(static_cast<int>(S(v)->engines.Mode()), 5);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 1u);
-    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), S(v)->idleThruster);
-    EXPECT_EQ(Anim(v, S(v)->animEngineSelector), 0.5);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), S(v)->engines.IdleThruster());
+    EXPECT_EQ(Anim(v, S(v)->anim.engineSelector), 0.5);
     EXPECT_EQ(Value(v, "ENGINE"), "5");
 }
 
@@ -144,12 +159,12 @@ TEST_F(SkivraTest, SavedDeployingGearResumesFromWhereItStood) {
     OnGround(v, false);
     Skivra* s = S(v);
     Run(1.0, 0.1);
-    EXPECT_NEAR(s->gearProc, 0.45, 1e-9);
-    EXPECT_EQ(s->gearStatus, 3);
-    EXPECT_EQ(Anim(v, s->animGear), s->gearProc);
+    EXPECT_NEAR(s->gear.Position(), 0.45, 1e-9);
+    EXPECT_EQ(s->gear.Status(), 3);
+    EXPECT_EQ(Anim(v, s->anim.gear), s->gear.Position());
     Run(12.0, 0.1);
-    EXPECT_EQ(s->gearProc, 1.0);
-    EXPECT_EQ(s->gearStatus, 1);
+    EXPECT_EQ(s->gear.Position(), 1.0);
+    EXPECT_EQ(s->gear.Status(), 1);
     EXPECT_EQ(Value(v, "GEAR"), "1 1.0000");
 }
 

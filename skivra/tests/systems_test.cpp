@@ -14,15 +14,15 @@ TEST_F(SkivraTest, GearIsRefusedOnTheGround) {
     OnGround(down, true);
     sim::setFocus(up);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
-    EXPECT_EQ(S(up)->gearStatus, 0);
+    EXPECT_EQ(S(up)->gear.Status(), 0);
     sim::setFocus(down);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
-    EXPECT_EQ(S(down)->gearStatus, 1);
-    EXPECT_EQ(S(down)->gearLever, 0);
+    EXPECT_EQ(S(down)->gear.Status(), 1);
+    EXPECT_EQ(S(down)->gear.Lever(), 0);
     // Bay doors may move on the ground.
     EXPECT_EQ(sim::pressKey(OAPI_KEY_K), 1);
-    EXPECT_EQ(S(down)->bayStatus, 3);
-    EXPECT_EQ(S(down)->bayLever, 0);
+    EXPECT_EQ(S(down)->bay.Status(), 3);
+    EXPECT_EQ(S(down)->bay.Lever(), 0);
 }
 
 TEST_F(SkivraTest, DeployingGearKeepsTheBellyPointsUntilExactlyDown) {
@@ -32,16 +32,16 @@ TEST_F(SkivraTest, DeployingGearKeepsTheBellyPointsUntilExactlyDown) {
     sim::setFocus(v);
     Skivra* s = S(v);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_G), 1);
-    EXPECT_EQ(s->gearStatus, 3);
-    EXPECT_EQ(s->gearLever, 0);
+    EXPECT_EQ(s->gear.Status(), 3);
+    EXPECT_EQ(s->gear.Lever(), 0);
     int steps = 0;
-    while (s->gearProc < 1.0 && steps < 1000) {
-        EXPECT_EQ(v->touchdown[0].y, kBellyY) << "at " << s->gearProc;
+    while (s->gear.Position() < 1.0 && steps < 1000) {
+        EXPECT_EQ(v->touchdown[0].y, kBellyY) << "at " << s->gear.Position();
         EXPECT_FALSE(v->nosewheelSteering);
         sim::step(0.3);
         steps++;
     }
-    ASSERT_EQ(s->gearProc, 1.0);
+    ASSERT_EQ(s->gear.Position(), 1.0);
     EXPECT_EQ(steps, 67);  // 20 s at 0.3 s a step
     // The step that reached 1.0 put the vessel on its wheels.
     EXPECT_EQ(v->touchdown[0].y, kWheelY);
@@ -49,11 +49,11 @@ TEST_F(SkivraTest, DeployingGearKeepsTheBellyPointsUntilExactlyDown) {
     EXPECT_EQ(v->frictionLng, 0.05);
     EXPECT_EQ(v->frictionLat, 0.4);
     EXPECT_TRUE(v->nosewheelSteering);
-    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(s->gear.Status(), 3);
     sim::step(0.3);
-    EXPECT_EQ(s->gearStatus, 1);
-    EXPECT_EQ(Anim(v, s->animGear), 1.0);
-    EXPECT_EQ(Anim(v, s->animGearLever), 0);
+    EXPECT_EQ(s->gear.Status(), 1);
+    EXPECT_EQ(Anim(v, s->anim.gear), 1.0);
+    EXPECT_EQ(Anim(v, s->anim.gearLever), 0);
 }
 
 TEST_F(SkivraTest, GearReversedAtPointFourTakesEightSecondsToRetract) {
@@ -63,15 +63,15 @@ TEST_F(SkivraTest, GearReversedAtPointFourTakesEightSecondsToRetract) {
     sim::setFocus(v);
     Skivra* s = S(v);
     sim::pressKey(OAPI_KEY_G);
-    EXPECT_EQ(s->gearStatus, 2);
-    EXPECT_EQ(s->gearLever, 1);
+    EXPECT_EQ(s->gear.Status(), 2);
+    EXPECT_EQ(s->gear.Lever(), 1);
     Run(7.9, 0.1);
-    EXPECT_NEAR(s->gearProc, 0.005, 1e-9);
+    EXPECT_NEAR(s->gear.Position(), 0.005, 1e-9);
     Run(0.2, 0.1);
-    EXPECT_EQ(s->gearProc, 0);
+    EXPECT_EQ(s->gear.Position(), 0);
     sim::step(0.1);
-    EXPECT_EQ(s->gearStatus, 0);
-    EXPECT_EQ(Anim(v, s->animGearLever), 1);
+    EXPECT_EQ(s->gear.Status(), 0);
+    EXPECT_EQ(Anim(v, s->anim.gearLever), 1);
 }
 
 TEST_F(SkivraTest, BayDoorsTravelInAboutSixtySevenSeconds) {
@@ -82,13 +82,13 @@ TEST_F(SkivraTest, BayDoorsTravelInAboutSixtySevenSeconds) {
     Skivra* s = S(v);
     sim::pressKey(OAPI_KEY_K);
     Run(10, 0.5);
-    EXPECT_NEAR(s->bayProc, 0.15, 1e-9);
-    EXPECT_EQ(Anim(v, s->animBayDoorLeft), s->bayProc);
-    EXPECT_EQ(Anim(v, s->animBayDoorRight), s->bayProc);
+    EXPECT_NEAR(s->bay.Position(), 0.15, 1e-9);
+    EXPECT_EQ(Anim(v, s->anim.bayDoorLeft), s->bay.Position());
+    EXPECT_EQ(Anim(v, s->anim.bayDoorRight), s->bay.Position());
     Run(57.5, 0.5);
-    EXPECT_EQ(s->bayProc, 1.0);
+    EXPECT_EQ(s->bay.Position(), 1.0);
     sim::step(0.5);
-    EXPECT_EQ(s->bayStatus, 1);
+    EXPECT_EQ(s->bay.Status(), 1);
 }
 
 TEST_F(SkivraTest, SpeedBrakeClampsAtBothEnds) {
@@ -96,36 +96,36 @@ TEST_F(SkivraTest, SpeedBrakeClampsAtBothEnds) {
     ASSERT_NE(v, nullptr);
     sim::setFocus(v);
     Skivra* s = S(v);
-    s->speedBrake = 0.95;
+    s->surfaces.HoldSpeedBrake(0.95);
     sim::pressKey(OAPI_KEY_B);
-    EXPECT_EQ(s->speedBrake, 1.0);
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 1.0);
     sim::pressKey(OAPI_KEY_B);
-    EXPECT_EQ(s->speedBrake, 1.0);
-    s->speedBrake = 0.05;
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 1.0);
+    s->surfaces.HoldSpeedBrake(0.05);
     sim::pressKey(OAPI_KEY_V);
-    EXPECT_EQ(s->speedBrake, 0.0);
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 0.0);
     sim::pressKey(OAPI_KEY_V);
-    EXPECT_EQ(s->speedBrake, 0.0);
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 0.0);
 }
 
 TEST_F(SkivraTest, SpeedBrakeSurfacesDeployInFlightAndParkOnTheGround) {
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    s->speedBrake = 0.6;
+    s->surfaces.HoldSpeedBrake(0.6);
     OnGround(v, false);
     sim::step(0.1);
-    EXPECT_NEAR(Anim(v, s->animBrakeRightElevon), 0.8, 1e-12);
-    EXPECT_NEAR(Anim(v, s->animBrakeLeftElevon), 0.8, 1e-12);
-    EXPECT_NEAR(Anim(v, s->animBrakeRightFin), 0.8, 1e-12);
-    EXPECT_NEAR(Anim(v, s->animBrakeLeftFin), 0.2, 1e-12);
+    EXPECT_NEAR(Anim(v, s->anim.brakeRightElevon), 0.8, 1e-12);
+    EXPECT_NEAR(Anim(v, s->anim.brakeLeftElevon), 0.8, 1e-12);
+    EXPECT_NEAR(Anim(v, s->anim.brakeRightFin), 0.8, 1e-12);
+    EXPECT_NEAR(Anim(v, s->anim.brakeLeftFin), 0.2, 1e-12);
     OnGround(v, true);
     v->iface->SetADCtrlMode(0);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, s->animBrakeRightElevon), 0);
-    EXPECT_EQ(Anim(v, s->animBrakeLeftElevon), 0);
-    EXPECT_EQ(Anim(v, s->animBrakeLeftFin), 0);
-    EXPECT_EQ(Anim(v, s->animBrakeRightFin), 1);
+    EXPECT_EQ(Anim(v, s->anim.brakeRightElevon), 0);
+    EXPECT_EQ(Anim(v, s->anim.brakeLeftElevon), 0);
+    EXPECT_EQ(Anim(v, s->anim.brakeLeftFin), 0);
+    EXPECT_EQ(Anim(v, s->anim.brakeRightFin), 1);
 }
 
 // The ops a command made on the host, in order.
@@ -140,9 +140,9 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     sim::Vessel* v = MakeSkivra("SK");
     ASSERT_NE(v, nullptr);
     Skivra* s = S(v);
-    auto* mainTank = static_cast<sim::Propellant*>(s->mainTank);
-    auto* omsTank = static_cast<sim::Propellant*>(s->omsTank);
-    auto* rcsTank = static_cast<sim::Propellant*>(s->rcsTank);
+    auto* mainTank = static_cast<sim::Propellant*>(s->engines.MainTank());
+    auto* omsTank = static_cast<sim::Propellant*>(s->engines.OmsTank());
+    auto* rcsTank = static_cast<sim::Propellant*>(s->engines.RcsTank());
     const std::vector<std::string> replace = {"DelThrusterGroup", "CreateThrusterGroup",
                                               "SetDefaultPropellantResource"};
     const std::vector<std::string> remove = {"DelThrusterGroup", "SetDefaultPropellantResource"};
@@ -151,9 +151,9 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     size_t mark = v->calls.size();
     EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN));  // off -> main
     EXPECT_EQ(OpsSince(v, mark), replace);
-    EXPECT_EQ(s->engineMode, 2);
+    EXPECT_EQ(s->engines.Mode(), EngineMode::kMain);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 3u);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, i), s->mainThrusters[i]);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, i), s->engines.MainThruster(i));
     EXPECT_EQ(v->defaultTank, mainTank);
 
     mark = v->calls.size();
@@ -171,7 +171,7 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     EXPECT_TRUE(Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_LBDOWN));  // off -> OMS
     EXPECT_EQ(OpsSince(v, mark), replace);
     ASSERT_EQ(v->iface->GetGroupThrusterCount(THGROUP_MAIN), 2u);
-    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->omsThrusters[0]);
+    EXPECT_EQ(v->iface->GetGroupThruster(THGROUP_MAIN, 0), s->engines.OmsThruster(0));
     EXPECT_EQ(v->defaultTank, omsTank);
 
     mark = v->calls.size();
@@ -186,11 +186,11 @@ TEST_F(SkivraTest, EngineSelectorSwapsTheMainGroupAndDefaultTank) {
     // The selector and the throttle lever show the main engines after the
     // next step.
     Click(v, SkivraAreas::kEngineSelector, PANEL_MOUSE_RBDOWN);
-    v->iface->SetThrusterLevel(s->mainThrusters[0], 0.6);
+    v->iface->SetThrusterLevel(s->engines.MainThruster(0), 0.6);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, s->animEngineSelector), 1);
-    EXPECT_NEAR(Anim(v, s->animThrottleLever), v->iface->GetThrusterLevel(s->mainThrusters[0]), 1e-12);
-    EXPECT_GT(Anim(v, s->animThrottleLever), 0.5);
+    EXPECT_EQ(Anim(v, s->anim.engineSelector), 1);
+    EXPECT_NEAR(Anim(v, s->anim.throttleLever), v->iface->GetThrusterLevel(s->engines.MainThruster(0)), 1e-12);
+    EXPECT_GT(Anim(v, s->anim.throttleLever), 0.5);
 }
 
 TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
@@ -214,8 +214,8 @@ TEST_F(SkivraTest, AttitudeAndAeroModesStopAtTheirEnds) {
     EXPECT_TRUE(Click(v, SkivraAreas::kAeroSelector, PANEL_MOUSE_LBDOWN));
     EXPECT_EQ(v->iface->GetADCtrlMode(), 1u);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, s->animAeroSelector), 0.5);
-    EXPECT_EQ(Anim(v, s->animRcsSelector), 1.0);
+    EXPECT_EQ(Anim(v, s->anim.aeroSelector), 0.5);
+    EXPECT_EQ(Anim(v, s->anim.rcsSelector), 1.0);
 }
 
 TEST_F(SkivraTest, LiftTrimMovesTheBodyAirfoilWithinItsBounds) {
@@ -224,22 +224,22 @@ TEST_F(SkivraTest, LiftTrimMovesTheBodyAirfoilWithinItsBounds) {
     sim::setFocus(v);
     Skivra* s = S(v);
     for (int i = 0; i < 300; i++) ASSERT_EQ(sim::pressKey(OAPI_KEY_PRIOR), 1);
-    EXPECT_GE(s->liftRefZ, 3.75 - 1e-9);
-    EXPECT_LE(s->liftRefZ, 3.76 + 1e-9);
-    EXPECT_EQ(v->airfoils[0]->ref.z, s->liftRefZ);
+    EXPECT_GE(s->surfaces.LiftReference(), 3.75 - 1e-9);
+    EXPECT_LE(s->surfaces.LiftReference(), 3.76 + 1e-9);
+    EXPECT_EQ(v->airfoils[0]->ref.z, s->surfaces.LiftReference());
     EXPECT_EQ(v->airfoils[0]->S, 135.33);  // only the reference point moved
-    double top = s->liftRefZ;
+    double top = s->surfaces.LiftReference();
     if (top < 3.75) {  // floating-point error left it just short
         sim::pressKey(OAPI_KEY_PRIOR);
-        top = s->liftRefZ;
+        top = s->surfaces.LiftReference();
     }
     sim::pressKey(OAPI_KEY_PRIOR);
-    EXPECT_EQ(s->liftRefZ, top);
+    EXPECT_EQ(s->surfaces.LiftReference(), top);
 
     for (int i = 0; i < 700; i++) sim::pressKey(OAPI_KEY_NEXT);
-    EXPECT_LE(s->liftRefZ, -2.25 + 1e-9);
-    EXPECT_GE(s->liftRefZ, -2.26 - 1e-9);
-    EXPECT_EQ(v->airfoils[0]->ref.z, s->liftRefZ);
+    EXPECT_LE(s->surfaces.LiftReference(), -2.25 + 1e-9);
+    EXPECT_GE(s->surfaces.LiftReference(), -2.26 - 1e-9);
+    EXPECT_EQ(v->airfoils[0]->ref.z, s->surfaces.LiftReference());
 }
 
 // A Quorvane on the Skivra's payload point.
@@ -248,7 +248,7 @@ sim::Vessel* Carry(sim::Vessel* skivra) {
     if (!q) return nullptr;
     sim::postCreate(q);
     ATTACHMENTHANDLE child = q->iface->GetAttachmentHandle(true, 0);
-    EXPECT_TRUE(skivra->iface->AttachChild(q->iface->GetHandle(), static_cast<Skivra*>(skivra->iface)->payloadAttachment,
+    EXPECT_TRUE(skivra->iface->AttachChild(q->iface->GetHandle(), static_cast<Skivra*>(skivra->iface)->bay.PayloadAttachment(),
                                            child));
     return q;
 }
@@ -264,17 +264,17 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_EQ(v->emptyMass, 25000 + q->iface->GetMass());
 
     Click(v, SkivraAreas::kJettisonButton);
-    EXPECT_TRUE(s->jettisonArmed);
+    EXPECT_TRUE(s->bay.JettisonArmed());
     Run(6, 0.1);
-    EXPECT_FALSE(s->jettisonArmed);
+    EXPECT_FALSE(s->bay.JettisonArmed());
     Click(v, SkivraAreas::kJettisonButton);  // arms again; nothing goes
-    EXPECT_TRUE(s->jettisonArmed);
-    EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), q->iface->GetHandle());
+    EXPECT_TRUE(s->bay.JettisonArmed());
+    EXPECT_EQ(v->iface->GetAttachmentStatus(s->bay.PayloadAttachment()), q->iface->GetHandle());
 
     Run(4, 0.1);
     Click(v, SkivraAreas::kJettisonButton);
-    EXPECT_FALSE(s->jettisonArmed);
-    EXPECT_EQ(v->iface->GetAttachmentStatus(s->payloadAttachment), nullptr);
+    EXPECT_FALSE(s->bay.JettisonArmed());
+    EXPECT_EQ(v->iface->GetAttachmentStatus(s->bay.PayloadAttachment()), nullptr);
     EXPECT_EQ(v->emptyMass, 25000);
     // Pushed off against the attachment direction (up out of the bay).
     VECTOR3 rel;
@@ -284,7 +284,7 @@ TEST_F(SkivraTest, JettisonNeedsTwoPressesWithinFiveSeconds) {
     // With nothing attached the button still arms and fires harmlessly.
     Click(v, SkivraAreas::kJettisonButton);
     Click(v, SkivraAreas::kJettisonButton);
-    EXPECT_FALSE(s->jettisonArmed);
+    EXPECT_FALSE(s->bay.JettisonArmed());
 }
 
 TEST_F(SkivraTest, ReleaseKeyLetsThePayloadGoGently) {
@@ -295,7 +295,7 @@ TEST_F(SkivraTest, ReleaseKeyLetsThePayloadGoGently) {
     ASSERT_NE(q, nullptr);
     sim::setFocus(v);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_J), 1);
-    EXPECT_EQ(v->iface->GetAttachmentStatus(S(v)->payloadAttachment), nullptr);
+    EXPECT_EQ(v->iface->GetAttachmentStatus(S(v)->bay.PayloadAttachment()), nullptr);
     VECTOR3 rel;
     q->iface->GetRelativeVel(v->iface->GetHandle(), rel);
     EXPECT_NEAR(length(rel), 0.05, 1e-6);
@@ -324,7 +324,7 @@ TEST_F(SkivraTest, GroundSteeringSetsTheYawRateFromTheRudder) {
     for (const SteerCase& c : cases) {
         sim::Vessel* v = MakeSkivra("SK-" + std::to_string(n++), {"GEAR 1 1.0"});
         ASSERT_NE(v, nullptr);
-        S(v)->gearStatus = c.gearStatus;
+        S(v)->gear.Place(c.gearStatus);
         sim::pin(v, sim::FlightQty::Airspeed, c.airspeed);
         sim::pin(v, sim::FlightQty::Altitude, c.altitude);
         sim::pin(v, sim::FlightQty::COGElev, 2.663);
@@ -353,23 +353,23 @@ TEST_F(SkivraTest, KeysActAloneOnPressOutsidePlayback) {
     shift.shift = true;
     alt.alt = true;
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, ctrl), 1);
-    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(s->gear.Status(), 3);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, shift), 1);
-    EXPECT_EQ(s->gearStatus, 2);
+    EXPECT_EQ(s->gear.Status(), 2);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, alt), 1);
-    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(s->gear.Status(), 3);
 
     // A release is not a press.
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, sim::KeyMods(), false), 0);
-    EXPECT_EQ(s->gearStatus, 3);
+    EXPECT_EQ(s->gear.Status(), 3);
     // Keys the Skivra does not use go back to the host.
     EXPECT_EQ(sim::pressKey(OAPI_KEY_L), 0);
     // During playback of a recorded flight no key is taken.
     sim::world().playback = true;
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 0);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_B), 0);
-    EXPECT_EQ(s->gearStatus, 3);
-    EXPECT_EQ(s->speedBrake, 0);
+    EXPECT_EQ(s->gear.Status(), 3);
+    EXPECT_EQ(s->surfaces.SpeedBrake(), 0);
 }
 
 TEST_F(SkivraTest, TwoSkivrasKeepSeparateState) {
@@ -383,18 +383,18 @@ TEST_F(SkivraTest, TwoSkivrasKeepSeparateState) {
     sim::pressKey(OAPI_KEY_B);
     snprintf(S(a)->statusLine, sizeof S(a)->statusLine, "%s", "from A");
     Run(1, 0.1);
-    EXPECT_EQ(S(a)->gearStatus, 3);
-    EXPECT_EQ(S(b)->gearStatus, 0);
-    EXPECT_EQ(S(b)->gearProc, 0);
-    EXPECT_NEAR(S(a)->speedBrake, 0.1, 1e-12);
-    EXPECT_EQ(S(b)->speedBrake, 0);
+    EXPECT_EQ(S(a)->gear.Status(), 3);
+    EXPECT_EQ(S(b)->gear.Status(), 0);
+    EXPECT_EQ(S(b)->gear.Position(), 0);
+    EXPECT_NEAR(S(a)->surfaces.SpeedBrake(), 0.1, 1e-12);
+    EXPECT_EQ(S(b)->surfaces.SpeedBrake(), 0);
     // Each hull relaxes towards the air from its own temperature.
-    EXPECT_NEAR(S(a)->fuselageTemp, 288, 1);
-    EXPECT_GT(S(b)->fuselageTemp, 900);
-    EXPECT_FALSE(S(a)->beacons[3].active);
-    EXPECT_TRUE(S(b)->beacons[3].active);
-    EXPECT_NE(S(a)->mainThrusters[0], S(b)->mainThrusters[0]);
-    EXPECT_NE(S(a)->bodyAirfoil, S(b)->bodyAirfoil);
+    EXPECT_NEAR(S(a)->hull.Temperature(HullSurface::kFuselage), 288, 1);
+    EXPECT_GT(S(b)->hull.Temperature(HullSurface::kFuselage), 900);
+    EXPECT_FALSE(S(a)->lights.Beacon(3).active);
+    EXPECT_TRUE(S(b)->lights.Beacon(3).active);
+    EXPECT_NE(S(a)->engines.MainThruster(0), S(b)->engines.MainThruster(0));
+    EXPECT_NE(S(a)->surfaces.BodyAirfoil(), S(b)->surfaces.BodyAirfoil());
     EXPECT_STREQ(S(b)->statusLine, "");
     // Only the focus vessel's status line reaches the host's debug line.
     EXPECT_STREQ(oapiDebugString(), "from A");
@@ -420,10 +420,10 @@ TEST_F(SkivraTest, ButtonLightsFollowAutopilotAndHudModes) {
     v->iface->ActivateNavmode(NAVMODE_PROGRADE);
     oapiSetHUDMode(HUD_SURFACE);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, s->animBtnPrograde), 1);
-    EXPECT_EQ(Anim(v, s->animBtnKillRot), 0);
-    EXPECT_EQ(Anim(v, s->animBtnHudSurface), 1);
-    EXPECT_EQ(Anim(v, s->animBtnHudOrbit), 0);
+    EXPECT_EQ(Anim(v, s->anim.btnPrograde), 1);
+    EXPECT_EQ(Anim(v, s->anim.btnKillRot), 0);
+    EXPECT_EQ(Anim(v, s->anim.btnHudSurface), 1);
+    EXPECT_EQ(Anim(v, s->anim.btnHudOrbit), 0);
 
     // Horizon level with kill rotation (where a host allows both) lights
     // both buttons.
@@ -431,13 +431,13 @@ TEST_F(SkivraTest, ButtonLightsFollowAutopilotAndHudModes) {
     v->navmode[NAVMODE_HLEVEL] = v->navmode[NAVMODE_KILLROT] = true;
     ASSERT_TRUE(v->iface->GetNavmodeState(NAVMODE_HLEVEL) && v->iface->GetNavmodeState(NAVMODE_KILLROT));
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, s->animBtnKillRot), 1);
-    EXPECT_EQ(Anim(v, s->animBtnHLevel), 1);
-    EXPECT_EQ(Anim(v, s->animBtnPrograde), 0);
+    EXPECT_EQ(Anim(v, s->anim.btnKillRot), 1);
+    EXPECT_EQ(Anim(v, s->anim.btnHLevel), 1);
+    EXPECT_EQ(Anim(v, s->anim.btnPrograde), 0);
 
     oapiSetHUDMode(HUD_NONE);
     sim::step(0.1);
-    for (UINT id : {s->animBtnHudOff, s->animBtnHudOrbit, s->animBtnHudSurface, s->animBtnHudDocking})
+    for (UINT id : {s->anim.btnHudOff, s->anim.btnHudOrbit, s->anim.btnHudSurface, s->anim.btnHudDocking})
         EXPECT_EQ(Anim(v, id), 0);
 }
 

@@ -165,10 +165,10 @@ TEST_F(SkivraCrewRunner, HotEntryHeatsTheHullUntilWingsAndHullGiveWay) {
     sim::Vessel* v = sim::world().find("SK-05");
     ASSERT_NE(v, nullptr);
     Skivra* s = static_cast<Skivra*>(v->iface);
-    EXPECT_TRUE(s->overheatWarning);
-    EXPECT_EQ(v->animations.at(s->animLightOverheat)->state, 1);
-    EXPECT_TRUE(s->hullBreached);
-    EXPECT_TRUE(s->leftWingBroken || s->rightWingBroken);
+    EXPECT_TRUE(s->hull.Warnings().overheat);
+    EXPECT_EQ(v->animations.at(s->anim.lightOverheat)->state, 1);
+    EXPECT_TRUE(s->hull.Damage().hullBreached);
+    EXPECT_TRUE(s->hull.Damage().leftWingBroken || s->hull.Damage().rightWingBroken);
 }
 
 }  // namespace
