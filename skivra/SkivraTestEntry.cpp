@@ -46,7 +46,9 @@ DLLCLBK int SkivraTestCommand(VESSEL* v, const char* command, const char* args) 
 DLLCLBK int SkivraMessageLine(VESSEL* v, int line, char* text, int size, double* timer) {
     if (!v || !text || size <= 0 || !timer || (line != 0 && line != 1)) return 0;
     Skivra* s = static_cast<Skivra*>(v);
-    spaceplane::CopyText(text, static_cast<size_t>(size), line == 0 ? s->CrewMessage() : s->CargoMessage());
+    // The buffers themselves: their accessors are for writing and restart
+    // the display, which a reader must not do.
+    spaceplane::CopyText(text, static_cast<size_t>(size), line == 0 ? s->crewMessage : s->cargoMessage);
     *timer = line == 0 ? s->crewMessageTimer : s->cargoMessageTimer;
     return 1;
 }

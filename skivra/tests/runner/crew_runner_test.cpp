@@ -97,6 +97,15 @@ TEST_F(SkivraCrewRunner, WithoutACaptainTheEnginesStayDead) {
     EXPECT_TRUE(Printed("0.020: HUD: RCS OFF | ENGINE OFF | Welcome aboard !")) << output;
 }
 
+// The runner only reads the message lines: the welcome leaves the HUD when
+// its 15 s are up, as it does for a pilot.
+TEST_F(SkivraCrewRunner, WatchingTheMessageLinesLetsThemExpire) {
+    Run("SkivraNoCaptain.scn", "", "16");
+    ASSERT_EQ(status, 0) << errors;
+    EXPECT_TRUE(Printed("0.020: HUD: RCS OFF | ENGINE OFF | Welcome aboard !")) << output;
+    EXPECT_TRUE(Printed("15.040: HUD: RCS OFF | ENGINE OFF")) << output;
+}
+
 TEST_F(SkivraCrewRunner, CargoGrappledSavedReloadedAndReleased) {
     std::string grabbed = Run("SkivraBayOrbit.scn", "1 click 73\n", "2");
     ASSERT_EQ(status, 0) << errors;
