@@ -34,7 +34,7 @@ void SkivraCabinAir::SaveState(FILEHANDLE scn) {
     // which never cuts a number (Text.h's form for panels cuts it).
     constexpr unsigned kValueSize = 64;
     char value[kValueSize];
-    spaceplane::FormatFixed(value, kValueSize, reserve_, 8);
+    spaceplane::FormatSavedNumber(value, kValueSize, reserve_, 8);
     kit::WriteScenarioString(scn, "AIR", value);
 }
 

@@ -59,7 +59,7 @@ bool ReadTwoPosition(const char* p, int& status, double& proc) {
     return true;
 }
 
-void FormatFixed(char* buf, unsigned size, double value, int decimals) {
+void FormatSavedNumber(char* buf, unsigned size, double value, int decimals) {
     if (!buf || size == 0) return;
     int n = snprintf(buf, size, "%.*f", decimals, value);
     if (n < 0 || static_cast<unsigned>(n) >= size) snprintf(buf, size, "%.17g", value);

@@ -29,6 +29,6 @@ bool ReadTwoPosition(const char* p, int& status, double& proc);
 // Writes value with the given number of decimals ("%.*f"); a value too large
 // for the buffer that way is written in the shortest exact form ("%.17g")
 // instead, so that a saved number is never cut into another one.
-void FormatFixed(char* buf, unsigned size, double value, int decimals);
+void FormatSavedNumber(char* buf, unsigned size, double value, int decimals);
 
 }  // namespace spaceplane
