@@ -16,8 +16,12 @@ Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmo
     gearStatus = wingStatus = 1;
     // The host calls clbkSetClassCaps only after the animations exist.
     DefineAnimations();
+    for (DovranePart* p : parts_) p->DefineAnimations();
+    for (DovranePart* p : parts_) p->DefineCockpitAnimations();
     for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
+
+DovraneLights& Dovrane::Lights() { return lights_; }
 
 Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 

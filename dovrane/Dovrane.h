@@ -3,19 +3,30 @@
 // four.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "Orbitersdk.h"
 #include "crew/UmmuCrew.h"
+#include "dovrane/DovraneLights.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/CrewDialog.h"
-#include "spaceplane/Lights.h"
 #include "spaceplane/ModuleEntry.h"
 
+// The Dovrane's subsystems as its other subsystems and the tests reach
+// them. Virtual, so that a test program calls the code of the module the
+// host loaded and links none of it.
+class DovraneParts {
+public:
+    virtual DovraneLights& Lights() = 0;
+
+protected:
+    ~DovraneParts() = default;
+};
 
 // The host's vessel interface has no virtual destructor: ovcExit deletes the
 // object as a Dovrane, and nothing derives from it.
-class Dovrane final : public VESSEL2, public spaceplane::ReynoldsRecorder {
+class Dovrane final : public VESSEL2, public DovraneParts, public spaceplane::ReynoldsRecorder {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
     ~Dovrane();
@@ -38,6 +49,9 @@ public:
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
 
+    // --- Subsystems -----------------------------------------------------------
+    DovraneLights& Lights() override;
+
     // --- Commands ----------------------------------------------------------
     void IncreaseSpeedBrake();
     void DecreaseSpeedBrake();
@@ -47,13 +61,6 @@ public:
     void ToggleWings();
     void AeroTrimForward();
     void AeroTrimAft();
-    void SetNavLights(bool on);
-    void SetBeaconLights(bool on);
-    void SetStrobeLights(bool on);
-    // A cockpit light switch: the group's state is its first beacon's; the
-    // switch turns it to the opposite and shows the new state.
-    enum LightGroup { kNavLights, kBeaconLights, kStrobeLights };
-    void FlipLightSwitch(LightGroup group);
     void UpdateThrottleLever();
     void JettisonPayload();
     void PressJettisonButton();
@@ -124,13 +131,8 @@ public:
     CTRLSURFHANDLE leftRudder = nullptr, rightRudder = nullptr;
     CTRLSURFHANDLE rightAileron = nullptr, leftAileron = nullptr;
 
-    // Payload point and lights: 0-2 navigation lights, 3-4 flashing beacons,
-    // 5-6 strobes. The beacons point at their own positions and colours,
-    // kept beside them.
+    // Payload point
     ATTACHMENTHANDLE payloadAttachment = nullptr;
-    BEACONLIGHTSPEC beacons[spaceplane::kBeaconCount] = {};
-    VECTOR3 beaconPos[spaceplane::kBeaconCount] = {};
-    VECTOR3 beaconCol[spaceplane::kBeaconCount] = {};
 
     // Damage flags and warning latches
     bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
@@ -169,10 +171,12 @@ public:
     UINT animLightMasterAlarm = 0, animLightCanard = 0, animLightRightElevon = 0, animLightLeftElevon = 0;
     UINT animLightRightWing = 0, animLightLeftWing = 0, animLightDynPressure = 0, animLightLiftLoad = 0;
     UINT animLightGearSpeed = 0, animLightOverheat = 0;
-    // Light switches
-    UINT animNavLightSwitch = 0, animBeaconSwitch = 0, animStrobeSwitch = 0;
 
 private:
+    DovraneLights lights_{*this};
+    // The subsystems in the order every callback walks them.
+    std::array<DovranePart*, 1> parts_ = {&lights_};
+
     // Construction and definition
     void DefineAnimations();
     void DefineEngines();

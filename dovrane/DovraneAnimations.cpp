@@ -73,10 +73,6 @@ const ComponentDesc kComponents[] = {
     Shift(VC::kLightMasterAlarmLeft), Shift(VC::kLightMasterAlarmRight), Shift(VC::kLightCanard),
     Shift(VC::kLightRightElevon), Shift(VC::kLightLeftElevon), Shift(VC::kLightRightWing), Shift(VC::kLightLeftWing),
     Shift(VC::kLightDynPressure), Shift(VC::kLightLiftLoad), Shift(VC::kLightGearSpeed), Shift(VC::kLightOverheat),
-    // Light switches
-    Rotate(kCockpit, VC::kNavLightSwitch, _V(-0.068, 1.488, 27.983), kXAxis, 60),
-    Rotate(kCockpit, VC::kBeaconSwitch, _V(-0.068, 1.524, 27.983), kXAxis, 60),
-    Rotate(kCockpit, VC::kStrobeSwitch, _V(-0.023, 1.524, 27.983), kXAxis, 60),
 };
 constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
 
@@ -110,11 +106,7 @@ constexpr AnimationDesc kAnimations[] = {
     {&Dovrane::animLightLiftLoad, 0, 1},
     {&Dovrane::animLightGearSpeed, 0, 1},
     {&Dovrane::animLightOverheat, 0, 1},
-    {&Dovrane::animNavLightSwitch, 0.5, 1},
-    {&Dovrane::animBeaconSwitch, 0.5, 1},
-    {&Dovrane::animStrobeSwitch, 0.5, 1},
 };
-static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 29, "the Dovrane has 29 animations");
 
 }  // namespace
 

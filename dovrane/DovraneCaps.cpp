@@ -13,18 +13,6 @@ const double kEngineX[Dovrane::kEngines] = {-3.33, -1.955, -0.674, 0.674, 1.955,
 const VECTOR3 kForward = {0, 0, 1};
 const VECTOR3 kAft = {0, 0, -1};
 
-// 0-2 navigation lights, 3-4 flashing beacons, 5-6 strobes. The third
-// navigation light sits where the first does.
-const spaceplane::BeaconDesc kBeacons[spaceplane::kBeaconCount] = {
-    {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
-    {BEACONSHAPE_DIFFUSE, {9.388, 0.043, -4.117}, {0.5, 1, 0.5}, 0.3, 0.4, 0, 0.1},
-    {BEACONSHAPE_DIFFUSE, {-9.388, 0.043, -4.117}, {1, 0.5, 0.5}, 0.3, 0.4, 0, 0.1},
-    {BEACONSHAPE_STAR, {0, 3.143, 12.514}, {1, 0.6, 0.6}, 0.55, 0.6, 2, 0.1},
-    {BEACONSHAPE_STAR, {0, -2.255, 4.533}, {1, 0.6, 0.6}, 0.55, 0.6, 2, 0.1},
-    {BEACONSHAPE_STAR, {9.329, 5, -19.87}, {1, 1, 1}, 0.55, 0.6, 1.13, 0.05},
-    {BEACONSHAPE_STAR, {-9.329, 5, -19.87}, {1, 1, 1}, 0.55, 0.6, 1.13, 0.05},
-};
-
 struct AirfoilDesc {
     AIRFOILHANDLE Dovrane::*handle;
     AIRFOIL_ORIENTATION align;
@@ -107,7 +95,7 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     mesh = AddMesh(vcMesh);
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
-    spaceplane::AddBeacons(*this, kBeacons, beacons, beaconPos, beaconCol);
+    lights_.SetClassCaps();
     SetUpCrew();
 }
 

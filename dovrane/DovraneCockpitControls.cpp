@@ -45,6 +45,7 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
     // Quadrilaterals report the click from corner 1 towards corner 3 here.
     const double v = p.y;
     if (MfdClick(id, event, v)) return true;
+    if (lights_.VCMouseEvent(id, event, p)) return true;
     if (id >= kHudModeFirst && id <= kHudModeLast) {
         oapiSetHUDMode(id - kHudModeFirst);
         return true;
@@ -60,9 +61,6 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
     case kGearLever: ToggleGear(); return true;
     case kMasterAlarmReset: ResetMasterAlarm(); return true;
     case kJettisonButton: PressJettisonButton(); return true;
-    case kNavLightSwitch: FlipLightSwitch(kNavLights); return true;
-    case kBeaconSwitch: FlipLightSwitch(kBeaconLights); return true;
-    case kStrobeSwitch: FlipLightSwitch(kStrobeLights); return true;
     case kTrimUp:
     case kTrimDown: {
         // The host keeps the trim within its range.

@@ -24,7 +24,7 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
     if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
     kit::WriteScenarioFloat(scn, "TEMP", hullTemp);
-    spaceplane::WriteLightsLine(scn, beacons);
+    lights_.SaveState(scn);
     kit::WriteScenarioFloat(scn, "COG", liftRefZ);
     crew.SaveCrewToScenario(scn);
 }
@@ -57,8 +57,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             // "WINGS" is read the same way: the keyword is compared over its
             // own length.
             spaceplane::ReadTwoPosition(line + 4, wingStatus, wingProc);
-        } else if (Keyword(line, "LIGHTS")) {
-            spaceplane::ReadLightsLine(line + 6, beacons);
+        } else if (lights_.ParseScenarioLine(line)) {
         } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
             ParseScenarioLineEx(line, status);
         }
@@ -74,8 +73,6 @@ void Dovrane::clbkPostCreation() {
     SetAnimation(animWingLever, wingLever);
     gearLever = spaceplane::LeverForStatus(gearStatus);
     SetAnimation(animGearLever, gearLever);
-    SetAnimation(animNavLightSwitch, spaceplane::LightsOn(beacons, spaceplane::kNavLights) ? 1 : 0);
-    SetAnimation(animBeaconSwitch, spaceplane::LightsOn(beacons, spaceplane::kBeaconLights) ? 1 : 0);
-    SetAnimation(animStrobeSwitch, spaceplane::LightsOn(beacons, spaceplane::kStrobeLights) ? 1 : 0);
+    lights_.PostCreation();
     SetWingAreas();
 }

@@ -110,29 +110,6 @@ void Dovrane::UpdateEngineThrust() {
     for (THRUSTER_HANDLE th : mainThrusters) SetThrusterMax0(th, thrust);
 }
 
-// --- Lights ----------------------------------------------------------------------
-
-void Dovrane::SetNavLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kNavLights, on); }
-
-void Dovrane::SetBeaconLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kBeaconLights, on); }
-
-void Dovrane::SetStrobeLights(bool on) { spaceplane::SetLights(beacons, spaceplane::kStrobeLights, on); }
-
-void Dovrane::FlipLightSwitch(LightGroup group) {
-    static const struct {
-        spaceplane::BeaconRange range;
-        UINT Dovrane::*switchAnim;
-    } kSwitches[] = {
-        {spaceplane::kNavLights, &Dovrane::animNavLightSwitch},
-        {spaceplane::kBeaconLights, &Dovrane::animBeaconSwitch},
-        {spaceplane::kStrobeLights, &Dovrane::animStrobeSwitch},
-    };
-    const auto& s = kSwitches[group];
-    const bool on = !spaceplane::LightsOn(beacons, s.range);
-    spaceplane::SetLights(beacons, s.range, on);
-    SetAnimation(this->*s.switchAnim, on ? 1 : 0);
-}
-
 // --- Lift trim ---------------------------------------------------------------------
 
 void Dovrane::MoveLiftReference() {

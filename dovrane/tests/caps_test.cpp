@@ -46,7 +46,7 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
 
     ASSERT_EQ(v->beacons.size(), 7u);
     for (int i = 0; i < 7; i++) {
-        EXPECT_EQ(v->beacons[i], &d->beacons[i]);
+        EXPECT_EQ(v->beacons[i], &P(v)->Lights().Beacon(i));
         EXPECT_FALSE(v->beacons[i]->active) << i;
         EXPECT_DOUBLE_EQ(v->beacons[i]->tofs, 0.2 * (6 - i)) << i;
     }

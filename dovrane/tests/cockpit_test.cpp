@@ -286,18 +286,18 @@ TEST_F(DovraneCockpitTest, LightSwitchesFlipTheirGroupsAndSwitches) {
     const struct {
         int area;
         int first, last;
-        UINT Dovrane::*anim;
+        DovraneLights::Group group;
     } cases[] = {
-        {kNavLightSwitch, 0, 2, &Dovrane::animNavLightSwitch},
-        {kBeaconSwitch, 3, 4, &Dovrane::animBeaconSwitch},
-        {kStrobeSwitch, 5, 6, &Dovrane::animStrobeSwitch},
+        {kNavLightSwitch, 0, 2, DovraneLights::kNavLights},
+        {kBeaconSwitch, 3, 4, DovraneLights::kBeaconLights},
+        {kStrobeSwitch, 5, 6, DovraneLights::kStrobeLights},
     };
     for (const auto& c : cases) {
         for (bool on : {true, false}) {
             EXPECT_TRUE(Click(v, c.area));
             for (int b = 0; b < 7; b++)
-                EXPECT_EQ(d->beacons[b].active, on && b >= c.first && b <= c.last) << c.area << " beacon " << b;
-            EXPECT_EQ(Anim(v, d->*c.anim), on ? 1 : 0) << c.area;
+                EXPECT_EQ(P(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last) << c.area << " beacon " << b;
+            EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(c.group)), on ? 1 : 0) << c.area;
         }
     }
 }

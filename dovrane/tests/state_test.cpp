@@ -43,9 +43,9 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(d->wingProc, 0.25);
     EXPECT_EQ(d->hullTemp, 301.5);
     EXPECT_EQ(d->liftRefZ, -3.25);
-    EXPECT_TRUE(d->beacons[0].active && d->beacons[2].active);
-    EXPECT_FALSE(d->beacons[3].active || d->beacons[4].active);
-    EXPECT_TRUE(d->beacons[5].active && d->beacons[6].active);
+    EXPECT_TRUE(P(v)->Lights().Beacon(0).active && P(v)->Lights().Beacon(2).active);
+    EXPECT_FALSE(P(v)->Lights().Beacon(3).active || P(v)->Lights().Beacon(4).active);
+    EXPECT_TRUE(P(v)->Lights().Beacon(5).active && P(v)->Lights().Beacon(6).active);
     EXPECT_EQ(d->crew.count, 1);
     // The main wings' lift moves to the loaded reference point.
     EXPECT_EQ(v->airfoils[0]->ref.z, -3.25);
@@ -56,9 +56,9 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(Anim(v, d->animGear), 0.35);
     EXPECT_EQ(Anim(v, d->animWings), 0.25);
     EXPECT_EQ(Anim(v, d->animGearLever), 1);
-    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 1);
-    EXPECT_EQ(Anim(v, d->animBeaconSwitch), 0);
-    EXPECT_EQ(Anim(v, d->animStrobeSwitch), 1);
+    EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kNavLights)), 1);
+    EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kBeaconLights)), 0);
+    EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kStrobeLights)), 1);
     EXPECT_EQ(v->touchdown[0].y, -1.61);
     EXPECT_FALSE(v->nosewheelSteering);
 
@@ -82,13 +82,13 @@ TEST_F(DovraneTest, LightsLineSwitchesEachGroupByItsOwnNumber) {
     for (const char* line : kLines) {
         sim::Vessel* v = MakeDovrane("DV", {std::string("LIGHTS ") + line});
         ASSERT_NE(v, nullptr);
-        Dovrane* d = D(v);
+        const DovraneLights& lights = P(v)->Lights();
         const bool on[3] = {line[0] == '1', line[2] == '1', line[4] == '1'};
         const int groupOf[7] = {0, 0, 0, 1, 1, 2, 2};
         for (int i = 0; i < 7; i++) EXPECT_EQ(v->beacons.at(i)->active, on[groupOf[i]]) << line << ": beacon " << i;
-        EXPECT_EQ(Anim(v, d->animNavLightSwitch), on[0]) << line;
-        EXPECT_EQ(Anim(v, d->animBeaconSwitch), on[1]) << line;
-        EXPECT_EQ(Anim(v, d->animStrobeSwitch), on[2]) << line;
+        EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kNavLights)), on[0]) << line;
+        EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kBeaconLights)), on[1]) << line;
+        EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kStrobeLights)), on[2]) << line;
         EXPECT_EQ(Value(v, "LIGHTS"), line);
         sim::destroyVessel(v);
     }
@@ -134,7 +134,7 @@ TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
         EXPECT_EQ(d->hullTemp, 288) << line;
         EXPECT_EQ(d->liftRefZ, -2) << line;
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0) << line;
-        EXPECT_FALSE(d->beacons[0].active) << line;
+        EXPECT_FALSE(P(v)->Lights().Beacon(0).active) << line;
         EXPECT_EQ(Value(v, "GEAR"), "1 1.0000") << line;
         sim::destroyVessel(v);
     }

@@ -109,18 +109,18 @@ TEST_F(DovraneTest, TrimStopsAtItsLimitsAndMovesBothMainWings) {
 TEST_F(DovraneTest, LightSwitchTurnsTheGroupOnAndOffAndTheStateIsSaved) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    const DovraneLights& lights = P(v)->Lights();
     EXPECT_TRUE(Click(v, DovraneAreas::kNavLightSwitch));
-    EXPECT_TRUE(d->beacons[0].active && d->beacons[1].active && d->beacons[2].active);
-    EXPECT_FALSE(d->beacons[3].active);
-    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 1);
+    EXPECT_TRUE(lights.Beacon(0).active && lights.Beacon(1).active && lights.Beacon(2).active);
+    EXPECT_FALSE(lights.Beacon(3).active);
+    EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kNavLights)), 1);
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 0");
     Click(v, DovraneAreas::kStrobeSwitch, PANEL_MOUSE_RBDOWN);  // either button
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 1");
     Click(v, DovraneAreas::kNavLightSwitch);
     Click(v, DovraneAreas::kStrobeSwitch);
-    EXPECT_FALSE(d->beacons[0].active || d->beacons[6].active);
-    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 0);
+    EXPECT_FALSE(lights.Beacon(0).active || lights.Beacon(6).active);
+    EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kNavLights)), 0);
     EXPECT_EQ(Value(v, "LIGHTS"), "<none>");
 }
 
