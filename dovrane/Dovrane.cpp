@@ -22,6 +22,7 @@ Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmo
 }
 
 DovraneLights& Dovrane::Lights() { return lights_; }
+DovraneCrew& Dovrane::Crew() { return crew_; }
 
 Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 

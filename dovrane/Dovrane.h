@@ -7,10 +7,9 @@
 #include <optional>
 
 #include "Orbitersdk.h"
-#include "crew/UmmuCrew.h"
+#include "dovrane/DovraneCrew.h"
 #include "dovrane/DovraneLights.h"
 #include "spaceplane/Airfoils.h"
-#include "spaceplane/CrewDialog.h"
 #include "spaceplane/ModuleEntry.h"
 
 // The Dovrane's subsystems as its other subsystems and the tests reach
@@ -19,6 +18,7 @@
 class DovraneParts {
 public:
     virtual DovraneLights& Lights() = 0;
+    virtual DovraneCrew& Crew() = 0;
 
 protected:
     ~DovraneParts() = default;
@@ -51,6 +51,7 @@ public:
 
     // --- Subsystems -----------------------------------------------------------
     DovraneLights& Lights() override;
+    DovraneCrew& Crew() override;
 
     // --- Commands ----------------------------------------------------------
     void IncreaseSpeedBrake();
@@ -76,21 +77,6 @@ public:
     void ResetMasterAlarm();
     void UpdateHullTemperature(double dt);
 
-    // Crew. The selection commands return false when they change nothing
-    // (the key is then left to the host).
-    void AddCrewDialog(int step);
-    bool SelectNextCrew();
-    bool SelectPreviousCrew();
-    void EvaSelectedCrew();
-    void ToggleAirlock();
-    void ReportSouls();
-    void ReportArrivals();
-
-    // The crew message: its buffer for writing in place (cut to its size),
-    // shown on the HUD for 15 s from this call.
-    static constexpr size_t kCrewMessageSize = 260;
-    static constexpr double kMessageTime = 15.0;
-    char* CrewMessage();
     // Writes the host's one-line debug text, which the damage messages and
     // the throttle overwrite.
     static void DebugLine(const char* text);
@@ -143,13 +129,6 @@ public:
     bool jettisonArmed = false;
     double jettisonArmTime = 0;
 
-    // Crew and messages
-    UmmuCrew crew;
-    int selectedCrew = 0;
-    spaceplane::CrewDialog crewDialog;
-    char crewMessage[kCrewMessageSize] = {};
-    double crewMessageTimer = 15;
-
     // Meshes and cockpit surfaces: the panel images (digit strip, blank lamp,
     // payload secured, release armed), made on each cockpit load, and the
     // fuel mass the counter shows (whole kilograms)
@@ -174,14 +153,14 @@ public:
 
 private:
     DovraneLights lights_{*this};
+    DovraneCrew crew_{*this};
     // The subsystems in the order every callback walks them.
-    std::array<DovranePart*, 1> parts_ = {&lights_};
+    std::array<DovranePart*, 2> parts_ = {&lights_, &crew_};
 
     // Construction and definition
     void DefineAnimations();
     void DefineEngines();
     void DefineAerodynamics();
-    void SetUpCrew();
 
     // Steps of the per-step driver
     void UpdateNoseWheelIndicator();

@@ -96,7 +96,7 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     SetMeshVisibilityMode(mesh, MESHVIS_VC);
 
     lights_.SetClassCaps();
-    SetUpCrew();
+    crew_.SetClassCaps();
 }
 
 void Dovrane::DefineEngines() {

@@ -13,5 +13,5 @@ void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
         if (const char* brake = spaceplane::SpeedBrakeText(speedBrake))
             TextOutA(hDC, 0, hps->H - 13, brake, static_cast<int>(strlen(brake)));
     }
-    spaceplane::DrawTimedMessage(hDC, 5, (hps->H / 60) * 15, crewMessage, crewMessageTimer);
+    crew_.DrawMessage(hDC, 5, (hps->H / 60) * 15);
 }

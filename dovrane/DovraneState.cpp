@@ -26,7 +26,7 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     kit::WriteScenarioFloat(scn, "TEMP", hullTemp);
     lights_.SaveState(scn);
     kit::WriteScenarioFloat(scn, "COG", liftRefZ);
-    crew.SaveCrewToScenario(scn);
+    crew_.SaveState(scn);
 }
 
 // A line whose numbers cannot be read, or are out of range (a state code
@@ -58,7 +58,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
             // own length.
             spaceplane::ReadTwoPosition(line + 4, wingStatus, wingProc);
         } else if (lights_.ParseScenarioLine(line)) {
-        } else if (crew.LoadCrewFromScenarioLine(line) != 1) {
+        } else if (!crew_.ParseScenarioLine(line)) {
             ParseScenarioLineEx(line, status);
         }
     }

@@ -190,8 +190,7 @@ void Dovrane::clbkPostStep(double simt, double simdt, double) {
     UpdateWarningLights();
     UpdateHudModeLights();
     UpdateHullTemperature(simdt);
-    ReportArrivals();
-    AddCrewDialog(0);
+    crew_.PostStep(simt, simdt, 0);
 }
 
 // The body and winglets sit where a payload rides; once one is carried

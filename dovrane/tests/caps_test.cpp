@@ -63,12 +63,12 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_EQ(v->attachments[0]->pos.y, 4.245);
 
     // Crew and the welcome text for 15 s
-    EXPECT_EQ(d->crew.count, 2);
-    EXPECT_STREQ(d->crew.members[0].name, "Per Solden");
-    EXPECT_STREQ(d->crew.members[1].functionCode, "Eng");
-    EXPECT_STREQ(d->crewMessage,
+    EXPECT_EQ(P(v)->Crew().Roster().count, 2);
+    EXPECT_STREQ(P(v)->Crew().Roster().members[0].name, "Per Solden");
+    EXPECT_STREQ(P(v)->Crew().Roster().members[1].functionCode, "Eng");
+    EXPECT_STREQ(P(v)->Crew().Message(),
                  "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
-    EXPECT_EQ(d->crewMessageTimer, 15);
+    EXPECT_EQ(P(v)->Crew().MessageTime(), 15);
 }
 
 // The six engines in a row across the tail, each with its exhaust 0.851 m

@@ -46,7 +46,7 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_TRUE(P(v)->Lights().Beacon(0).active && P(v)->Lights().Beacon(2).active);
     EXPECT_FALSE(P(v)->Lights().Beacon(3).active || P(v)->Lights().Beacon(4).active);
     EXPECT_TRUE(P(v)->Lights().Beacon(5).active && P(v)->Lights().Beacon(6).active);
-    EXPECT_EQ(d->crew.count, 1);
+    EXPECT_EQ(P(v)->Crew().Roster().count, 1);
     // The main wings' lift moves to the loaded reference point.
     EXPECT_EQ(v->airfoils[0]->ref.z, -3.25);
     EXPECT_EQ(v->airfoils[1]->ref.x, 0);
@@ -72,7 +72,7 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(Value(w, "LIGHTS"), "1 0 1");
     EXPECT_EQ(w->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.5);
     EXPECT_EQ(Value(w, "COG"), "-3.25");
-    EXPECT_EQ(D(w)->crew.count, 1);
+    EXPECT_EQ(P(w)->Crew().Roster().count, 1);
 }
 
 // A LIGHTS line switches each group by its own number: navigation (beacons
@@ -103,7 +103,7 @@ TEST_F(DovraneTest, WingsLineIsTakenAsAWingLine) {
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(D(v)->wingStatus, 1);
     EXPECT_EQ(D(v)->wingProc, 1.0);
-    EXPECT_EQ(D(v)->crew.count, 2);
+    EXPECT_EQ(P(v)->Crew().Roster().count, 2);
     EXPECT_TRUE(sim::world().reports.empty()) << Reports();
 }
 
@@ -156,8 +156,8 @@ TEST_F(DovraneTest, TwoDovranesKeepTheirStateApart) {
     EXPECT_NE(D(a)->leftMainWingAirfoil, D(b)->leftMainWingAirfoil);
     sim::setFocus(b);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_S), 1);
-    EXPECT_STREQ(D(b)->crewMessage, "0 souls aboard ship DV-B");
-    EXPECT_STREQ(D(a)->crewMessage,
+    EXPECT_STREQ(P(b)->Crew().Message(), "0 souls aboard ship DV-B");
+    EXPECT_STREQ(P(a)->Crew().Message(),
                  "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
 }
 
