@@ -5,23 +5,29 @@
 #define ORBITER_MODULE
 #include "dovrane/Dovrane.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "spaceplane/ModuleEntry.h"
 #include "spaceplane/VirtualCockpit.h"
 
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
-    gearProc = wingProc = 1;
     liftRefZ = -2;
-    gearStatus = wingStatus = 1;
     // The host calls clbkSetClassCaps only after the animations exist.
-    DefineAnimations();
     for (DovranePart* p : parts_) p->DefineAnimations();
-    for (DovranePart* p : parts_) p->DefineCockpitAnimations();
+    for (DovranePart* p : std::initializer_list<DovranePart*>{&surfaces_, &engines_, &gear_, &wings_})
+        p->DefineCockpitAnimations();
+    DefineAnimations();
+    lights_.DefineCockpitAnimations();
     for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
 
+DovraneSurfaces& Dovrane::Surfaces() { return surfaces_; }
+DovraneEngines& Dovrane::Engines() { return engines_; }
+DovraneGear& Dovrane::Gear() { return gear_; }
+DovraneWings& Dovrane::Wings() { return wings_; }
 DovraneLights& Dovrane::Lights() { return lights_; }
+void* Dovrane::ReynoldsContext() { return static_cast<spaceplane::ReynoldsRecorder*>(this); }
 DovraneCrew& Dovrane::Crew() { return crew_; }
 
 Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }

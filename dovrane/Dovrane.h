@@ -8,7 +8,11 @@
 
 #include "Orbitersdk.h"
 #include "dovrane/DovraneCrew.h"
+#include "dovrane/DovraneEngines.h"
+#include "dovrane/DovraneGear.h"
 #include "dovrane/DovraneLights.h"
+#include "dovrane/DovraneSurfaces.h"
+#include "dovrane/DovraneWings.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/ModuleEntry.h"
 
@@ -17,6 +21,10 @@
 // host loaded and links none of it.
 class DovraneParts {
 public:
+    virtual DovraneSurfaces& Surfaces() = 0;
+    virtual DovraneEngines& Engines() = 0;
+    virtual DovraneGear& Gear() = 0;
+    virtual DovraneWings& Wings() = 0;
     virtual DovraneLights& Lights() = 0;
     virtual DovraneCrew& Crew() = 0;
 
@@ -48,25 +56,22 @@ public:
     bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override;
 
     void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
+    // The airfoils' context: the vessel's Reynolds recorder.
+    void* ReynoldsContext();
 
     // --- Subsystems -----------------------------------------------------------
+    DovraneSurfaces& Surfaces() override;
+    DovraneEngines& Engines() override;
+    DovraneGear& Gear() override;
+    DovraneWings& Wings() override;
     DovraneLights& Lights() override;
     DovraneCrew& Crew() override;
 
     // --- Commands ----------------------------------------------------------
-    void IncreaseSpeedBrake();
-    void DecreaseSpeedBrake();
-    void SetGear(int code);
-    void ToggleGear();
-    void SetWings(int code);
-    void ToggleWings();
     void AeroTrimForward();
     void AeroTrimAft();
-    void UpdateThrottleLever();
     void JettisonPayload();
     void PressJettisonButton();
-    void SetGearTouchdown(double gearPos);
-    void UpdateEngineThrust();
     void UpdateHudModeLights();
 
     // Damage model
@@ -82,21 +87,8 @@ public:
     static void DebugLine(const char* text);
 
     static constexpr double kEmptyMass = 93000;    // kg, without payload
-    static constexpr double kMainTankMass = 125000;  // kg
-    static constexpr double kEngineThrust = 372000;  // N, each engine's rated thrust
-    static constexpr int kEngines = 6;
 
     // --- State ----------------------------------------------------------------
-
-    // Two-position systems (0 stopped at 0, 1 stopped at 1, 2 moving to 0,
-    // 3 moving to 1); 1 is gear down, wings at their base position.
-    double gearProc = 1;
-    int gearStatus = 1;
-    double gearLever = 0;
-    double wingProc = 1;
-    int wingStatus = 1;
-    double wingLever = 0;
-    double speedBrake = 0;
 
     // Aerodynamics and heat
     double liftRefZ = -2;
@@ -104,25 +96,12 @@ public:
     double heatFlux = 0;
     double lastReynolds = 0;
 
-    // Propulsion
-    PROPELLANT_HANDLE mainTank = nullptr;
-    THRUSTER_HANDLE mainThrusters[kEngines] = {};
-    THGROUP_HANDLE mainGroup = nullptr;
-
-    // Airfoils and control surfaces; null once deleted
-    AIRFOILHANDLE leftMainWingAirfoil = nullptr, rightMainWingAirfoil = nullptr, canardAirfoil = nullptr;
-    AIRFOILHANDLE bodyAirfoil = nullptr, leftWingletAirfoil = nullptr, rightWingletAirfoil = nullptr;
-    AIRFOILHANDLE horizontalAirfoil = nullptr;
-    CTRLSURFHANDLE rightElevator = nullptr, leftElevator = nullptr;
-    CTRLSURFHANDLE leftRudder = nullptr, rightRudder = nullptr;
-    CTRLSURFHANDLE rightAileron = nullptr, leftAileron = nullptr;
-
     // Payload point
     ATTACHMENTHANDLE payloadAttachment = nullptr;
 
     // Damage flags and warning latches
     bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
-    bool gearSpeedWarning = false, overheatWarning = false, gearCollapsed = false;
+    bool gearSpeedWarning = false, overheatWarning = false;
     bool leftWingBroken = false, rightWingBroken = false;
     bool leftElevonBroken = false, rightElevonBroken = false, canardBroken = false;
 
@@ -136,15 +115,7 @@ public:
     SURFHANDLE vcSurfaces[4] = {};
     double shownFuelMass = 0;
 
-    // The gear transforms that are made for each vessel (the legs' children)
-    std::optional<MGROUP_ROTATE> gearSubGroups[4];
-
-    // Animations: control surfaces, gear, nose wheel and wings
-    UINT animRightElevator = 0, animLeftElevator = 0, animRightAileron = 0, animLeftAileron = 0;
-    UINT animLeftRudder = 0, animRightRudder = 0;
-    UINT animGear = 0, animNoseWheelSteer = 0, animWings = 0;
-    // Cockpit levers and HUD buttons
-    UINT animThrottleLever = 0, animGearLever = 0, animWingLever = 0;
+    // HUD buttons
     UINT animBtnHudOff = 0, animBtnHudOrbit = 0, animBtnHudSurface = 0, animBtnHudDocking = 0;
     // Warning indicators
     UINT animLightMasterAlarm = 0, animLightCanard = 0, animLightRightElevon = 0, animLightLeftElevon = 0;
@@ -152,24 +123,20 @@ public:
     UINT animLightGearSpeed = 0, animLightOverheat = 0;
 
 private:
+    DovraneSurfaces surfaces_{*this};
+    DovraneEngines engines_{*this};
+    DovraneGear gear_{*this};
+    DovraneWings wings_{*this};
     DovraneLights lights_{*this};
     DovraneCrew crew_{*this};
     // The subsystems in the order every callback walks them.
-    std::array<DovranePart*, 2> parts_ = {&lights_, &crew_};
+    std::array<DovranePart*, 6> parts_ = {&surfaces_, &engines_, &gear_, &wings_, &lights_, &crew_};
 
     // Construction and definition
     void DefineAnimations();
-    void DefineEngines();
-    void DefineAerodynamics();
 
     // Steps of the per-step driver
-    void UpdateNoseWheelIndicator();
     void DropPayloadAirfoils();
-    void MoveGear(double dt);
     void UpdatePayloadMass();
-    void MoveWings(double dt);
-    void SetWingAreas();
     void MoveLiftReference();
-    // The configuration of a vessel sliding on its belly after the gear is lost.
-    void SetBellyTouchdown();
 };

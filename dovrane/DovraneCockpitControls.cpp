@@ -9,10 +9,6 @@ namespace {
 
 using namespace DovraneAreas;
 
-// Where along the throttle lever the grip was at the previous throttle
-// event (0 back, 1 forward). One for the module: every Dovrane shares it.
-double throttleDragY = 0;
-
 constexpr double kTrimClickStep = 0.05;
 
 // The MFD keys of the buttons below each MFD: F1 selects a mode, the grave
@@ -45,20 +41,13 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
     // Quadrilaterals report the click from corner 1 towards corner 3 here.
     const double v = p.y;
     if (MfdClick(id, event, v)) return true;
-    if (lights_.VCMouseEvent(id, event, p)) return true;
+    for (DovranePart* part : parts_)
+        if (part->VCMouseEvent(id, event, p)) return true;
     if (id >= kHudModeFirst && id <= kHudModeLast) {
         oapiSetHUDMode(id - kHudModeFirst);
         return true;
     }
     switch (id) {
-    case kThrottleLever:
-        for (THRUSTER_HANDLE th : mainThrusters)
-            SetThrusterLevel(th, spaceplane::ThrottleDragLevel(GetThrusterLevel(th), v, throttleDragY));
-        UpdateThrottleLever();
-        throttleDragY = v;
-        return true;
-    case kWingLever: ToggleWings(); return true;
-    case kGearLever: ToggleGear(); return true;
     case kMasterAlarmReset: ResetMasterAlarm(); return true;
     case kJettisonButton: PressJettisonButton(); return true;
     case kTrimUp:

@@ -8,7 +8,7 @@
 #include "kit/HostCalls.h"
 #include "spaceplane/Heating.h"
 #include "spaceplane/Text.h"
-#include "spaceplane/Warnings.h"
+#include "spaceplane/TwoPosition.h"
 
 namespace {
 
@@ -59,47 +59,41 @@ void Dovrane::CheckStructuralLoads() {
     const double rate = oapiRand();
     if (!(oapiRand() < 1 - std::exp(-rate * dt))) return;
 
-    auto dropAirfoil = [this](AIRFOILHANDLE& af) {
-        if (af) DelAirfoil(af);
-        af = nullptr;
-    };
-    auto dropSurface = [this](CTRLSURFHANDLE& cs) {
-        if (cs) DelControlSurface(cs);
-        cs = nullptr;
-    };
+    using S = DovraneSurfaces;
+    DovraneSurfaces& parts = surfaces_;
     switch (std::rand() % kFailureKinds) {
     case kLeftWing:
-        dropAirfoil(leftMainWingAirfoil);
-        dropSurface(rightAileron);
-        dropSurface(rightElevator);
+        parts.Drop(S::kLeftMainWing);
+        parts.Drop(S::kRightAileron);
+        parts.Drop(S::kRightElevator);
         DebugLine("Left wing Broken");
         leftWingBroken = leftElevonBroken = true;
         break;
     case kRightWing:
-        dropAirfoil(rightMainWingAirfoil);
-        dropSurface(leftAileron);
-        dropSurface(leftElevator);
+        parts.Drop(S::kRightMainWing);
+        parts.Drop(S::kLeftAileron);
+        parts.Drop(S::kLeftElevator);
         DebugLine("Right wing Broken");
         rightWingBroken = rightElevonBroken = true;
         break;
     case kLeftElevon:
-        if (rightAileron) {
-            dropSurface(rightAileron);
-            dropSurface(rightElevator);
+        if (parts.Handle(S::kRightAileron)) {
+            parts.Drop(S::kRightAileron);
+            parts.Drop(S::kRightElevator);
             DebugLine("Left Elevon Broken");
         }
         leftElevonBroken = true;
         break;
     case kRightElevon:
-        if (leftAileron) {
-            dropSurface(leftAileron);
-            dropSurface(leftElevator);
+        if (parts.Handle(S::kLeftAileron)) {
+            parts.Drop(S::kLeftAileron);
+            parts.Drop(S::kLeftElevator);
             DebugLine("Right Elevon Broken");
         }
         rightElevonBroken = true;
         break;
     default:
-        dropAirfoil(canardAirfoil);
+        parts.Drop(S::kCanard);
         DebugLine("Canard Broken");
         canardBroken = true;
         break;
@@ -109,9 +103,9 @@ void Dovrane::CheckStructuralLoads() {
 // --- Gear loss -------------------------------------------------------------------
 
 void Dovrane::CheckGearOverload() {
-    if (!(GetDynPressure() > kGearLossDynPressure && gearStatus == 1)) return;
-    masterAlarm = gearSpeedWarning = gearCollapsed = true;
-    SetBellyTouchdown();
+    if (!(GetDynPressure() > kGearLossDynPressure && gear_.Status() == spaceplane::kStoppedAt1)) return;
+    masterAlarm = gearSpeedWarning = true;
+    gear_.BreakOff();
     DebugLine("Gear Mechanism Broken");
 }
 
@@ -120,10 +114,8 @@ void Dovrane::CheckGearCollapse() {
     VECTOR3 v;
     GetHorizonAirspeedVector(v);
     if (!(v.y < kCollapseSpeed)) return;
-    masterAlarm = gearSpeedWarning = gearCollapsed = true;
-    SetBellyTouchdown();
-    gearProc = 0;
-    SetAnimation(animGear, 0);
+    masterAlarm = gearSpeedWarning = true;
+    gear_.Collapse();
     DebugLine("Gear Collapsed due to impact");
 }
 
@@ -155,7 +147,7 @@ void Dovrane::UpdateWarningLights() {
         SetAnimation(animLightLiftLoad, 1);
         masterAlarm = liftLoadWarning = true;
     }
-    if (gearStatus == 1 && q > kGearWarnDynPressure) {
+    if (gear_.Status() == spaceplane::kStoppedAt1 && q > kGearWarnDynPressure) {
         gearSpeedWarning = masterAlarm = true;
         SetAnimation(animLightGearSpeed, 1);
     } else if (gearSpeedWarning) {
@@ -167,4 +159,28 @@ void Dovrane::UpdateWarningLights() {
     }
 }
 
-void Dovrane::ResetMasterAlarm() { spaceplane::ResetMasterAlarm(*this); }
+// Only while the master alarm is set: darkens and clears it and the
+// dynamic-pressure, lift-load and overheat warnings that are set, and clears
+// the gear-speed warning, darkening its light unless the gear is lost.
+// Damage lights stay lit, and a condition that still holds latches again in
+// the next step.
+void Dovrane::ResetMasterAlarm() {
+    if (!masterAlarm) return;
+    SetAnimation(animLightMasterAlarm, 0);
+    masterAlarm = false;
+    const struct {
+        bool Dovrane::*flag;
+        UINT Dovrane::*light;
+    } kWarnings[] = {
+        {&Dovrane::dynPressureWarning, &Dovrane::animLightDynPressure},
+        {&Dovrane::liftLoadWarning, &Dovrane::animLightLiftLoad},
+        {&Dovrane::overheatWarning, &Dovrane::animLightOverheat},
+    };
+    for (const auto& w : kWarnings) {
+        if (!(this->*w.flag)) continue;
+        SetAnimation(this->*w.light, 0);
+        this->*w.flag = false;
+    }
+    if (gearSpeedWarning && !gear_.Lost()) SetAnimation(animLightGearSpeed, 0);
+    gearSpeedWarning = false;
+}

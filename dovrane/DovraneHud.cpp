@@ -8,9 +8,9 @@
 void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
     VESSEL2::clbkDrawHUD(mode, hps, hDC);
     if (!hps) return;
-    spaceplane::DrawGearSymbol(hDC, *hps, gearStatus, oapiGetSimTime());
+    spaceplane::DrawGearSymbol(hDC, *hps, gear_.Status(), oapiGetSimTime());
     if (oapiCockpitMode() == COCKPIT_VIRTUAL) {
-        if (const char* brake = spaceplane::SpeedBrakeText(speedBrake))
+        if (const char* brake = spaceplane::SpeedBrakeText(surfaces_.SpeedBrake()))
             TextOutA(hDC, 0, hps->H - 13, brake, static_cast<int>(strlen(brake)));
     }
     crew_.DrawMessage(hDC, 5, (hps->H / 60) * 15);

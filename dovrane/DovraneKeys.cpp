@@ -22,12 +22,12 @@ int Dovrane::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
         if (!plain) return 0;
         crew_.AddCrewDialog();
         return 1;
-    case OAPI_KEY_W: ToggleWings(); return 1;
+    case OAPI_KEY_W: wings_.ToggleWings(); return 1;
     case OAPI_KEY_S: crew_.ReportSouls(); return 1;
-    case OAPI_KEY_G: ToggleGear(); return 1;
+    case OAPI_KEY_G: gear_.ToggleGear(); return 1;
     case OAPI_KEY_J: JettisonPayload(); return 1;
-    case OAPI_KEY_V: DecreaseSpeedBrake(); return 1;
-    case OAPI_KEY_B: IncreaseSpeedBrake(); return 1;
+    case OAPI_KEY_V: surfaces_.DecreaseSpeedBrake(); return 1;
+    case OAPI_KEY_B: surfaces_.IncreaseSpeedBrake(); return 1;
     case OAPI_KEY_PRIOR: AeroTrimForward(); return 1;
     case OAPI_KEY_NEXT: AeroTrimAft(); return 1;
     default: return 0;

@@ -57,7 +57,7 @@ bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
     switch (id) {
     case kFuelScale: {
         oapiBltPanelAreaBackground(id, surf);
-        const int y = Pixel(kFuelScaleRange - kFuelScaleRange * (GetPropellantMass(mainTank) / kMainTankMass));
+        const int y = Pixel(kFuelScaleRange - kFuelScaleRange * (GetPropellantMass(engines_.Tank()) / DovraneEngines::kTankMass));
         if (y < kFuelLowY)
             spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, 0, y, kFuelMarkerW, kFuelMarkerH);
         else if (y <= kFuelEmptyingY)
@@ -68,7 +68,7 @@ bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
     }
     case kFuelCounter: {
         // Repainted only when the whole-kilogram mass changes.
-        double kg = GetPropellantMass(mainTank) + 0.5;
+        double kg = GetPropellantMass(engines_.Tank()) + 0.5;
         if (!(kg > 0)) kg = 0;
         if (kg > kCounterMax) kg = kCounterMax;
         const int mass = static_cast<int>(kg);

@@ -16,11 +16,8 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
     // Codes and positions are within their ranges (the reader takes no
     // others), so the fixed formats hold them whole.
-    char value[64];
-    snprintf(value, sizeof(value), "%d %0.4f", gearStatus, gearProc);
-    kit::WriteScenarioString(scn, "GEAR", value);
-    snprintf(value, sizeof(value), "%d %0.4f", wingStatus, wingProc);
-    kit::WriteScenarioString(scn, "WING", value);
+    gear_.SaveState(scn);
+    wings_.SaveState(scn);
     const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
     if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
     kit::WriteScenarioFloat(scn, "TEMP", hullTemp);
@@ -51,12 +48,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
         } else if (Keyword(line, "TEMP")) {
             p = line + 4;
             if (NextDouble(p, d) && spaceplane::TemperatureHeld(d)) hullTemp = d;
-        } else if (Keyword(line, "GEAR")) {
-            spaceplane::ReadTwoPosition(line + 4, gearStatus, gearProc);
-        } else if (Keyword(line, "WING")) {
-            // "WINGS" is read the same way: the keyword is compared over its
-            // own length.
-            spaceplane::ReadTwoPosition(line + 4, wingStatus, wingProc);
+        } else if (gear_.ParseScenarioLine(line) || wings_.ParseScenarioLine(line)) {
         } else if (lights_.ParseScenarioLine(line)) {
         } else if (!crew_.ParseScenarioLine(line)) {
             ParseScenarioLineEx(line, status);
@@ -65,14 +57,8 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
 }
 
 void Dovrane::clbkPostCreation() {
-    SetGearTouchdown(gearProc);
+    gear_.PostCreation();
     jettisonArmed = false;
-    SetAnimation(animGear, gearProc);
-    SetAnimation(animWings, wingProc);
-    wingLever = spaceplane::LeverForStatus(wingStatus);
-    SetAnimation(animWingLever, wingLever);
-    gearLever = spaceplane::LeverForStatus(gearStatus);
-    SetAnimation(animGearLever, gearLever);
+    wings_.PostCreation();
     lights_.PostCreation();
-    SetWingAreas();
 }

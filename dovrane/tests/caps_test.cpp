@@ -35,14 +35,11 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_EQ(v->emptyMass, 93000 + 74 + 55);  // with the crew aboard
 
     ASSERT_EQ(v->airfoils.size(), 7u);
-    EXPECT_EQ(v->airfoils[0].get(), d->leftMainWingAirfoil);
-    EXPECT_EQ(v->airfoils[6].get(), d->horizontalAirfoil);
+    EXPECT_EQ(v->airfoils[0].get(), P(v)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
+    EXPECT_EQ(v->airfoils[6].get(), P(v)->Surfaces().Handle(DovraneSurfaces::kHorizontal));
     EXPECT_EQ(v->airfoils[6]->align, LIFT_HORIZONTAL);
     EXPECT_EQ(v->ctrlSurfaces.size(), 7u);
     ASSERT_EQ(v->dragElements.size(), 2u);
-    EXPECT_EQ(v->dragElements[0].drag, &d->gearProc);
-    EXPECT_EQ(v->dragElements[1].drag, &d->speedBrake);
-    EXPECT_EQ(v->dragElements[1].factor, 50);
 
     ASSERT_EQ(v->beacons.size(), 7u);
     for (int i = 0; i < 7; i++) {
@@ -97,7 +94,6 @@ TEST_F(DovraneTest, EnginesAndTheirExhaustsStandInARowAcrossTheTail) {
 TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
     const struct {
         const char* name;
         AIRFOIL_ORIENTATION align;
@@ -128,15 +124,15 @@ TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
         double area;
         VECTOR3 ref;
         int axis;
-        UINT Dovrane::*anim;  // null: none
+        int surface;  // whose animation it moves; -1: none
     } kSurfaces[] = {
-        {"right elevator", AIRCTRL_ELEVATOR, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animRightElevator},
-        {"left elevator", AIRCTRL_ELEVATOR, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animLeftElevator},
-        {"left rudder", AIRCTRL_RUDDER, 1, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, &Dovrane::animLeftRudder},
-        {"right rudder", AIRCTRL_RUDDER, 1, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, &Dovrane::animRightRudder},
-        {"right aileron", AIRCTRL_AILERON, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, &Dovrane::animRightAileron},
-        {"left aileron", AIRCTRL_AILERON, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XNEG, &Dovrane::animLeftAileron},
-        {"elevator trim", AIRCTRL_ELEVATORTRIM, 5, {0, 0, -17.648}, AIRCTRL_AXIS_XPOS, nullptr},
+        {"right elevator", AIRCTRL_ELEVATOR, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kRightElevator},
+        {"left elevator", AIRCTRL_ELEVATOR, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kLeftElevator},
+        {"left rudder", AIRCTRL_RUDDER, 1, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kLeftRudder},
+        {"right rudder", AIRCTRL_RUDDER, 1, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kRightRudder},
+        {"right aileron", AIRCTRL_AILERON, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kRightAileron},
+        {"left aileron", AIRCTRL_AILERON, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XNEG, DovraneSurfaces::kLeftAileron},
+        {"elevator trim", AIRCTRL_ELEVATORTRIM, 5, {0, 0, -17.648}, AIRCTRL_AXIS_XPOS, -1},
     };
     ASSERT_EQ(v->ctrlSurfaces.size(), 7u);
     for (int i = 0; i < 7; i++) {
@@ -147,23 +143,49 @@ TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
         EXPECT_EQ(c.dCl, 1.5) << want.name;
         EXPECT_LT(length(c.ref - want.ref), 1e-12) << want.name;
         EXPECT_EQ(c.axis, want.axis) << want.name;
-        EXPECT_EQ(c.anim, want.anim ? d->*want.anim : (UINT)-1) << want.name;
+        const UINT anim = want.surface >= 0 ? P(v)->Surfaces().Animation(DovraneSurfaces::Surface(want.surface)) : (UINT)-1;
+        EXPECT_EQ(c.anim, anim) << want.name;
     }
+}
+
+// The drag of the aerodynamic forces along the airflow, with the lift and
+// side forces of the airfoils and surfaces the same in both cases compared.
+double DragAlongFlight(sim::Vessel* v) {
+    sim::externalForce(v, 0);
+    return v->surfaceDrag;
+}
+
+// The gear's drag follows its position and the speed brake's its
+// deployment: each down or out adds its own share of drag at the dynamic
+// pressure the vessel flies in (the speed brake 50 m² of it, the gear 1.5).
+TEST_F(DovraneTest, GearDownAndSpeedBrakeOutEachAddTheirDrag) {
+    sim::Vessel* up = MakeFlying("DV-UP", 3000, 150, 0, {"GEAR 0 0.0"});
+    sim::Vessel* down = MakeFlying("DV-DOWN", 3000, 150, 0, {"GEAR 1 1.0"});
+    ASSERT_TRUE(up && down);
+    const double q = sim::flightQty(up, sim::FlightQty::DynPressure);
+    ASSERT_GT(q, 1000);
+    EXPECT_NEAR(DragAlongFlight(down) - DragAlongFlight(up), 1.5 * q, 1e-6 * q);
+    sim::setFocus(up);
+    const double before = DragAlongFlight(up);
+    for (int i = 0; i < 10; i++) sim::pressKey(OAPI_KEY_B);
+    EXPECT_NEAR(DragAlongFlight(up) - before, 50 * q, 1e-6 * q);
+    sim::pressKey(OAPI_KEY_V);
+    EXPECT_NEAR(DragAlongFlight(up) - before, 0.9 * 50 * q, 1e-6 * q);
 }
 
 TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     Dovrane* d = D(v);
-    EXPECT_EQ(d->gearStatus, 1);
-    EXPECT_EQ(d->gearProc, 1.0);
-    EXPECT_EQ(d->wingStatus, 1);
-    EXPECT_EQ(d->wingProc, 1.0);
-    EXPECT_EQ(d->speedBrake, 0);
+    EXPECT_EQ(P(v)->Gear().Status(), 1);
+    EXPECT_EQ(P(v)->Gear().Position(), 1.0);
+    EXPECT_EQ(P(v)->Wings().Status(), 1);
+    EXPECT_EQ(P(v)->Wings().Position(), 1.0);
+    EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 0);
     EXPECT_EQ(d->hullTemp, 288);
     EXPECT_EQ(d->liftRefZ, -2);
-    EXPECT_EQ(Anim(v, d->animGear), 1.0);
-    EXPECT_EQ(Anim(v, d->animWings), 1.0);
+    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1.0);
+    EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 1.0);
     // On its wheels, with the wing areas of position 1
     EXPECT_EQ(v->touchdown[0].y, -4.646);
     EXPECT_TRUE(v->nosewheelSteering);
@@ -180,7 +202,7 @@ double Progress(const sim::AnimComponent& c, double state) {
 TEST_F(DovraneTest, GearComponentsMoveInTheirOwnRanges) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    const sim::Animation& gear = *v->animations.at(D(v)->animGear);
+    const sim::Animation& gear = *v->animations.at(P(v)->Gear().Animation());
     ASSERT_EQ(gear.components.size(), 12u);
     namespace G = DovraneGroups;
     // Component, its first group, its progress at state 0.5
@@ -212,13 +234,13 @@ TEST_F(DovraneTest, EachVesselHasItsOwnGearSubTransforms) {
     sim::Vessel* a = MakeDovrane("DV-A");
     sim::Vessel* b = MakeDovrane("DV-B");
     ASSERT_TRUE(a && b);
-    const sim::Animation& ga = *a->animations.at(D(a)->animGear);
-    const sim::Animation& gb = *b->animations.at(D(b)->animGear);
+    const sim::Animation& ga = *a->animations.at(P(a)->Gear().Animation());
+    const sim::Animation& gb = *b->animations.at(P(b)->Gear().Animation());
     const int kSub[4] = {1, 2, 4, 5};  // components 2, 3, 5 and 6
     for (int i = 0; i < 4; i++) {
-        ASSERT_TRUE(D(a)->gearSubGroups[i] && D(b)->gearSubGroups[i]);
-        const MGROUP_TRANSFORM* ownA = &*D(a)->gearSubGroups[i];
-        const MGROUP_TRANSFORM* ownB = &*D(b)->gearSubGroups[i];
+        ASSERT_TRUE(P(a)->Gear().OwnTransform(i) && P(b)->Gear().OwnTransform(i));
+        const MGROUP_TRANSFORM* ownA = &*P(a)->Gear().OwnTransform(i);
+        const MGROUP_TRANSFORM* ownB = &*P(b)->Gear().OwnTransform(i);
         EXPECT_EQ(ga.components[kSub[i]]->trans, ownA);
         EXPECT_EQ(gb.components[kSub[i]]->trans, ownB);
         EXPECT_NE(ownA, ownB);

@@ -40,7 +40,7 @@ protected:
         sim::cockpit().mfdEvents.clear();
         return r;
     }
-    double ThrustLevel(int engine) const { return d->GetThrusterLevel(d->mainThrusters[engine]); }
+    double ThrustLevel(int engine) const { return d->GetThrusterLevel(P(v)->Engines().Engine(engine)); }
 
     sim::Vessel* v = nullptr;
     Dovrane* d = nullptr;
@@ -203,28 +203,28 @@ TEST_F(DovraneCockpitTest, ButtonsBelowEachMfdToggleItAndSendItsKeys) {
 TEST_F(DovraneCockpitTest, GearAndWingLeversMoveTheirSystemsAndLevers) {
     OnGround(v, false);
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(d->gearStatus, 2);
-    EXPECT_EQ(d->gearLever, 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 2);
+    EXPECT_EQ(P(v)->Gear().Motion().Lever(), 1);
     EXPECT_TRUE(Click(v, kWingLever));
-    EXPECT_EQ(d->wingStatus, 2);
-    EXPECT_EQ(d->wingLever, 1);
+    EXPECT_EQ(P(v)->Wings().Status(), 2);
+    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 1);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, d->animGearLever), 1);
-    EXPECT_EQ(Anim(v, d->animWingLever), 1);
-    EXPECT_LT(d->gearProc, 1);
-    EXPECT_LT(Anim(v, d->animWings), 1);
+    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 1);
+    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 1);
+    EXPECT_LT(P(v)->Gear().Position(), 1);
+    EXPECT_LT(Anim(v, P(v)->Wings().Animation()), 1);
     // Clicked again, each turns back.
     Click(v, kGearLever);
     Click(v, kWingLever);
-    EXPECT_EQ(d->gearStatus, 3);
-    EXPECT_EQ(d->wingStatus, 3);
+    EXPECT_EQ(P(v)->Gear().Status(), 3);
+    EXPECT_EQ(P(v)->Wings().Status(), 3);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, d->animGearLever), 0);
-    EXPECT_EQ(Anim(v, d->animWingLever), 0);
+    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 0);
+    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 0);
     // The levers work in playback too; the HUD buttons do not.
     sim::world().playback = true;
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(d->gearStatus, 2);
+    EXPECT_EQ(P(v)->Gear().Status(), 2);
     EXPECT_FALSE(Click(v, kHudModeFirst));
     sim::world().playback = false;
 }
@@ -233,7 +233,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     // The first press counts from 0, where the module's reference starts.
     EXPECT_TRUE(Click(v, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.25));
     for (int e = 0; e < 6; e++) EXPECT_DOUBLE_EQ(ThrustLevel(e), 0.5) << e;
-    EXPECT_DOUBLE_EQ(Anim(v, d->animThrottleLever), 0.5);
+    EXPECT_DOUBLE_EQ(Anim(v, P(v)->Engines().ThrottleLeverAnimation()), 0.5);
     EXPECT_STREQ(DebugLine().c_str(), "ActualThrust:  0.500000");
     // Held: each event moves on from the last one's point.
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.5);
@@ -246,7 +246,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0);  // 0.02 is below 0.025
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.33);
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
-    EXPECT_NEAR(Anim(v, d->animThrottleLever), 0.04, 1e-12);
+    EXPECT_NEAR(Anim(v, P(v)->Engines().ThrottleLeverAnimation()), 0.04, 1e-12);
     // The right button does not move the throttle.
     EXPECT_FALSE(Click(v, kThrottleLever, PANEL_MOUSE_RBDOWN, 1));
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
@@ -258,7 +258,7 @@ TEST_F(DovraneCockpitTest, ThrottleReferenceIsSharedByEveryDovrane) {
     ASSERT_NE(other, nullptr);
     // Gripped where the first one's lever was left: no jump.
     EXPECT_TRUE(Click(other, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.3));
-    EXPECT_EQ(D(other)->GetThrusterLevel(D(other)->mainThrusters[0]), 0);
+    EXPECT_EQ(D(other)->GetThrusterLevel(P(other)->Engines().Engine(0)), 0);
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0.6);
 }
 

@@ -65,13 +65,13 @@ TEST_F(DovraneCrewTest, CrewKeysActOnlyWithoutShiftOrCtrl) {
     // The others act with modifiers held.
     OnGround(v, false);
     EXPECT_EQ(Key(OAPI_KEY_G, true), 1);
-    EXPECT_EQ(d->gearStatus, 2);
+    EXPECT_EQ(P(v)->Gear().Status(), 2);
     EXPECT_EQ(Key(OAPI_KEY_W, false, true), 1);
-    EXPECT_EQ(d->wingStatus, 2);
+    EXPECT_EQ(P(v)->Wings().Status(), 2);
     EXPECT_EQ(Key(OAPI_KEY_S, true), 1);
     EXPECT_STREQ(P(v)->Crew().Message(), "2 souls aboard ship DV");
     EXPECT_EQ(Key(OAPI_KEY_B, true, true), 1);
-    EXPECT_NEAR(d->speedBrake, 0.1, 1e-12);
+    EXPECT_NEAR(P(v)->Surfaces().SpeedBrake(), 0.1, 1e-12);
     // Released keys and other keys are not taken.
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, sim::KeyMods(), false), 0);
     EXPECT_EQ(Key(OAPI_KEY_K), 0);

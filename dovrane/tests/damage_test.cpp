@@ -210,15 +210,15 @@ TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     sim::step(0.02);
     EXPECT_TRUE(d->gearSpeedWarning);
     EXPECT_TRUE(d->masterAlarm);
-    EXPECT_FALSE(d->gearCollapsed);
+    EXPECT_FALSE(P(v)->Gear().Lost());
     EXPECT_EQ(Anim(v, d->animLightGearSpeed), 1);
 
     sim::pin(v, sim::FlightQty::DynPressure, 23000);
     sim::step(0.02);
-    EXPECT_TRUE(d->gearCollapsed);
+    EXPECT_TRUE(P(v)->Gear().Lost());
     EXPECT_EQ(DebugLine(), "Gear Mechanism Broken");
-    EXPECT_EQ(d->gearStatus, 1);  // the code and the animation stay
-    EXPECT_EQ(Anim(v, d->animGear), 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 1);  // the code and the animation stay
+    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1);
     // It stays on its belly, without steering, and the gear cannot move.
     for (int i = 0; i < 3; i++) sim::step(0.02);
     EXPECT_EQ(v->touchdown[0].y, -1.7);
@@ -226,7 +226,7 @@ TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     sim::pressKey(OAPI_KEY_G);
-    EXPECT_EQ(d->gearStatus, 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 1);
 }
 
 TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
@@ -235,11 +235,10 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
         ASSERT_NE(v, nullptr);
         OnGround(v, true);
         sim::step(0.01);
-        Dovrane* d = D(v);
-        EXPECT_TRUE(d->gearCollapsed) << gear;
+        EXPECT_TRUE(P(v)->Gear().Lost()) << gear;
         EXPECT_EQ(DebugLine(), "Gear Collapsed due to impact") << gear;
-        EXPECT_EQ(d->gearProc, 0) << gear;
-        EXPECT_EQ(Anim(v, d->animGear), 0) << gear;
+        EXPECT_EQ(P(v)->Gear().Position(), 0) << gear;
+        EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 0) << gear;
         EXPECT_EQ(v->touchdown[1].y, -1.7) << gear;
         sim::destroyVessel(v);
     }
@@ -248,7 +247,7 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
     ASSERT_NE(v, nullptr);
     OnGround(v, true);
     sim::step(0.01);
-    EXPECT_FALSE(D(v)->gearCollapsed);
+    EXPECT_FALSE(P(v)->Gear().Lost());
 }
 
 TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
@@ -260,7 +259,7 @@ TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    ASSERT_TRUE(d->canardBroken && d->dynPressureWarning && d->overheatWarning && d->gearCollapsed);
+    ASSERT_TRUE(d->canardBroken && d->dynPressureWarning && d->overheatWarning && P(v)->Gear().Lost());
     sim::unpin(v, sim::FlightQty::DynPressure);
     EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
     EXPECT_FALSE(d->masterAlarm || d->dynPressureWarning || d->overheatWarning || d->gearSpeedWarning);

@@ -74,7 +74,7 @@ TEST_F(DovraneHudTest, GearSymbolSteadyWhenDownBlinkingWhileMovingGoneWhenUp) {
     Frame();
     EXPECT_FALSE(GearSymbolShown());
     Run(20.5, 0.5);
-    ASSERT_EQ(D(v)->gearStatus, 0);
+    ASSERT_EQ(P(v)->Gear().Status(), 0);
     Frame();
     EXPECT_FALSE(GearSymbolShown());
 }

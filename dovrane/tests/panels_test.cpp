@@ -19,7 +19,7 @@ protected:
         d = D(v);
     }
     void Load(int seat = 0) { ASSERT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, seat)); }
-    void SetFuel(double kg) { d->SetPropellantMass(d->mainTank, kg); }
+    void SetFuel(double kg) { d->SetPropellantMass(P(v)->Engines().Tank(), kg); }
 
     // A pixel of the cockpit texture, relative to an area's top left.
     static DWORD Px(int area, int x, int y) {

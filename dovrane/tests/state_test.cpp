@@ -37,10 +37,10 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
                                  "COG -3.25", "UMMUCREW Capt-Ada_Quill-50-70-80"});
     ASSERT_NE(v, nullptr);
     Dovrane* d = D(v);
-    EXPECT_EQ(d->gearStatus, 2);
-    EXPECT_EQ(d->gearProc, 0.35);
-    EXPECT_EQ(d->wingStatus, 3);
-    EXPECT_EQ(d->wingProc, 0.25);
+    EXPECT_EQ(P(v)->Gear().Status(), 2);
+    EXPECT_EQ(P(v)->Gear().Position(), 0.35);
+    EXPECT_EQ(P(v)->Wings().Status(), 3);
+    EXPECT_EQ(P(v)->Wings().Position(), 0.25);
     EXPECT_EQ(d->hullTemp, 301.5);
     EXPECT_EQ(d->liftRefZ, -3.25);
     EXPECT_TRUE(P(v)->Lights().Beacon(0).active && P(v)->Lights().Beacon(2).active);
@@ -51,11 +51,11 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(v->airfoils[0]->ref.z, -3.25);
     EXPECT_EQ(v->airfoils[1]->ref.x, 0);
     // Post-creation: levers, animations and touchdown points follow.
-    EXPECT_EQ(d->gearLever, 1);
-    EXPECT_EQ(d->wingLever, 0);
-    EXPECT_EQ(Anim(v, d->animGear), 0.35);
-    EXPECT_EQ(Anim(v, d->animWings), 0.25);
-    EXPECT_EQ(Anim(v, d->animGearLever), 1);
+    EXPECT_EQ(P(v)->Gear().Motion().Lever(), 1);
+    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 0);
+    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 0.35);
+    EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 0.25);
+    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 1);
     EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kNavLights)), 1);
     EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kBeaconLights)), 0);
     EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(DovraneLights::kStrobeLights)), 1);
@@ -66,8 +66,8 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     std::vector<std::string> saved = Saved(v);
     sim::Vessel* w = MakeFlying("DV-2", 3000, 150, 0, saved);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(D(w)->gearStatus, 2);
-    EXPECT_NEAR(D(w)->gearProc, d->gearProc, 1e-4);
+    EXPECT_EQ(P(w)->Gear().Status(), 2);
+    EXPECT_NEAR(P(w)->Gear().Position(), P(v)->Gear().Position(), 1e-4);
     EXPECT_NEAR(D(w)->hullTemp, d->hullTemp, 1e-5);
     EXPECT_EQ(Value(w, "LIGHTS"), "1 0 1");
     EXPECT_EQ(w->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.5);
@@ -101,8 +101,8 @@ TEST_F(DovraneTest, LightsLineSwitchesEachGroupByItsOwnNumber) {
 TEST_F(DovraneTest, WingsLineIsTakenAsAWingLine) {
     sim::Vessel* v = MakeDovrane("DV", {"WINGS 3 0.5"});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(D(v)->wingStatus, 1);
-    EXPECT_EQ(D(v)->wingProc, 1.0);
+    EXPECT_EQ(P(v)->Wings().Status(), 1);
+    EXPECT_EQ(P(v)->Wings().Position(), 1.0);
     EXPECT_EQ(P(v)->Crew().Roster().count, 2);
     EXPECT_TRUE(sim::world().reports.empty()) << Reports();
 }
@@ -110,7 +110,7 @@ TEST_F(DovraneTest, WingsLineIsTakenAsAWingLine) {
 TEST_F(DovraneTest, WingPositionSetsTheAreasAfterPostCreation) {
     sim::Vessel* v = MakeDovrane("DV", {"WING 1 0.5"});
     ASSERT_NE(v, nullptr);
-    EXPECT_EQ(D(v)->wingProc, 0.5);
+    EXPECT_EQ(P(v)->Wings().Position(), 0.5);
     EXPECT_EQ(v->airfoils[0]->S, 375);
     EXPECT_EQ(v->airfoils[1]->S, 375);
     EXPECT_EQ(v->airfoils[6]->S, 70);
@@ -127,10 +127,10 @@ TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
         sim::Vessel* v = MakeDovrane("DV", {line});
         ASSERT_NE(v, nullptr) << line;
         Dovrane* d = D(v);
-        EXPECT_EQ(d->gearStatus, 1) << line;
-        EXPECT_EQ(d->gearProc, 1.0) << line;
-        EXPECT_EQ(d->wingStatus, 1) << line;
-        EXPECT_EQ(d->wingProc, 1.0) << line;
+        EXPECT_EQ(P(v)->Gear().Status(), 1) << line;
+        EXPECT_EQ(P(v)->Gear().Position(), 1.0) << line;
+        EXPECT_EQ(P(v)->Wings().Status(), 1) << line;
+        EXPECT_EQ(P(v)->Wings().Position(), 1.0) << line;
         EXPECT_EQ(d->hullTemp, 288) << line;
         EXPECT_EQ(d->liftRefZ, -2) << line;
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0) << line;
@@ -146,14 +146,14 @@ TEST_F(DovraneTest, TwoDovranesKeepTheirStateApart) {
     ASSERT_TRUE(a && b);
     sim::pin(a, sim::FlightQty::DynPressure, 23000);
     sim::step(0.02);
-    EXPECT_TRUE(D(a)->gearCollapsed);
-    EXPECT_FALSE(D(b)->gearCollapsed);
+    EXPECT_TRUE(P(a)->Gear().Lost());
+    EXPECT_FALSE(P(b)->Gear().Lost());
     EXPECT_GT(D(a)->hullTemp, 600);
     EXPECT_LT(D(b)->hullTemp, 300);
     EXPECT_TRUE(D(a)->overheatWarning);
     EXPECT_FALSE(D(b)->overheatWarning);
-    EXPECT_NE(D(a)->mainThrusters[0], D(b)->mainThrusters[0]);
-    EXPECT_NE(D(a)->leftMainWingAirfoil, D(b)->leftMainWingAirfoil);
+    EXPECT_NE(P(a)->Engines().Engine(0), P(b)->Engines().Engine(0));
+    EXPECT_NE(P(a)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing), P(b)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
     sim::setFocus(b);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_S), 1);
     EXPECT_STREQ(P(b)->Crew().Message(), "0 souls aboard ship DV-B");

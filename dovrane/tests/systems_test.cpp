@@ -11,58 +11,56 @@ TEST_F(DovraneTest, GearAndWingsAreRefusedOnTheGround) {
     OnGround(v, true);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_W), 1);
-    EXPECT_EQ(D(v)->gearStatus, 1);
-    EXPECT_EQ(D(v)->wingStatus, 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 1);
+    EXPECT_EQ(P(v)->Wings().Status(), 1);
     OnGround(v, false);
     sim::pressKey(OAPI_KEY_G);
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(D(v)->gearStatus, 2);
-    EXPECT_EQ(D(v)->gearLever, 1);
-    EXPECT_EQ(D(v)->wingStatus, 2);
-    EXPECT_EQ(D(v)->wingLever, 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 2);
+    EXPECT_EQ(P(v)->Gear().Motion().Lever(), 1);
+    EXPECT_EQ(P(v)->Wings().Status(), 2);
+    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 1);
 }
 
 TEST_F(DovraneTest, WingsFoldInAboutSixPointSevenSecondsAndTheAreasFollow) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
-    Dovrane* d = D(v);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_W), 1);
     Run(3.3, 0.1);
-    EXPECT_NEAR(d->wingProc, 0.505, 1e-9);
+    EXPECT_NEAR(P(v)->Wings().Position(), 0.505, 1e-9);
     EXPECT_NEAR(v->airfoils[0]->S, 300 + 150 * 0.505, 1e-9);
     Run(3.4, 0.1);
-    EXPECT_EQ(d->wingProc, 0);
-    EXPECT_EQ(d->wingStatus, 2);
+    EXPECT_EQ(P(v)->Wings().Position(), 0);
+    EXPECT_EQ(P(v)->Wings().Status(), 2);
     sim::step(0.1);
-    EXPECT_EQ(d->wingStatus, 0);
+    EXPECT_EQ(P(v)->Wings().Status(), 0);
     EXPECT_EQ(v->airfoils[0]->S, 300);
     EXPECT_EQ(v->airfoils[1]->S, 300);
     EXPECT_EQ(v->airfoils[6]->S, 145);
-    EXPECT_EQ(Anim(v, d->animWings), 0);
-    EXPECT_EQ(Anim(v, d->animWingLever), 1);
+    EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 0);
+    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 1);
     // Toggled again, they go back out.
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(d->wingStatus, 3);
-    EXPECT_EQ(d->wingLever, 0);
+    EXPECT_EQ(P(v)->Wings().Status(), 3);
+    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 0);
 }
 
 TEST_F(DovraneTest, GearRetractsInTwentySecondsOntoTheBellyPoints) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
-    Dovrane* d = D(v);
     sim::pressKey(OAPI_KEY_G);
     sim::step(0.1);
     EXPECT_EQ(v->touchdown[0].y, -1.61);
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     Run(19.9, 0.1);
-    EXPECT_NEAR(d->gearProc, 0, 1e-9);
+    EXPECT_NEAR(P(v)->Gear().Position(), 0, 1e-9);
     sim::step(0.1);
-    EXPECT_EQ(d->gearStatus, 0);
-    EXPECT_EQ(Anim(v, d->animGear), 0);
-    EXPECT_EQ(Anim(v, d->animGearLever), 1);
+    EXPECT_EQ(P(v)->Gear().Status(), 0);
+    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 0);
+    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 1);
 }
 
 // Maximum thrust of each engine at a pinned altitude, airspeed and Mach
@@ -128,9 +126,9 @@ TEST_F(DovraneTest, SpeedBrakeStepsInTenths) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     for (int i = 0; i < 12; i++) EXPECT_EQ(sim::pressKey(OAPI_KEY_B), 1);
-    EXPECT_EQ(D(v)->speedBrake, 1);
+    EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_V), 1);
-    EXPECT_NEAR(D(v)->speedBrake, 0.9, 1e-12);
+    EXPECT_NEAR(P(v)->Surfaces().SpeedBrake(), 0.9, 1e-12);
 }
 
 // A released payload leaves the back upwards at 5 m/s: far above the air,
@@ -180,7 +178,7 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
     sim::step(0.02);
     // Carried: its mass counts and the airfoils under it are gone.
     EXPECT_EQ(dv->airfoils.size(), 4u);
-    EXPECT_EQ(D(dv)->bodyAirfoil, nullptr);
+    EXPECT_EQ(P(dv)->Surfaces().Handle(DovraneSurfaces::kBody), nullptr);
     EXPECT_DOUBLE_EQ(dv->emptyMass, 93000 + oapiGetMass(reinterpret_cast<OBJHANDLE>(sk)));
     ASSERT_EQ(sim::world().focus, dv);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_J), 1);
