@@ -12,7 +12,6 @@
 #include "spaceplane/VirtualCockpit.h"
 
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
-    liftRefZ = -2;
     // The host calls clbkSetClassCaps only after the animations exist.
     for (DovranePart* p : parts_) p->DefineAnimations();
     for (DovranePart* p : std::initializer_list<DovranePart*>{&surfaces_, &engines_, &gear_, &wings_})
@@ -25,8 +24,11 @@ Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmo
 DovraneSurfaces& Dovrane::Surfaces() { return surfaces_; }
 DovraneEngines& Dovrane::Engines() { return engines_; }
 DovraneGear& Dovrane::Gear() { return gear_; }
+DovranePayload& Dovrane::Payload() { return payload_; }
 DovraneWings& Dovrane::Wings() { return wings_; }
+DovraneTrim& Dovrane::Trim() { return trim_; }
 DovraneLights& Dovrane::Lights() { return lights_; }
+DovraneLiftReference& Dovrane::LiftReference() { return liftReference_; }
 void* Dovrane::ReynoldsContext() { return static_cast<spaceplane::ReynoldsRecorder*>(this); }
 DovraneCrew& Dovrane::Crew() { return crew_; }
 

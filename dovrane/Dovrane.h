@@ -10,8 +10,11 @@
 #include "dovrane/DovraneCrew.h"
 #include "dovrane/DovraneEngines.h"
 #include "dovrane/DovraneGear.h"
+#include "dovrane/DovraneLiftReference.h"
 #include "dovrane/DovraneLights.h"
+#include "dovrane/DovranePayload.h"
 #include "dovrane/DovraneSurfaces.h"
+#include "dovrane/DovraneTrim.h"
 #include "dovrane/DovraneWings.h"
 #include "spaceplane/Airfoils.h"
 #include "spaceplane/ModuleEntry.h"
@@ -24,8 +27,11 @@ public:
     virtual DovraneSurfaces& Surfaces() = 0;
     virtual DovraneEngines& Engines() = 0;
     virtual DovraneGear& Gear() = 0;
+    virtual DovranePayload& Payload() = 0;
     virtual DovraneWings& Wings() = 0;
+    virtual DovraneTrim& Trim() = 0;
     virtual DovraneLights& Lights() = 0;
+    virtual DovraneLiftReference& LiftReference() = 0;
     virtual DovraneCrew& Crew() = 0;
 
 protected:
@@ -63,15 +69,14 @@ public:
     DovraneSurfaces& Surfaces() override;
     DovraneEngines& Engines() override;
     DovraneGear& Gear() override;
+    DovranePayload& Payload() override;
     DovraneWings& Wings() override;
+    DovraneTrim& Trim() override;
     DovraneLights& Lights() override;
+    DovraneLiftReference& LiftReference() override;
     DovraneCrew& Crew() override;
 
     // --- Commands ----------------------------------------------------------
-    void AeroTrimForward();
-    void AeroTrimAft();
-    void JettisonPayload();
-    void PressJettisonButton();
     void UpdateHudModeLights();
 
     // Damage model
@@ -91,22 +96,15 @@ public:
     // --- State ----------------------------------------------------------------
 
     // Aerodynamics and heat
-    double liftRefZ = -2;
     double hullTemp = 288;
     double heatFlux = 0;
     double lastReynolds = 0;
-
-    // Payload point
-    ATTACHMENTHANDLE payloadAttachment = nullptr;
 
     // Damage flags and warning latches
     bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
     bool gearSpeedWarning = false, overheatWarning = false;
     bool leftWingBroken = false, rightWingBroken = false;
     bool leftElevonBroken = false, rightElevonBroken = false, canardBroken = false;
-
-    bool jettisonArmed = false;
-    double jettisonArmTime = 0;
 
     // Meshes and cockpit surfaces: the panel images (digit strip, blank lamp,
     // payload secured, release armed), made on each cockpit load, and the
@@ -126,17 +124,17 @@ private:
     DovraneSurfaces surfaces_{*this};
     DovraneEngines engines_{*this};
     DovraneGear gear_{*this};
+    DovranePayload payload_{*this};
     DovraneWings wings_{*this};
+    DovraneTrim trim_{*this};
     DovraneLights lights_{*this};
+    DovraneLiftReference liftReference_{*this};
     DovraneCrew crew_{*this};
     // The subsystems in the order every callback walks them.
-    std::array<DovranePart*, 6> parts_ = {&surfaces_, &engines_, &gear_, &wings_, &lights_, &crew_};
+    std::array<DovranePart*, 9> parts_ = {&surfaces_, &engines_, &gear_,          &payload_, &wings_,
+                                          &trim_,     &lights_,  &liftReference_, &crew_};
 
     // Construction and definition
     void DefineAnimations();
 
-    // Steps of the per-step driver
-    void DropPayloadAirfoils();
-    void UpdatePayloadMass();
-    void MoveLiftReference();
 };

@@ -14,8 +14,7 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     SetDockParams(_V(0, 0, 0), _V(0, 1, 0), _V(0, 0, -1));
     gear_.SetClassCaps();
 
-    // The payload rides on the back, tilted a little nose-up.
-    payloadAttachment = CreateAttachment(false, _V(0, 4.245, -0.611), _V(0, -0.9962, 0.0874), _V(0, 0, 1), "X");
+    payload_.SetClassCaps();
 
     engines_.SetClassCaps();
     surfaces_.SetClassCaps();

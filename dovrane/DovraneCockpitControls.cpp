@@ -9,8 +9,6 @@ namespace {
 
 using namespace DovraneAreas;
 
-constexpr double kTrimClickStep = 0.05;
-
 // The MFD keys of the buttons below each MFD: F1 selects a mode, the grave
 // accent opens the menu.
 constexpr DWORD kMfdSelectKey = OAPI_KEY_F1;
@@ -49,16 +47,6 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
     }
     switch (id) {
     case kMasterAlarmReset: ResetMasterAlarm(); return true;
-    case kJettisonButton: PressJettisonButton(); return true;
-    case kTrimUp:
-    case kTrimDown: {
-        // The host keeps the trim within its range.
-        const double step = id == kTrimUp ? kTrimClickStep : -kTrimClickStep;
-        SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM) + step);
-        return true;
-    }
-    case kLiftRefForward: AeroTrimForward(); return true;
-    case kLiftRefAft: AeroTrimAft(); return true;
     default: return false;
     }
 }

@@ -25,11 +25,11 @@ int Dovrane::clbkConsumeBufferedKey(DWORD key, bool down, char* kstate) {
     case OAPI_KEY_W: wings_.ToggleWings(); return 1;
     case OAPI_KEY_S: crew_.ReportSouls(); return 1;
     case OAPI_KEY_G: gear_.ToggleGear(); return 1;
-    case OAPI_KEY_J: JettisonPayload(); return 1;
+    case OAPI_KEY_J: payload_.JettisonPayload(); return 1;
     case OAPI_KEY_V: surfaces_.DecreaseSpeedBrake(); return 1;
     case OAPI_KEY_B: surfaces_.IncreaseSpeedBrake(); return 1;
-    case OAPI_KEY_PRIOR: AeroTrimForward(); return 1;
-    case OAPI_KEY_NEXT: AeroTrimAft(); return 1;
+    case OAPI_KEY_PRIOR: liftReference_.AeroTrimForward(); return 1;
+    case OAPI_KEY_NEXT: liftReference_.AeroTrimAft(); return 1;
     default: return 0;
     }
 }

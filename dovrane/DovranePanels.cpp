@@ -5,20 +5,19 @@
 
 #include "dovrane/Dovrane.h"
 #include "dovrane/DovraneCockpitAreas.h"
+#include "dovrane/DovraneScales.h"
 #include "spaceplane/Text.h"
 #include "spaceplane/VirtualCockpit.h"
 
 namespace {
 
 using namespace DovraneAreas;
+using DovraneScales::HorizontalMarker;
+using DovraneScales::kHorizontalMax;
+using DovraneScales::Pixel;
 
 // Markers on the scales are marker grey unless said otherwise.
 constexpr DWORD kGrey = 210;
-
-// Vertical scales: a 35 x 7 marker; horizontal scales: 7 x 21.
-constexpr int kVerticalMarkerW = 35, kVerticalMarkerH = 7;
-constexpr int kHorizontalMarkerW = 7, kHorizontalMarkerH = 21;
-constexpr int kHorizontalMax = 130;
 
 // The fuel scale: 160 pixels from full (0) to empty, a 35 x 5 marker, yellow
 // from y 120 (a quarter left) and red below y 145.
@@ -32,28 +31,12 @@ constexpr double kCounterMax = 999999;  // six digits
 // The lamp images cover the whole lamp area.
 constexpr int kLampW = 55, kLampH = 28;
 
-// A scale position in pixels, truncated towards zero. Positions far outside
-// any area (and a value that is not a number) are held at a distance so the
-// conversion stays defined; such a marker falls outside the area anyway.
-int Pixel(double x) {
-    constexpr double kFar = 10000;
-    if (!(x > -kFar)) return -static_cast<int>(kFar);
-    if (x > kFar) return static_cast<int>(kFar);
-    return static_cast<int>(x);
-}
-
-void VerticalMarker(SURFHANDLE surf, int y) {
-    spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, 0, y, kVerticalMarkerW, kVerticalMarkerH);
-}
-
-void HorizontalMarker(SURFHANDLE surf, int x) {
-    spaceplane::FillRGB(surf, kGrey, kGrey, kGrey, x, 0, kHorizontalMarkerW, kHorizontalMarkerH);
-}
-
 }  // namespace
 
-bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
+bool Dovrane::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) {
     if (!surf) return false;  // an area without a texture to paint
+    for (DovranePart* p : parts_)
+        if (p->VCRedrawEvent(id, event, surf)) return true;
     switch (id) {
     case kFuelScale: {
         oapiBltPanelAreaBackground(id, surf);
@@ -84,18 +67,10 @@ bool Dovrane::clbkVCRedrawEvent(int id, int /*event*/, SURFHANDLE surf) {
     }
     case kPayloadLamp: {
         SURFHANDLE lamp = vcSurfaces[1];
-        if (GetAttachmentStatus(payloadAttachment)) lamp = vcSurfaces[jettisonArmed ? 3 : 2];
+        if (GetAttachmentStatus(payload_.Attachment())) lamp = vcSurfaces[payload_.Armed() ? 3 : 2];
         if (lamp) oapiBlt(surf, lamp, 0, 0, 0, 0, kLampW, kLampH);
         return true;
     }
-    case kTrimScale:
-        oapiBltPanelAreaBackground(id, surf);
-        VerticalMarker(surf, Pixel((GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM) + 1) * 70));
-        return true;
-    case kLiftRefScale:
-        oapiBltPanelAreaBackground(id, surf);
-        VerticalMarker(surf, Pixel((liftRefZ + 2) / 5 * 70 + 70));
-        return true;
     case kDynPressureScale: {
         oapiBltPanelAreaBackground(id, surf);
         const int x = Pixel(GetDynPressure() / 50000 * 125);

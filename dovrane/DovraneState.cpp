@@ -18,11 +18,10 @@ void Dovrane::clbkSaveState(FILEHANDLE scn) {
     // others), so the fixed formats hold them whole.
     gear_.SaveState(scn);
     wings_.SaveState(scn);
-    const double trim = GetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM);
-    if (trim != 0) kit::WriteScenarioFloat(scn, "TRIM", trim);
+    trim_.SaveState(scn);
     kit::WriteScenarioFloat(scn, "TEMP", hullTemp);
     lights_.SaveState(scn);
-    kit::WriteScenarioFloat(scn, "COG", liftRefZ);
+    liftReference_.SaveState(scn);
     crew_.SaveState(scn);
 }
 
@@ -36,15 +35,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
         if (!line) continue;
         const char* p;
         double d;
-        if (Keyword(line, "TRIM")) {
-            p = line + 4;
-            if (NextDouble(p, d) && d >= -1 && d <= 1) SetControlSurfaceLevel(AIRCTRL_ELEVATORTRIM, d);
-        } else if (Keyword(line, "COG")) {
-            p = line + 3;
-            if (NextDouble(p, d) && std::fabs(d) <= GetSize()) {
-                liftRefZ = d;
-                MoveLiftReference();
-            }
+        if (trim_.ParseScenarioLine(line) || liftReference_.ParseScenarioLine(line)) {
         } else if (Keyword(line, "TEMP")) {
             p = line + 4;
             if (NextDouble(p, d) && spaceplane::TemperatureHeld(d)) hullTemp = d;
@@ -58,7 +49,7 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
 
 void Dovrane::clbkPostCreation() {
     gear_.PostCreation();
-    jettisonArmed = false;
+    payload_.PostCreation();
     wings_.PostCreation();
     lights_.PostCreation();
 }

@@ -10,7 +10,6 @@ namespace {
 TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
     ASSERT_EQ(v->thrusters.size(), 6u);
     ASSERT_EQ(v->groups.size(), 1u);  // the main group; no attitude groups
     EXPECT_EQ(v->groups[0]->type, THGROUP_MAIN);
@@ -54,7 +53,7 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
 
     // The payload point on the back comes first (the crew's point follows).
     ASSERT_GE(v->attachments.size(), 1u);
-    EXPECT_EQ(v->attachments[0].get(), d->payloadAttachment);
+    EXPECT_EQ(v->attachments[0].get(), P(v)->Payload().Attachment());
     EXPECT_FALSE(v->attachments[0]->toParent);
     EXPECT_STREQ(v->attachments[0]->id, "X");
     EXPECT_EQ(v->attachments[0]->pos.y, 4.245);
@@ -183,7 +182,7 @@ TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
     EXPECT_EQ(P(v)->Wings().Position(), 1.0);
     EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 0);
     EXPECT_EQ(d->hullTemp, 288);
-    EXPECT_EQ(d->liftRefZ, -2);
+    EXPECT_EQ(P(v)->LiftReference().Position(), -2);
     EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1.0);
     EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 1.0);
     // On its wheels, with the wing areas of position 1

@@ -318,10 +318,10 @@ TEST_F(DovraneCockpitTest, TrimAndLiftReferenceButtonsStepAndRepeatWhileHeld) {
 
     EXPECT_TRUE(Click(v, kLiftRefForward));
     Click(v, kLiftRefForward, PANEL_MOUSE_LBPRESSED);
-    EXPECT_NEAR(d->liftRefZ, -1.98, 1e-12);
+    EXPECT_NEAR(P(v)->LiftReference().Position(), -1.98, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, -1.98, 1e-12);
     EXPECT_TRUE(Click(v, kLiftRefAft, PANEL_MOUSE_RBDOWN));
-    EXPECT_NEAR(d->liftRefZ, -1.99, 1e-12);
+    EXPECT_NEAR(P(v)->LiftReference().Position(), -1.99, 1e-12);
 }
 
 }  // namespace

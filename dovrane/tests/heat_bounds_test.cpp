@@ -45,7 +45,7 @@ TEST_F(DovraneTest, TemperatureAndLiftReferenceBeyondWhatTheVesselHoldsChangeNot
         sim::Vessel* v = MakeDovrane("DV", {line});
         ASSERT_NE(v, nullptr) << line;
         EXPECT_EQ(D(v)->hullTemp, 288) << line;
-        EXPECT_EQ(D(v)->liftRefZ, -2) << line;
+        EXPECT_EQ(P(v)->LiftReference().Position(), -2) << line;
     }
 }
 

@@ -19,6 +19,15 @@ protected:
         d = D(v);
     }
     void Load(int seat = 0) { ASSERT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, seat)); }
+    // A new vessel in place of the first, made with the given scenario
+    // lines, its cockpit shown.
+    void Remake(const std::vector<std::string>& lines) {
+        sim::destroyVessel(v);
+        v = MakeDovrane("DV", lines);
+        ASSERT_NE(v, nullptr);
+        d = D(v);
+        Load();
+    }
     void SetFuel(double kg) { d->SetPropellantMass(P(v)->Engines().Tank(), kg); }
 
     // A pixel of the cockpit texture, relative to an area's top left.
@@ -166,9 +175,9 @@ TEST_F(DovranePanelsTest, LiftReferenceAndTrimMarkersSpanTheirScales) {
         std::function<void()> set;
         int y;
     } cases[] = {
-        {kLiftRefScale, [this] { d->liftRefZ = -7; }, 0},
-        {kLiftRefScale, [this] { d->liftRefZ = 3; }, 140},
-        {kLiftRefScale, [this] { d->liftRefZ = -2; }, 70},
+        {kLiftRefScale, [this] { Remake({"COG -7"}); }, 0},
+        {kLiftRefScale, [this] { Remake({"COG 3"}); }, 140},
+        {kLiftRefScale, [this] { Remake({"COG -2"}); }, 70},
         {kTrimScale, [this] { v->ctrlActual[AIRCTRL_ELEVATORTRIM] = -1; }, 0},
         {kTrimScale, [this] { v->ctrlActual[AIRCTRL_ELEVATORTRIM] = 1; }, 140},
     };

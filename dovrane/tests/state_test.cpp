@@ -42,7 +42,7 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     EXPECT_EQ(P(v)->Wings().Status(), 3);
     EXPECT_EQ(P(v)->Wings().Position(), 0.25);
     EXPECT_EQ(d->hullTemp, 301.5);
-    EXPECT_EQ(d->liftRefZ, -3.25);
+    EXPECT_EQ(P(v)->LiftReference().Position(), -3.25);
     EXPECT_TRUE(P(v)->Lights().Beacon(0).active && P(v)->Lights().Beacon(2).active);
     EXPECT_FALSE(P(v)->Lights().Beacon(3).active || P(v)->Lights().Beacon(4).active);
     EXPECT_TRUE(P(v)->Lights().Beacon(5).active && P(v)->Lights().Beacon(6).active);
@@ -132,7 +132,7 @@ TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
         EXPECT_EQ(P(v)->Wings().Status(), 1) << line;
         EXPECT_EQ(P(v)->Wings().Position(), 1.0) << line;
         EXPECT_EQ(d->hullTemp, 288) << line;
-        EXPECT_EQ(d->liftRefZ, -2) << line;
+        EXPECT_EQ(P(v)->LiftReference().Position(), -2) << line;
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0) << line;
         EXPECT_FALSE(P(v)->Lights().Beacon(0).active) << line;
         EXPECT_EQ(Value(v, "GEAR"), "1 1.0000") << line;

@@ -94,14 +94,14 @@ TEST_F(DovraneTest, TrimStopsAtItsLimitsAndMovesBothMainWings) {
     sim::Vessel* v = MakeDovrane("DV", {"COG 2.995"});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_PRIOR), 1);
-    EXPECT_NEAR(D(v)->liftRefZ, 3.005, 1e-12);
+    EXPECT_NEAR(P(v)->LiftReference().Position(), 3.005, 1e-12);
     sim::pressKey(OAPI_KEY_PRIOR);  // already beyond 3
-    EXPECT_NEAR(D(v)->liftRefZ, 3.005, 1e-12);
+    EXPECT_NEAR(P(v)->LiftReference().Position(), 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[1]->ref.z, 3.005, 1e-12);
     EXPECT_EQ(v->airfoils[2]->ref.z, 22.731);  // the canard stays
     EXPECT_EQ(sim::pressKey(OAPI_KEY_NEXT), 1);
-    EXPECT_NEAR(D(v)->liftRefZ, 2.995, 1e-12);
+    EXPECT_NEAR(P(v)->LiftReference().Position(), 2.995, 1e-12);
 }
 
 TEST_F(DovraneTest, LightSwitchTurnsTheGroupOnAndOffAndTheStateIsSaved) {
@@ -139,7 +139,7 @@ TEST_F(DovraneTest, ReleasedPayloadMovesUpAndAwayFromTheBack) {
     sim::Vessel* q = sim::createVessel("QV", "Quorvane", nullptr, nullptr);
     ASSERT_NE(q, nullptr);
     sim::postCreate(q);
-    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), D(v)->payloadAttachment,
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), P(v)->Payload().Attachment(),
                                       q->iface->GetAttachmentHandle(true, 0)));
     sim::step(0.02);
     auto offset = [&] {
@@ -197,15 +197,15 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
 
 TEST_F(DovraneCarrier, JettisonButtonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_TRUE(Click(dv, DovraneAreas::kJettisonButton));
-    EXPECT_TRUE(D(dv)->jettisonArmed);
+    EXPECT_TRUE(P(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Run(5.1, 0.1);
-    EXPECT_FALSE(D(dv)->jettisonArmed);  // expired
+    EXPECT_FALSE(P(dv)->Payload().Armed());  // expired
     Click(dv, DovraneAreas::kJettisonButton);
     Run(4.9, 0.1);
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Click(dv, DovraneAreas::kJettisonButton);
-    EXPECT_FALSE(D(dv)->jettisonArmed);
+    EXPECT_FALSE(P(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), nullptr);
     EXPECT_EQ(sim::world().focus, sk);
 }
