@@ -1,25 +1,24 @@
-// The Dovrane module: entry points, and the vessel's construction and
-// destruction.
+// The Dovrane module: entry points, the vessel's construction and the host
+// callbacks, each a walk over the subsystems.
 // The simulator's SDK defines the module's build-date export (ModuleDate)
 // in the one source of the module that defines ORBITER_MODULE first.
 #define ORBITER_MODULE
 #include "dovrane/Dovrane.h"
 
-#include <initializer_list>
 #include <iterator>
 
 #include "spaceplane/ModuleEntry.h"
 #include "spaceplane/VirtualCockpit.h"
 
+// The host calls clbkSetClassCaps only after the animations exist: every
+// subsystem's exterior animations, then every one's in the cockpit.
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
-    // The host calls clbkSetClassCaps only after the animations exist.
     for (DovranePart* p : parts_) p->DefineAnimations();
-    for (DovranePart* p : std::initializer_list<DovranePart*>{&surfaces_, &engines_, &gear_, &wings_})
-        p->DefineCockpitAnimations();
-    DefineAnimations();
-    lights_.DefineCockpitAnimations();
+    for (DovranePart* p : parts_) p->DefineCockpitAnimations();
     for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
+
+Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 
 DovraneSurfaces& Dovrane::Surfaces() { return surfaces_; }
 DovraneEngines& Dovrane::Engines() { return engines_; }
@@ -27,12 +26,68 @@ DovraneGear& Dovrane::Gear() { return gear_; }
 DovranePayload& Dovrane::Payload() { return payload_; }
 DovraneWings& Dovrane::Wings() { return wings_; }
 DovraneTrim& Dovrane::Trim() { return trim_; }
+DovraneHud& Dovrane::Hud() { return hud_; }
+DovraneDamage& Dovrane::Damage() { return damage_; }
+DovraneThermal& Dovrane::Thermal() { return thermal_; }
 DovraneLights& Dovrane::Lights() { return lights_; }
 DovraneLiftReference& Dovrane::LiftReference() { return liftReference_; }
-void* Dovrane::ReynoldsContext() { return static_cast<spaceplane::ReynoldsRecorder*>(this); }
 DovraneCrew& Dovrane::Crew() { return crew_; }
+MESHHANDLE Dovrane::CockpitMesh() const { return vcMesh_; }
 
-Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
+// The vessel's general parameters and meshes; then each subsystem's share.
+void Dovrane::clbkSetClassCaps(FILEHANDLE) {
+    SetSize(30);
+    SetEmptyMass(kEmptyMass);
+    SetCrossSections(_V(184.83, 642.26, 35.1));
+    SetRotDrag(_V(1.5, 1.5, 1));
+    SetPMI(_V(198.32, 210.9, 17.34));
+    SetTrimScale(0.05);
+    SetCameraOffset(_V(-0.432, 2.062, 27.25));
+    SetDockParams(_V(0, 0, 0), _V(0, 1, 0), _V(0, 0, -1));
+
+    mainMesh_ = oapiLoadMeshGlobal("Orlaq\\dovrane");
+    SetMeshVisibilityMode(AddMesh(mainMesh_), MESHVIS_EXTERNAL);
+    vcMesh_ = oapiLoadMeshGlobal("Orlaq\\dovraneVC");
+    SetMeshVisibilityMode(AddMesh(vcMesh_), MESHVIS_VC);
+
+    for (DovranePart* p : parts_) p->SetClassCaps();
+}
+
+void Dovrane::clbkSaveState(FILEHANDLE scn) {
+    VESSEL2::clbkSaveState(scn);
+    for (DovranePart* p : parts_) p->SaveState(scn);
+}
+
+// A line no subsystem takes is the host's. A line whose numbers cannot be
+// read, or are out of range, leaves the values it names as they were; the
+// first line that reaches the crew replaces the default crew.
+void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
+    char* line = nullptr;
+    while (oapiReadScenario_nextline(scn, line)) {
+        if (!line) continue;
+        bool taken = false;
+        for (DovranePart* p : parts_)
+            if ((taken = p->ParseScenarioLine(line))) break;
+        if (!taken) ParseScenarioLineEx(line, status);
+    }
+}
+
+void Dovrane::clbkPostCreation() {
+    for (DovranePart* p : parts_) p->PostCreation();
+}
+
+void Dovrane::clbkPreStep(double simt, double simdt, double mjd) {
+    for (DovranePart* p : parts_) p->PreStep(simt, simdt, mjd);
+}
+
+void Dovrane::clbkPostStep(double simt, double simdt, double mjd) {
+    for (DovranePart* p : parts_) p->PostStep(simt, simdt, mjd);
+}
+
+void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
+    VESSEL2::clbkDrawHUD(mode, hps, hDC);
+    hud_.Draw(hps, hDC);
+}
 
 DLLCLBK void InitModule(HINSTANCE hModule) { spaceplane::InitModule(hModule); }
 

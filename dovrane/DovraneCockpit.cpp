@@ -154,7 +154,7 @@ bool Dovrane::clbkLoadVC(int id) {
         const VCMFDSPEC mfd = {kVcMesh, kMfds[m].group};
         oapiVCRegisterMFD(m, &mfd);
     }
-    SURFHANDLE instruments = oapiGetTextureHandle(vcMesh, DovraneVCGroups::kInstrumentTexture);
+    SURFHANDLE instruments = oapiGetTextureHandle(vcMesh_, DovraneVCGroups::kInstrumentTexture);
 
     const VCHUDSPEC hud = {kVcMesh, seat.hudGroup, seat.hudCentre, kHudSize};
     oapiVCRegisterHUD(&hud);

@@ -41,12 +41,5 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
     if (MfdClick(id, event, v)) return true;
     for (DovranePart* part : parts_)
         if (part->VCMouseEvent(id, event, p)) return true;
-    if (id >= kHudModeFirst && id <= kHudModeLast) {
-        oapiSetHUDMode(id - kHudModeFirst);
-        return true;
-    }
-    switch (id) {
-    case kMasterAlarmReset: ResetMasterAlarm(); return true;
-    default: return false;
-    }
+    return false;
 }

@@ -71,26 +71,6 @@ bool Dovrane::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) {
         if (lamp) oapiBlt(surf, lamp, 0, 0, 0, 0, kLampW, kLampH);
         return true;
     }
-    case kDynPressureScale: {
-        oapiBltPanelAreaBackground(id, surf);
-        const int x = Pixel(GetDynPressure() / 50000 * 125);
-        HorizontalMarker(surf, x > kHorizontalMax ? kHorizontalMax : x);
-        return true;
-    }
-    case kHullTempScale: {
-        oapiBltPanelAreaBackground(id, surf);
-        const int x = Pixel(hullTemp / 650 * 125);
-        HorizontalMarker(surf, x > kHorizontalMax ? kHorizontalMax : x);
-        return true;
-    }
-    case kHeatFluxScale: {
-        oapiBltPanelAreaBackground(id, surf);
-        int x = Pixel(heatFlux * 2 + 63);  // 63: no flux
-        if (x > kHorizontalMax) x = kHorizontalMax;
-        if (x < 1) x = 1;
-        HorizontalMarker(surf, x);
-        return true;
-    }
     default: return false;
     }
 }

@@ -48,7 +48,7 @@ void DovraneSurfaces::DefineAnimations() {
 }
 
 // The body and winglets stand at the height of the payload point. The
-// coefficient functions get the vessel's Reynolds recorder as their context.
+// coefficient functions get the hull's Reynolds recorder as their context.
 void DovraneSurfaces::SetClassCaps() {
     const spaceplane::AirfoilSpec airfoils[] = {
         {&airfoils_[kLeftMainWing], LIFT_VERTICAL, {-8, 0, -2}, VerticalAirfoilCoeff, 36.85, 450, 1.5},
@@ -59,7 +59,7 @@ void DovraneSurfaces::SetClassCaps() {
         {&airfoils_[kRightWinglet], LIFT_VERTICAL, {3.797, 4.245, -8.611}, VerticalAirfoilCoeff, 7.5, 5.625, 1.34},
         {&airfoils_[kHorizontal], LIFT_HORIZONTAL, {0, 0, -4}, HorizontalAirfoilCoeff, 7, 50, 1.5},
     };
-    spaceplane::CreateAirfoils(vessel, airfoils, vessel.ReynoldsContext());
+    spaceplane::CreateAirfoils(vessel, airfoils, static_cast<spaceplane::ReynoldsRecorder*>(&vessel.Thermal()));
 
     const VECTOR3 right = {7.429, 0, -17.648}, left = {-7.429, 0, -17.648};
     const spaceplane::ControlSurfaceSpec surfaces[] = {

@@ -16,7 +16,6 @@ const VECTOR3 kShift = {0, 0, 0.01};
 // An animation's id on a vessel.
 using AnimOf = UINT (*)(sim::Vessel*);
 DovraneParts& Parts(sim::Vessel* v) { return *static_cast<Dovrane*>(v->iface); }
-Dovrane* Dv(sim::Vessel* v) { return static_cast<Dovrane*>(v->iface); }
 template <DovraneLights::Group G>
 UINT Switch(sim::Vessel* v) {
     return Parts(v).Lights().SwitchAnimation(G);
@@ -76,21 +75,21 @@ const Motion kMotions[] = {
     Turn("beacon switch", Switch<DovraneLights::kBeaconLights>, 1, 49, {-0.068, 1.524, 27.983}, kX, 60, 0.5),
     Turn("strobe switch", Switch<DovraneLights::kStrobeLights>, 1, 48, {-0.023, 1.524, 27.983}, kX, 60, 0.5),
     // buttons and warning lights
-    Slide("HUD off button", [](sim::Vessel* v) { return Dv(v)->animBtnHudOff; }, 13),
-    Slide("HUD orbit button", [](sim::Vessel* v) { return Dv(v)->animBtnHudOrbit; }, 20),
-    Slide("HUD surface button", [](sim::Vessel* v) { return Dv(v)->animBtnHudSurface; }, 14),
-    Slide("HUD docking button", [](sim::Vessel* v) { return Dv(v)->animBtnHudDocking; }, 15),
-    Slide("master alarm light", [](sim::Vessel* v) { return Dv(v)->animLightMasterAlarm; }, 11),
-    Slide("master alarm light, second", [](sim::Vessel* v) { return Dv(v)->animLightMasterAlarm; }, 28),
-    Slide("canard light", [](sim::Vessel* v) { return Dv(v)->animLightCanard; }, 38),
-    Slide("right elevon light", [](sim::Vessel* v) { return Dv(v)->animLightRightElevon; }, 40),
-    Slide("left elevon light", [](sim::Vessel* v) { return Dv(v)->animLightLeftElevon; }, 39),
-    Slide("right wing light", [](sim::Vessel* v) { return Dv(v)->animLightRightWing; }, 35),
-    Slide("left wing light", [](sim::Vessel* v) { return Dv(v)->animLightLeftWing; }, 44),
-    Slide("dynamic pressure light", [](sim::Vessel* v) { return Dv(v)->animLightDynPressure; }, 36),
-    Slide("lift load light", [](sim::Vessel* v) { return Dv(v)->animLightLiftLoad; }, 41),
-    Slide("gear speed light", [](sim::Vessel* v) { return Dv(v)->animLightGearSpeed; }, 37),
-    Slide("overheat light", [](sim::Vessel* v) { return Dv(v)->animLightOverheat; }, 42),
+    Slide("HUD off button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_NONE); }, 13),
+    Slide("HUD orbit button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_ORBIT); }, 20),
+    Slide("HUD surface button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_SURFACE); }, 14),
+    Slide("HUD docking button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_DOCKING); }, 15),
+    Slide("master alarm light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kMasterAlarmLight); }, 11),
+    Slide("master alarm light, second", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kMasterAlarmLight); }, 28),
+    Slide("canard light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kCanardLight); }, 38),
+    Slide("right elevon light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kRightElevonLight); }, 40),
+    Slide("left elevon light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLeftElevonLight); }, 39),
+    Slide("right wing light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kRightWingLight); }, 35),
+    Slide("left wing light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLeftWingLight); }, 44),
+    Slide("dynamic pressure light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kDynPressureLight); }, 36),
+    Slide("lift load light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLiftLoadLight); }, 41),
+    Slide("gear speed light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kGearSpeedLight); }, 37),
+    Slide("overheat light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kOverheatLight); }, 42),
 };
 constexpr int kMotionCount = sizeof(kMotions) / sizeof(kMotions[0]);
 

@@ -175,13 +175,13 @@ TEST_F(DovraneTest, GearDownAndSpeedBrakeOutEachAddTheirDrag) {
 TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneParts* d = P(v);
     EXPECT_EQ(P(v)->Gear().Status(), 1);
     EXPECT_EQ(P(v)->Gear().Position(), 1.0);
     EXPECT_EQ(P(v)->Wings().Status(), 1);
     EXPECT_EQ(P(v)->Wings().Position(), 1.0);
     EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 0);
-    EXPECT_EQ(d->hullTemp, 288);
+    EXPECT_EQ(d->Thermal().HullTemperature(), 288);
     EXPECT_EQ(P(v)->LiftReference().Position(), -2);
     EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1.0);
     EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 1.0);

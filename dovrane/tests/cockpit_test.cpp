@@ -143,7 +143,7 @@ TEST_F(DovraneCockpitTest, AreasHaveTheirShapesAndFlags) {
 }
 
 TEST_F(DovraneCockpitTest, InstrumentsArePaintedIntoTextureThirteen) {
-    SURFHANDLE tex = oapiGetTextureHandle(d->vcMesh, 13);
+    SURFHANDLE tex = oapiGetTextureHandle(P(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     const struct {
         int id;
@@ -263,22 +263,22 @@ TEST_F(DovraneCockpitTest, ThrottleReferenceIsSharedByEveryDovrane) {
 }
 
 TEST_F(DovraneCockpitTest, HudButtonsSetTheHudModeAndLightTheirButton) {
-    UINT Dovrane::*const kLights[] = {&Dovrane::animBtnHudOff, &Dovrane::animBtnHudOrbit, &Dovrane::animBtnHudSurface,
-                                      &Dovrane::animBtnHudDocking};
+    const int kButtons[] = {HUD_NONE, HUD_ORBIT, HUD_SURFACE, HUD_DOCKING};
     const struct {
         int mode;
-        UINT Dovrane::*lit;  // null: none lit
+        int lit;  // the mode whose button is lit; -1: none
     } cases[] = {
-        {HUD_ORBIT, &Dovrane::animBtnHudOrbit},
-        {HUD_SURFACE, &Dovrane::animBtnHudSurface},
-        {HUD_DOCKING, &Dovrane::animBtnHudDocking},
-        {HUD_NONE, nullptr},
+        {HUD_ORBIT, HUD_ORBIT},
+        {HUD_SURFACE, HUD_SURFACE},
+        {HUD_DOCKING, HUD_DOCKING},
+        {HUD_NONE, -1},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Click(v, kHudModeFirst + c.mode));
         EXPECT_EQ(oapiGetHUDMode(), c.mode);
         sim::step(0.02);
-        for (UINT Dovrane::*light : kLights) EXPECT_EQ(Anim(v, d->*light), light == c.lit ? 1 : 0) << c.mode;
+        for (int button : kButtons)
+            EXPECT_EQ(Anim(v, P(v)->Hud().ButtonAnimation(button)), button == c.lit ? 1 : 0) << c.mode;
     }
 }
 

@@ -12,8 +12,10 @@ namespace {
 
 constexpr double kLiftPerLoad = 190;  // lift (N) per unit of lift load
 
-bool AnyFailure(const Dovrane* d) {
-    return d->leftWingBroken || d->rightWingBroken || d->leftElevonBroken || d->rightElevonBroken || d->canardBroken;
+bool AnyFailure(DovraneParts* d) {
+    for (int p = 0; p < DovraneDamage::kPartCount; p++)
+        if (d->Damage().Broken(DovraneDamage::Part(p))) return true;
+    return false;
 }
 
 TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) {
@@ -27,7 +29,7 @@ TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) 
         sim::Vessel* v = MakeFlying("DV", 8000, 250);
         ASSERT_NE(v, nullptr);
         sim::pin(v, sim::FlightQty::Lift, 60000 * kLiftPerLoad);
-        Dovrane* d = D(v);
+        DovraneParts* d = P(v);
         int steps = 0;
         while (!AnyFailure(d) && steps < 2000) {
             sim::step(kDt);
@@ -35,11 +37,11 @@ TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) 
         }
         ASSERT_TRUE(AnyFailure(d));
         total += steps * kDt;
-        kinds[0] += d->leftWingBroken;
-        kinds[1] += d->rightWingBroken && !d->leftWingBroken;
-        kinds[2] += d->leftElevonBroken && !d->leftWingBroken;
-        kinds[3] += d->rightElevonBroken && !d->rightWingBroken;
-        kinds[4] += d->canardBroken;
+        kinds[0] += d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[1] += d->Damage().Broken(DovraneDamage::kRightWing) && !d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[2] += d->Damage().Broken(DovraneDamage::kLeftElevon) && !d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[3] += d->Damage().Broken(DovraneDamage::kRightElevon) && !d->Damage().Broken(DovraneDamage::kRightWing);
+        kinds[4] += d->Damage().Broken(DovraneDamage::kCanard);
         sim::destroyVessel(v);
     }
     // The mean of an exponential wait at 0.5 per second, step included.
@@ -90,14 +92,14 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         int kind;
         const char* message;
         int airfoilsLeft, surfacesLeft;
-        bool Dovrane::*flag;
+        DovraneDamage::Part part;
         const char* gone;  // the parts the host no longer has, by name
     } kCases[] = {
-        {0, "Left wing Broken", 6, 5, &Dovrane::leftWingBroken, "left wing, right aileron, right elevator"},
-        {1, "Right wing Broken", 6, 5, &Dovrane::rightWingBroken, "left aileron, left elevator, right wing"},
-        {2, "Left Elevon Broken", 7, 5, &Dovrane::leftElevonBroken, "right aileron, right elevator"},
-        {3, "Right Elevon Broken", 7, 5, &Dovrane::rightElevonBroken, "left aileron, left elevator"},
-        {4, "Canard Broken", 6, 7, &Dovrane::canardBroken, "canard"},
+        {0, "Left wing Broken", 6, 5, DovraneDamage::kLeftWing, "left wing, right aileron, right elevator"},
+        {1, "Right wing Broken", 6, 5, DovraneDamage::kRightWing, "left aileron, left elevator, right wing"},
+        {2, "Left Elevon Broken", 7, 5, DovraneDamage::kLeftElevon, "right aileron, right elevator"},
+        {3, "Right Elevon Broken", 7, 5, DovraneDamage::kRightElevon, "left aileron, left elevator"},
+        {4, "Canard Broken", 6, 7, DovraneDamage::kCanard, "canard"},
     };
     for (const auto& c : kCases) {
         sim::Vessel* v = MakeFlying("DV", 8000, 250, 0, {"GEAR 0 0.0"});  // up, so it is not lost
@@ -109,15 +111,15 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         sim::queueRand(1.0);  // rate
         sim::queueRand(0.0);  // draw: fails
         sim::step(0.02);
-        Dovrane* d = D(v);
+        DovraneParts* d = P(v);
         EXPECT_EQ(Gone(before, LiftingParts(v)), c.gone) << c.message;
-        EXPECT_TRUE(d->*c.flag) << c.message;
+        EXPECT_TRUE(d->Damage().Broken(c.part)) << c.message;
         EXPECT_EQ(DebugLine(), c.message);
         EXPECT_EQ((int)v->airfoils.size(), c.airfoilsLeft) << c.message;
         EXPECT_EQ((int)v->ctrlSurfaces.size(), c.surfacesLeft) << c.message;
         // The light follows; a failure alone does not sound the master alarm,
         // but the pressure above 40000 Pa does.
-        EXPECT_TRUE(d->dynPressureWarning);
+        EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kDynPressure));
         sim::destroyVessel(v);
     }
 }
@@ -167,11 +169,11 @@ TEST_F(DovraneTest, WarningsAndLimitsSwitchJustPastTheirThresholds) {
         sim::queueRand(1.0);             // rate
         sim::queueRand(0.0);             // draw: fails if a limit is passed
         sim::step(0.02);
-        Dovrane* d = D(v);
-        EXPECT_EQ(Anim(v, d->animLightDynPressure), c.dynLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightLiftLoad), c.liftLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightGearSpeed), c.gearLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightOverheat), c.overheatLight) << c.name;
+        DovraneParts* d = P(v);
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), c.dynLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kLiftLoadLight)), c.liftLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), c.gearLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), c.overheatLight) << c.name;
         EXPECT_EQ(v->touchdown[0].y == -1.7, c.gearLost) << c.name << ": nose point at y = " << v->touchdown[0].y;
         EXPECT_EQ(LiftingParts(v).size() < parts, c.breaks) << c.name << ": debug line \"" << DebugLine() << "\"";
         sim::destroyVessel(v);
@@ -185,7 +187,7 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    EXPECT_TRUE(AnyFailure(D(hot)));
+    EXPECT_TRUE(AnyFailure(P(hot)));
     sim::destroyVessel(hot);
 
     sim::Vessel* warm = MakeFlying("DV-WARM", 8000, 100, 0, {"TEMP 600"});
@@ -193,25 +195,25 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    Dovrane* d = D(warm);
+    DovraneParts* d = P(warm);
     EXPECT_FALSE(AnyFailure(d));
-    EXPECT_TRUE(d->overheatWarning);
-    EXPECT_TRUE(d->masterAlarm);
-    EXPECT_EQ(Anim(warm, d->animLightOverheat), 1);
-    EXPECT_EQ(Anim(warm, d->animLightDynPressure), 0);
+    EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kOverheat));
+    EXPECT_TRUE(d->Damage().MasterAlarm());
+    EXPECT_EQ(Anim(warm, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), 1);
+    EXPECT_EQ(Anim(warm, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), 0);
     EXPECT_EQ(warm->airfoils.size(), 7u);
 }
 
 TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250);
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneParts* d = P(v);
     sim::pin(v, sim::FlightQty::DynPressure, 20000);
     sim::step(0.02);
-    EXPECT_TRUE(d->gearSpeedWarning);
-    EXPECT_TRUE(d->masterAlarm);
+    EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kGearSpeed));
+    EXPECT_TRUE(d->Damage().MasterAlarm());
     EXPECT_FALSE(P(v)->Gear().Lost());
-    EXPECT_EQ(Anim(v, d->animLightGearSpeed), 1);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), 1);
 
     sim::pin(v, sim::FlightQty::DynPressure, 23000);
     sim::step(0.02);
@@ -253,22 +255,22 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
 TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250, 0, {"TEMP 600"});
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneParts* d = P(v);
     sim::pin(v, sim::FlightQty::DynPressure, 50001);
     std::srand(SeedForKind(4));  // the canard
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    ASSERT_TRUE(d->canardBroken && d->dynPressureWarning && d->overheatWarning && P(v)->Gear().Lost());
+    ASSERT_TRUE(d->Damage().Broken(DovraneDamage::kCanard) && d->Damage().Warned(DovraneDamage::kDynPressure) && d->Damage().Warned(DovraneDamage::kOverheat) && P(v)->Gear().Lost());
     sim::unpin(v, sim::FlightQty::DynPressure);
     EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
-    EXPECT_FALSE(d->masterAlarm || d->dynPressureWarning || d->overheatWarning || d->gearSpeedWarning);
-    EXPECT_EQ(Anim(v, d->animLightMasterAlarm), 0);
-    EXPECT_EQ(Anim(v, d->animLightDynPressure), 0);
-    EXPECT_EQ(Anim(v, d->animLightOverheat), 0);
-    EXPECT_EQ(Anim(v, d->animLightGearSpeed), 1);  // the gear is lost
-    EXPECT_EQ(Anim(v, d->animLightCanard), 1);
-    EXPECT_TRUE(d->canardBroken);
+    EXPECT_FALSE(d->Damage().MasterAlarm() || d->Damage().Warned(DovraneDamage::kDynPressure) || d->Damage().Warned(DovraneDamage::kOverheat) || d->Damage().Warned(DovraneDamage::kGearSpeed));
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kMasterAlarmLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), 1);  // the gear is lost
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kCanardLight)), 1);
+    EXPECT_TRUE(d->Damage().Broken(DovraneDamage::kCanard));
 }
 
 // Far above the air the hull only radiates, at half a black body's rate,
@@ -287,17 +289,17 @@ TEST_F(DovraneTest, HullCoolsInVacuumByRadiationAlone) {
 TEST_F(DovraneTest, HullWarmsTowardsTheStagnationTemperatureInFastFlight) {
     sim::Vessel* v = MakeFlying("DV", 20000, 900);
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneParts* d = P(v);
     Run(5, 0.05);
-    EXPECT_GT(d->lastReynolds, 0);
-    EXPECT_GT(d->heatFlux, 0);
-    EXPECT_GT(d->hullTemp, 288);
+    EXPECT_GT(d->Thermal().LastReynolds(), 0);
+    EXPECT_GT(d->Thermal().HeatFlux(), 0);
+    EXPECT_GT(d->Thermal().HullTemperature(), 288);
     // It warms towards the stagnation temperature of the air it meets, never
     // past it.
     const double mach = sim::flightQty(v, sim::FlightQty::Mach);
     const double gamma = sim::atmosphereConstants(sim::earthBody())->gamma;
     const double t0 = sim::flightQty(v, sim::FlightQty::AtmTemperature) * (1 + (gamma - 1) / 2 * mach * mach);
-    EXPECT_LT(d->hullTemp, t0);
+    EXPECT_LT(d->Thermal().HullTemperature(), t0);
 }
 
 }  // namespace

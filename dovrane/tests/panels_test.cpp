@@ -101,7 +101,7 @@ TEST_F(DovranePanelsTest, FuelMarkerTurnsYellowAtAQuarterAndRedBelowTheLastTenth
 TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     SetFuel(0);
     // What the texture shows in the counter's place before the cockpit comes up.
-    SURFHANDLE tex = oapiGetTextureHandle(d->vcMesh, 13);
+    SURFHANDLE tex = oapiGetTextureHandle(P(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     std::vector<DWORD> before;
     for (int y = 213; y < 222; y++)
@@ -150,11 +150,11 @@ TEST_F(DovranePanelsTest, HorizontalScalesHoldTheirMarkersWithinTheirLimits) {
         std::function<void()> set;
         int x;
     } cases[] = {
-        {kHeatFluxScale, [this] { d->heatFlux = -40; }, 1},
-        {kHeatFluxScale, [this] { d->heatFlux = 40; }, 130},
-        {kHeatFluxScale, [this] { d->heatFlux = 0; }, 63},
-        {kHullTempScale, [this] { d->hullTemp = 650; }, 125},
-        {kHullTempScale, [this] { d->hullTemp = 900; }, 130},
+        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(-40); }, 1},
+        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(40); }, 130},
+        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(0); }, 63},
+        {kHullTempScale, [this] { Remake({"TEMP 650"}); }, 125},
+        {kHullTempScale, [this] { Remake({"TEMP 900"}); }, 130},
         {kDynPressureScale, [this] { sim::pin(v, sim::FlightQty::DynPressure, 20000); }, 50},
         {kDynPressureScale, [this] { sim::pin(v, sim::FlightQty::DynPressure, 90000); }, 130},
     };

@@ -36,12 +36,12 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
                                 {"GEAR 2 0.3500", "WING 3 0.2500", "TRIM 0.5", "TEMP 301.5", "LIGHTS 1 0 1",
                                  "COG -3.25", "UMMUCREW Capt-Ada_Quill-50-70-80"});
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneParts* d = P(v);
     EXPECT_EQ(P(v)->Gear().Status(), 2);
     EXPECT_EQ(P(v)->Gear().Position(), 0.35);
     EXPECT_EQ(P(v)->Wings().Status(), 3);
     EXPECT_EQ(P(v)->Wings().Position(), 0.25);
-    EXPECT_EQ(d->hullTemp, 301.5);
+    EXPECT_EQ(d->Thermal().HullTemperature(), 301.5);
     EXPECT_EQ(P(v)->LiftReference().Position(), -3.25);
     EXPECT_TRUE(P(v)->Lights().Beacon(0).active && P(v)->Lights().Beacon(2).active);
     EXPECT_FALSE(P(v)->Lights().Beacon(3).active || P(v)->Lights().Beacon(4).active);
@@ -68,7 +68,7 @@ TEST_F(DovraneTest, SavedStateReloadsAsItWas) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(P(w)->Gear().Status(), 2);
     EXPECT_NEAR(P(w)->Gear().Position(), P(v)->Gear().Position(), 1e-4);
-    EXPECT_NEAR(D(w)->hullTemp, d->hullTemp, 1e-5);
+    EXPECT_NEAR(P(w)->Thermal().HullTemperature(), d->Thermal().HullTemperature(), 1e-5);
     EXPECT_EQ(Value(w, "LIGHTS"), "1 0 1");
     EXPECT_EQ(w->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0.5);
     EXPECT_EQ(Value(w, "COG"), "-3.25");
@@ -126,12 +126,12 @@ TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
     for (const char* line : kLines) {
         sim::Vessel* v = MakeDovrane("DV", {line});
         ASSERT_NE(v, nullptr) << line;
-        Dovrane* d = D(v);
+        DovraneParts* d = P(v);
         EXPECT_EQ(P(v)->Gear().Status(), 1) << line;
         EXPECT_EQ(P(v)->Gear().Position(), 1.0) << line;
         EXPECT_EQ(P(v)->Wings().Status(), 1) << line;
         EXPECT_EQ(P(v)->Wings().Position(), 1.0) << line;
-        EXPECT_EQ(d->hullTemp, 288) << line;
+        EXPECT_EQ(d->Thermal().HullTemperature(), 288) << line;
         EXPECT_EQ(P(v)->LiftReference().Position(), -2) << line;
         EXPECT_EQ(v->ctrlLevel[AIRCTRL_ELEVATORTRIM], 0) << line;
         EXPECT_FALSE(P(v)->Lights().Beacon(0).active) << line;
@@ -148,10 +148,10 @@ TEST_F(DovraneTest, TwoDovranesKeepTheirStateApart) {
     sim::step(0.02);
     EXPECT_TRUE(P(a)->Gear().Lost());
     EXPECT_FALSE(P(b)->Gear().Lost());
-    EXPECT_GT(D(a)->hullTemp, 600);
-    EXPECT_LT(D(b)->hullTemp, 300);
-    EXPECT_TRUE(D(a)->overheatWarning);
-    EXPECT_FALSE(D(b)->overheatWarning);
+    EXPECT_GT(P(a)->Thermal().HullTemperature(), 600);
+    EXPECT_LT(P(b)->Thermal().HullTemperature(), 300);
+    EXPECT_TRUE(P(a)->Damage().Warned(DovraneDamage::kOverheat));
+    EXPECT_FALSE(P(b)->Damage().Warned(DovraneDamage::kOverheat));
     EXPECT_NE(P(a)->Engines().Engine(0), P(b)->Engines().Engine(0));
     EXPECT_NE(P(a)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing), P(b)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
     sim::setFocus(b);
