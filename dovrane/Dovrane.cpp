@@ -5,20 +5,14 @@
 #define ORBITER_MODULE
 #include "dovrane/Dovrane.h"
 
-#include <iterator>
-
 #include "spaceplane/ModuleEntry.h"
-#include "spaceplane/VirtualCockpit.h"
 
 // The host calls clbkSetClassCaps only after the animations exist: every
 // subsystem's exterior animations, then every one's in the cockpit.
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
     for (DovranePart* p : parts_) p->DefineAnimations();
     for (DovranePart* p : parts_) p->DefineCockpitAnimations();
-    for (SURFHANDLE& s : vcSurfaces) s = nullptr;
 }
-
-Dovrane::~Dovrane() { spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces)); }
 
 DovraneSurfaces& Dovrane::Surfaces() { return surfaces_; }
 DovraneEngines& Dovrane::Engines() { return engines_; }
@@ -32,6 +26,8 @@ DovraneThermal& Dovrane::Thermal() { return thermal_; }
 DovraneLights& Dovrane::Lights() { return lights_; }
 DovraneLiftReference& Dovrane::LiftReference() { return liftReference_; }
 DovraneCrew& Dovrane::Crew() { return crew_; }
+DovraneInstruments& Dovrane::Instruments() { return instruments_; }
+DovraneCockpit& Dovrane::Cockpit() { return cockpit_; }
 MESHHANDLE Dovrane::CockpitMesh() const { return vcMesh_; }
 
 // The vessel's general parameters and meshes; then each subsystem's share.
@@ -87,6 +83,27 @@ void Dovrane::clbkPostStep(double simt, double simdt, double mjd) {
 void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
     VESSEL2::clbkDrawHUD(mode, hps, hDC);
     hud_.Draw(hps, hDC);
+}
+
+// The panel images are loaded before the areas that show them register.
+bool Dovrane::clbkLoadVC(int id) {
+    if (!DovraneCockpit::HasSeat(id)) return false;
+    for (DovranePart* p : parts_) p->LoadVC(id);
+    return true;
+}
+
+bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
+    for (DovranePart* part : parts_)
+        if (part->VCMouseEvent(id, event, p)) return true;
+    return false;
+}
+
+// An area without a texture to paint is not painted.
+bool Dovrane::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) {
+    if (!surf) return false;
+    for (DovranePart* p : parts_)
+        if (p->VCRedrawEvent(id, event, surf)) return true;
+    return false;
 }
 
 DLLCLBK void InitModule(HINSTANCE hModule) { spaceplane::InitModule(hModule); }

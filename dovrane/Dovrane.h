@@ -8,11 +8,13 @@
 #include <array>
 
 #include "Orbitersdk.h"
+#include "dovrane/DovraneCockpit.h"
 #include "dovrane/DovraneCrew.h"
 #include "dovrane/DovraneDamage.h"
 #include "dovrane/DovraneEngines.h"
 #include "dovrane/DovraneGear.h"
 #include "dovrane/DovraneHud.h"
+#include "dovrane/DovraneInstruments.h"
 #include "dovrane/DovraneLiftReference.h"
 #include "dovrane/DovraneLights.h"
 #include "dovrane/DovranePayload.h"
@@ -39,6 +41,8 @@ public:
     virtual DovraneLights& Lights() = 0;
     virtual DovraneLiftReference& LiftReference() = 0;
     virtual DovraneCrew& Crew() = 0;
+    virtual DovraneInstruments& Instruments() = 0;
+    virtual DovraneCockpit& Cockpit() = 0;
     // The virtual cockpit's mesh, whose texture the instruments paint.
     virtual MESHHANDLE CockpitMesh() const = 0;
 
@@ -51,7 +55,6 @@ protected:
 class Dovrane final : public VESSEL2, public DovraneParts {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
-    ~Dovrane();
     Dovrane(const Dovrane&) = delete;
     Dovrane& operator=(const Dovrane&) = delete;
 
@@ -84,13 +87,9 @@ public:
     DovraneLights& Lights() override;
     DovraneLiftReference& LiftReference() override;
     DovraneCrew& Crew() override;
+    DovraneInstruments& Instruments() override;
+    DovraneCockpit& Cockpit() override;
     MESHHANDLE CockpitMesh() const override;
-
-    // Panel images (digit strip, blank lamp, payload secured, release
-    // armed), made on each cockpit load, and the fuel mass the counter
-    // shows (whole kilograms)
-    SURFHANDLE vcSurfaces[4] = {};
-    double shownFuelMass = 0;
 
 private:
     // The subsystems, in the order every callback walks them: the host
@@ -110,8 +109,11 @@ private:
     DovraneLights lights_{*this};
     DovraneLiftReference liftReference_{*this};
     DovraneCrew crew_{*this};
-    std::array<DovranePart*, 12> parts_ = {&surfaces_, &engines_, &gear_,   &payload_, &wings_,         &trim_,
-                                           &hud_,      &damage_,  &thermal_, &lights_,  &liftReference_, &crew_};
+    DovraneInstruments instruments_{*this};
+    DovraneCockpit cockpit_{*this};
+    std::array<DovranePart*, 14> parts_ = {&surfaces_, &engines_,       &gear_, &payload_,     &wings_,
+                                           &trim_,     &hud_,           &damage_, &thermal_,   &lights_,
+                                           &liftReference_, &crew_,     &instruments_, &cockpit_};
 
     MESHHANDLE mainMesh_ = nullptr, vcMesh_ = nullptr;
 };

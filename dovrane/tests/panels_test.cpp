@@ -28,6 +28,8 @@ protected:
         d = D(v);
         Load();
     }
+    // A panel image of the vessel's last cockpit load.
+    SURFHANDLE Image(int i) { return P(v)->Instruments().PanelImage(DovraneInstruments::Image(i)); }
     void SetFuel(double kg) { d->SetPropellantMass(P(v)->Engines().Tank(), kg); }
 
     // A pixel of the cockpit texture, relative to an area's top left.
@@ -109,20 +111,20 @@ TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     Load();
     sim::cockpitFrame();
     EXPECT_EQ(Block(kFuelCounter), before);
-    EXPECT_EQ(d->shownFuelMass, 0);
+    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 0);
 
     SetFuel(7.2);
     sim::cockpitFrame();
-    EXPECT_EQ(d->shownFuelMass, 7);
+    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 7);
     EXPECT_NE(Block(kFuelCounter), before);
-    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, d->vcSurfaces[0], 49, 0, 6, 9));  // "000007": the last digit is a 7
+    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6, 9));  // "000007": the last digit is a 7
 }
 
 TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange) {
     SetFuel(124999.6);
     Load();
-    EXPECT_EQ(d->shownFuelMass, 125000);
-    SURFHANDLE strip = d->vcSurfaces[0];
+    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 125000);
+    SURFHANDLE strip = P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip);
     ASSERT_TRUE(sim::isSurface(strip));
     // The strip's digits differ, so each block tells which digit it is.
     ASSERT_FALSE(Shows(kFuelCounter, 0, 0, strip, 14, 0, 6, 9) && Shows(kFuelCounter, 0, 0, strip, 7, 0, 6, 9));
@@ -139,7 +141,7 @@ TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange)
     EXPECT_EQ(Px(kFuelCounter, 0, 0), 0x123456u);
     SetFuel(124998.7);
     sim::cockpitFrame();
-    EXPECT_EQ(d->shownFuelMass, 124999);
+    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 124999);
     EXPECT_TRUE(Shows(kFuelCounter, 30, 0, strip, 63, 0, 6, 9));  // ends in 9
 }
 
@@ -197,7 +199,7 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
     Load();
     SURFHANDLE first[4];
     for (int i = 0; i < 4; i++) {
-        first[i] = d->vcSurfaces[i];
+        first[i] = Image(i);
         EXPECT_TRUE(sim::isSurface(first[i])) << i;
     }
     int w = 0, h = 0;
@@ -210,21 +212,21 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
     Load(1);
     // The last load's surfaces are gone: the host may hand their handles out
     // again, but only to a surface of the new load.
-    std::vector<SURFHANDLE> now(d->vcSurfaces, d->vcSurfaces + 4);
+    std::vector<SURFHANDLE> now = {Image(0), Image(1), Image(2), Image(3)};
     for (const sim::CockpitArea& a : sim::cockpit().areas) now.insert(now.end(), {a.work, a.background, a.tgt});
     for (int i = 0; i < 4; i++) {
-        EXPECT_TRUE(sim::isSurface(d->vcSurfaces[i])) << i;
+        EXPECT_TRUE(sim::isSurface(Image(i))) << i;
         EXPECT_TRUE(!sim::isSurface(first[i]) || std::find(now.begin(), now.end(), first[i]) != now.end()) << i;
     }
     SURFHANDLE second[4];
-    for (int i = 0; i < 4; i++) second[i] = d->vcSurfaces[i];
+    for (int i = 0; i < 4; i++) second[i] = Image(i);
     sim::destroyVessel(v);
     for (int i = 0; i < 4; i++) EXPECT_FALSE(sim::isSurface(second[i])) << i;
 }
 
 TEST_F(DovranePanelsTest, LampShowsNoPayloadWithNothingAttached) {
     Load();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[1], 0, 0, 55, 28));
+    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 // The carrier on the runway with the Skivra on its back.
@@ -242,14 +244,14 @@ protected:
 };
 
 TEST_F(DovraneCarrierPanels, LampShowsThePayloadSecuredThenArmedForRelease) {
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[2], 0, 0, 55, 28));
-    EXPECT_FALSE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[3], 0, 0, 55, 28));
+    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
+    EXPECT_FALSE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[3], 0, 0, 55, 28));
+    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);  // released
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[1], 0, 0, 55, 28));
+    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 }  // namespace
