@@ -111,9 +111,9 @@ private:
     DovraneCrew crew_{*this};
     DovraneInstruments instruments_{*this};
     DovraneCockpit cockpit_{*this};
-    std::array<DovranePart*, 14> parts_ = {&surfaces_, &engines_,       &gear_, &payload_,     &wings_,
-                                           &trim_,     &hud_,           &damage_, &thermal_,   &lights_,
-                                           &liftReference_, &crew_,     &instruments_, &cockpit_};
+    std::array<DovranePart*, 14> parts_ = {&surfaces_,      &engines_, &gear_,        &payload_, &wings_,
+                                           &trim_,          &hud_,     &damage_,      &thermal_, &lights_,
+                                           &liftReference_, &crew_,    &instruments_, &cockpit_};
 
     MESHHANDLE mainMesh_ = nullptr, vcMesh_ = nullptr;
 };

@@ -32,10 +32,10 @@ const Seat kSeatLayout[DovraneCockpit::kSeats] = {
 constexpr double kHudSize = 0.239;
 
 // Mouse flags of the areas
-constexpr int kMouseDrag = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;     // press, then every held frame
-constexpr int kMouseLever = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;     // also in playback
-constexpr int kMouseButton = PANEL_MOUSE_DOWN;                             // either button
-constexpr int kMouseRepeat = PANEL_MOUSE_DOWN | PANEL_MOUSE_LBPRESSED;     // either, repeating held left
+constexpr int kMouseDrag = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;  // press, then every held frame
+constexpr int kMouseLever = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;  // also in playback
+constexpr int kMouseButton = PANEL_MOUSE_DOWN;                          // either button
+constexpr int kMouseRepeat = PANEL_MOUSE_DOWN | PANEL_MOUSE_LBPRESSED;  // either, repeating held left
 
 // Each MFD's glass group and its buttons: two upright columns of six at
 // z = 27.958 from y = 1.827 down to yb, and the power, select and menu
@@ -110,10 +110,10 @@ const VcButtonRow kHudModeButtons[] = {
 
 // The instruments painted into the cockpit texture (left, top, right, bottom).
 const VcPaintedArea kPaintedAreas[] = {
-    {kFuelScale, 0, {265, 45, 300, 210}},        {kFuelCounter, 0, {263, 213, 299, 222}},
-    {kPayloadLamp, 0, {31, 156, 86, 184}},       {kTrimScale, 0, {200, 70, 240, 220}},
-    {kLiftRefScale, 0, {130, 70, 165, 220}},     {kDynPressureScale, 0, {358, 26, 495, 47}},
-    {kHullTempScale, 0, {358, 106, 495, 127}},   {kHeatFluxScale, 0, {358, 176, 495, 197}},
+    {kFuelScale, 0, {265, 45, 300, 210}},      {kFuelCounter, 0, {263, 213, 299, 222}},
+    {kPayloadLamp, 0, {31, 156, 86, 184}},     {kTrimScale, 0, {200, 70, 240, 220}},
+    {kLiftRefScale, 0, {130, 70, 165, 220}},   {kDynPressureScale, 0, {358, 26, 495, 47}},
+    {kHullTempScale, 0, {358, 106, 495, 127}}, {kHeatFluxScale, 0, {358, 176, 495, 197}},
 };
 
 void RegisterMfdButtons() {

@@ -106,4 +106,6 @@ void DovraneCrew::ReportArrivals() {
     if (spaceplane::FormatArrival(crew_.PollArrivals(), crew_, message, sizeof(message))) Say(message);
 }
 
-void DovraneCrew::DrawMessage(HDC hDC, int x, int y) { spaceplane::DrawTimedMessage(hDC, x, y, message_, messageTimer_); }
+void DovraneCrew::DrawMessage(HDC hDC, int x, int y) {
+    spaceplane::DrawTimedMessage(hDC, x, y, message_, messageTimer_);
+}

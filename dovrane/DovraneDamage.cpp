@@ -158,7 +158,7 @@ void DovraneDamage::UpdateWarningLights() {
         Part part;
         Light light;
     } kDamageLights[] = {
-        {kCanard, kCanardLight},        {kRightElevon, kRightElevonLight}, {kLeftElevon, kLeftElevonLight},
+        {kCanard, kCanardLight},       {kRightElevon, kRightElevonLight}, {kLeftElevon, kLeftElevonLight},
         {kRightWing, kRightWingLight}, {kLeftWing, kLeftWingLight},
     };
     if (masterAlarm_) vessel.SetAnimation(lights_[kMasterAlarmLight], 1);

@@ -43,7 +43,8 @@ void DovraneEngines::SetClassCaps() {
     tank_ = vessel.CreatePropellantResource(kTankMass, -1, 1);
     SURFHANDLE exhaust = oapiRegisterExhaustTexture(const_cast<char*>("Orlaq\\DovraneExhaust"));
     for (int i = 0; i < kEngines; i++)
-        engines_[i] = vessel.CreateThruster(_V(kEngineX[i], 0, kEngineZ), kForward, kThrust, tank_, kVacuumIsp, 0, kPRef);
+        engines_[i] =
+            vessel.CreateThruster(_V(kEngineX[i], 0, kEngineZ), kForward, kThrust, tank_, kVacuumIsp, 0, kPRef);
     vessel.CreateThrusterGroup(engines_, kEngines, THGROUP_MAIN);
     for (int i = 0; i < kEngines; i++)
         vessel.AddExhaust(engines_[i], 10, 0.4, _V(kEngineX[i], -kExhaustDrop, kEngineZ), kAft, exhaust);

@@ -30,8 +30,8 @@ const VECTOR3 kMainLegRef = {0, -1.047, -4.194};
 
 // A rotation over a range of the animation; parent: an earlier component of
 // the same animation it moves with; own: the vessel's own rotation it takes.
-AnimComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0,
-                         double s1 = 1, int parent = -1, int own = -1) {
+AnimComponentDesc Rotate(UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle, double s0 = 0, double s1 = 1,
+                         int parent = -1, int own = -1) {
     return {s0, s1, mesh, 1, {group, 0}, false, ref, axis, angle, parent, own};
 }
 

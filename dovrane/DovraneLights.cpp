@@ -39,7 +39,7 @@ spaceplane::AnimComponentDesc SwitchTurn(int g) {
     return {0, 1, kCockpitMesh, 1, {kGroups[g].group, 0}, false, kGroups[g].hinge, {1, 0, 0}, 60, -1, -1};
 }
 const spaceplane::AnimComponentDesc kSwitchComponents[DovraneLights::kGroupCount] = {SwitchTurn(0), SwitchTurn(1),
-                                                                                   SwitchTurn(2)};
+                                                                                     SwitchTurn(2)};
 
 }  // namespace
 

@@ -30,8 +30,10 @@ AnimComponentDesc Turn(UINT group, VECTOR3 ref, VECTOR3 axis, double angle) {
 // The elevons serve as elevators and ailerons; the rudders turn on the
 // fins' slanted hinges. In the order the animations are made.
 const AnimComponentDesc kComponents[] = {
-    Turn(G::kRightElevon, kElevonRef, kXAxis, 30),  Turn(G::kLeftElevon, kElevonRef, kXAxis, 30),
-    Turn(G::kRightElevon, kElevonRef, kXAxis, -30), Turn(G::kLeftElevon, kElevonRef, kXAxis, 30),
+    Turn(G::kRightElevon, kElevonRef, kXAxis, 30),
+    Turn(G::kLeftElevon, kElevonRef, kXAxis, 30),
+    Turn(G::kRightElevon, kElevonRef, kXAxis, -30),
+    Turn(G::kLeftElevon, kElevonRef, kXAxis, 30),
     Turn(G::kLeftRudder, {-9.443, 0.006, -18.57}, kRudderAxis, -30),
     Turn(G::kRightRudder, {9.443, 0.006, -18.57}, kRudderAxis, -30),
 };
@@ -65,9 +67,19 @@ void DovraneSurfaces::SetClassCaps() {
     const spaceplane::ControlSurfaceSpec surfaces[] = {
         {&surfaces_[kRightElevator], AIRCTRL_ELEVATOR, 20, 1.5, right, AIRCTRL_AXIS_XPOS, anims_[kRightElevator]},
         {&surfaces_[kLeftElevator], AIRCTRL_ELEVATOR, 20, 1.5, left, AIRCTRL_AXIS_XPOS, anims_[kLeftElevator]},
-        {&surfaces_[kLeftRudder], AIRCTRL_RUDDER, 1, 1.5, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS,
+        {&surfaces_[kLeftRudder],
+         AIRCTRL_RUDDER,
+         1,
+         1.5,
+         {-9.416, 2.532, -19.759},
+         AIRCTRL_AXIS_YPOS,
          anims_[kLeftRudder]},
-        {&surfaces_[kRightRudder], AIRCTRL_RUDDER, 1, 1.5, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS,
+        {&surfaces_[kRightRudder],
+         AIRCTRL_RUDDER,
+         1,
+         1.5,
+         {9.416, 2.532, -19.759},
+         AIRCTRL_AXIS_YPOS,
          anims_[kRightRudder]},
         {&surfaces_[kRightAileron], AIRCTRL_AILERON, 20, 1.5, right, AIRCTRL_AXIS_XPOS, anims_[kRightAileron]},
         {&surfaces_[kLeftAileron], AIRCTRL_AILERON, 20, 1.5, left, AIRCTRL_AXIS_XNEG, anims_[kLeftAileron]},

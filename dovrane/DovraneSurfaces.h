@@ -25,7 +25,15 @@ public:
         kHorizontal,
         kAirfoilCount
     };
-    enum Surface { kRightElevator, kLeftElevator, kLeftRudder, kRightRudder, kRightAileron, kLeftAileron, kSurfaceCount };
+    enum Surface {
+        kRightElevator,
+        kLeftElevator,
+        kLeftRudder,
+        kRightRudder,
+        kRightAileron,
+        kLeftAileron,
+        kSurfaceCount
+    };
 
     void DefineAnimations() override;
     void SetClassCaps() override;

@@ -20,6 +20,24 @@ template <DovraneLights::Group G>
 UINT Switch(sim::Vessel* v) {
     return Parts(v).Lights().SwitchAnimation(G);
 }
+template <DovraneSurfaces::Surface S>
+UINT Surface(sim::Vessel* v) {
+    return Parts(v).Surfaces().Animation(S);
+}
+template <DovraneDamage::Light L>
+UINT Light(sim::Vessel* v) {
+    return Parts(v).Damage().LightAnimation(L);
+}
+template <int Mode>
+UINT HudButton(sim::Vessel* v) {
+    return Parts(v).Hud().ButtonAnimation(Mode);
+}
+UINT GearAnim(sim::Vessel* v) { return Parts(v).Gear().Animation(); }
+UINT NoseWheel(sim::Vessel* v) { return Parts(v).Gear().NoseWheelAnimation(); }
+UINT GearLever(sim::Vessel* v) { return Parts(v).Gear().LeverAnimation(); }
+UINT WingsAnim(sim::Vessel* v) { return Parts(v).Wings().Animation(); }
+UINT WingLever(sim::Vessel* v) { return Parts(v).Wings().LeverAnimation(); }
+UINT Throttle(sim::Vessel* v) { return Parts(v).Engines().ThrottleLeverAnimation(); }
 
 // One component of an animation: the group it moves, and how.
 struct Motion {
@@ -44,52 +62,52 @@ Motion Slide(const char* name, AnimOf anim, UINT group) {
 
 const Motion kMotions[] = {
     // control surfaces
-    Turn("right elevator", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kRightElevator); }, 0, 8, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("left elevator", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kLeftElevator); }, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("right aileron", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kRightAileron); }, 0, 8, {0, 0, -17.8}, kX, -30, 0.5),
-    Turn("left aileron", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kLeftAileron); }, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("left rudder", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kLeftRudder); }, 0, 10, {-9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
-    Turn("right rudder", [](sim::Vessel* v) { return Parts(v).Surfaces().Animation(DovraneSurfaces::kRightRudder); }, 0, 11, {9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    Turn("right elevator", Surface<DovraneSurfaces::kRightElevator>, 0, 8, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left elevator", Surface<DovraneSurfaces::kLeftElevator>, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("right aileron", Surface<DovraneSurfaces::kRightAileron>, 0, 8, {0, 0, -17.8}, kX, -30, 0.5),
+    Turn("left aileron", Surface<DovraneSurfaces::kLeftAileron>, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left rudder", Surface<DovraneSurfaces::kLeftRudder>, 0, 10, {-9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    Turn("right rudder", Surface<DovraneSurfaces::kRightRudder>, 0, 11, {9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
     // gear: rows 6 to 18; bogies hang on legs, wheels on bogies
-    Turn("left main leg", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 17, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
-    Turn("left bogie", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 16, {-3.1, -3.381, -4.197}, kY, 90, 1, 0.7, 1, 6),
-    Turn("left wheels", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 15, {-3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 7),
-    Turn("right main leg", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 21, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
-    Turn("right bogie", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 20, {3.1, -3.381, -4.197}, kY, -90, 1, 0.7, 1, 9),
-    Turn("right wheels", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 19, {3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 10),
-    Turn("left side door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 24, {-3.588, -1.602, -6.87}, kZ, -90, 1, 0, 0.2),
-    Turn("right side door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 23, {3.588, -1.602, -6.87}, kZ, 90, 1, 0, 0.2),
-    Turn("left bay door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 18, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
-    Turn("right bay door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 22, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
-    Turn("nose strut", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 14, {0, -1.11, 9.42}, kX, -80, 1, 0.2, 1),
-    Turn("nose front door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 12, {0, -1.892, 9.711}, kX, -90, 1, 0.2, 1),
-    Turn("nose side door", [](sim::Vessel* v) { return Parts(v).Gear().Animation(); }, 0, 13, {0.853, -2.256, 6.084}, kZ, 90, 1, 0, 0.2),
+    Turn("left main leg", GearAnim, 0, 17, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("left bogie", GearAnim, 0, 16, {-3.1, -3.381, -4.197}, kY, 90, 1, 0.7, 1, 6),
+    Turn("left wheels", GearAnim, 0, 15, {-3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 7),
+    Turn("right main leg", GearAnim, 0, 21, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("right bogie", GearAnim, 0, 20, {3.1, -3.381, -4.197}, kY, -90, 1, 0.7, 1, 9),
+    Turn("right wheels", GearAnim, 0, 19, {3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 10),
+    Turn("left side door", GearAnim, 0, 24, {-3.588, -1.602, -6.87}, kZ, -90, 1, 0, 0.2),
+    Turn("right side door", GearAnim, 0, 23, {3.588, -1.602, -6.87}, kZ, 90, 1, 0, 0.2),
+    Turn("left bay door", GearAnim, 0, 18, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("right bay door", GearAnim, 0, 22, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("nose strut", GearAnim, 0, 14, {0, -1.11, 9.42}, kX, -80, 1, 0.2, 1),
+    Turn("nose front door", GearAnim, 0, 12, {0, -1.892, 9.711}, kX, -90, 1, 0.2, 1),
+    Turn("nose side door", GearAnim, 0, 13, {0.853, -2.256, 6.084}, kZ, 90, 1, 0, 0.2),
     // nose wheel, wings, levers, switches
-    Turn("nose wheel steering", [](sim::Vessel* v) { return Parts(v).Gear().NoseWheelAnimation(); }, 0, 14, {0, -1.11, 9.42}, kY, 45, 0.5),
-    Turn("left outer wing", [](sim::Vessel* v) { return Parts(v).Wings().Animation(); }, 0, 6, {-9.38, 0, 0}, kZ, -65, 1),
-    Turn("right outer wing", [](sim::Vessel* v) { return Parts(v).Wings().Animation(); }, 0, 7, {9.38, 0, 0}, kZ, 65, 1),
-    Turn("throttle lever", [](sim::Vessel* v) { return Parts(v).Engines().ThrottleLeverAnimation(); }, 1, 45, {0, 1.343, 27.833}, kX, 90, 0.5),
-    Turn("gear lever", [](sim::Vessel* v) { return Parts(v).Gear().LeverAnimation(); }, 1, 16, {0, 1.505, 27.986}, kX, 90, 0.5),
-    Turn("wing lever", [](sim::Vessel* v) { return Parts(v).Wings().LeverAnimation(); }, 1, 18, {0, 1.505, 27.986}, kX, -90, 0.5),
+    Turn("nose wheel steering", NoseWheel, 0, 14, {0, -1.11, 9.42}, kY, 45, 0.5),
+    Turn("left outer wing", WingsAnim, 0, 6, {-9.38, 0, 0}, kZ, -65, 1),
+    Turn("right outer wing", WingsAnim, 0, 7, {9.38, 0, 0}, kZ, 65, 1),
+    Turn("throttle lever", Throttle, 1, 45, {0, 1.343, 27.833}, kX, 90, 0.5),
+    Turn("gear lever", GearLever, 1, 16, {0, 1.505, 27.986}, kX, 90, 0.5),
+    Turn("wing lever", WingLever, 1, 18, {0, 1.505, 27.986}, kX, -90, 0.5),
     Turn("nav light switch", Switch<DovraneLights::kNavLights>, 1, 50, {-0.068, 1.488, 27.983}, kX, 60, 0.5),
     Turn("beacon switch", Switch<DovraneLights::kBeaconLights>, 1, 49, {-0.068, 1.524, 27.983}, kX, 60, 0.5),
     Turn("strobe switch", Switch<DovraneLights::kStrobeLights>, 1, 48, {-0.023, 1.524, 27.983}, kX, 60, 0.5),
     // buttons and warning lights
-    Slide("HUD off button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_NONE); }, 13),
-    Slide("HUD orbit button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_ORBIT); }, 20),
-    Slide("HUD surface button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_SURFACE); }, 14),
-    Slide("HUD docking button", [](sim::Vessel* v) { return Parts(v).Hud().ButtonAnimation(HUD_DOCKING); }, 15),
-    Slide("master alarm light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kMasterAlarmLight); }, 11),
-    Slide("master alarm light, second", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kMasterAlarmLight); }, 28),
-    Slide("canard light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kCanardLight); }, 38),
-    Slide("right elevon light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kRightElevonLight); }, 40),
-    Slide("left elevon light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLeftElevonLight); }, 39),
-    Slide("right wing light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kRightWingLight); }, 35),
-    Slide("left wing light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLeftWingLight); }, 44),
-    Slide("dynamic pressure light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kDynPressureLight); }, 36),
-    Slide("lift load light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kLiftLoadLight); }, 41),
-    Slide("gear speed light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kGearSpeedLight); }, 37),
-    Slide("overheat light", [](sim::Vessel* v) { return Parts(v).Damage().LightAnimation(DovraneDamage::kOverheatLight); }, 42),
+    Slide("HUD off button", HudButton<HUD_NONE>, 13),
+    Slide("HUD orbit button", HudButton<HUD_ORBIT>, 20),
+    Slide("HUD surface button", HudButton<HUD_SURFACE>, 14),
+    Slide("HUD docking button", HudButton<HUD_DOCKING>, 15),
+    Slide("master alarm light", Light<DovraneDamage::kMasterAlarmLight>, 11),
+    Slide("master alarm light, second", Light<DovraneDamage::kMasterAlarmLight>, 28),
+    Slide("canard light", Light<DovraneDamage::kCanardLight>, 38),
+    Slide("right elevon light", Light<DovraneDamage::kRightElevonLight>, 40),
+    Slide("left elevon light", Light<DovraneDamage::kLeftElevonLight>, 39),
+    Slide("right wing light", Light<DovraneDamage::kRightWingLight>, 35),
+    Slide("left wing light", Light<DovraneDamage::kLeftWingLight>, 44),
+    Slide("dynamic pressure light", Light<DovraneDamage::kDynPressureLight>, 36),
+    Slide("lift load light", Light<DovraneDamage::kLiftLoadLight>, 41),
+    Slide("gear speed light", Light<DovraneDamage::kGearSpeedLight>, 37),
+    Slide("overheat light", Light<DovraneDamage::kOverheatLight>, 42),
 };
 constexpr int kMotionCount = sizeof(kMotions) / sizeof(kMotions[0]);
 
@@ -146,9 +164,9 @@ TEST_F(DovraneTest, EveryAnimationMovesItsGroupsByItsAngleAboutItsAxis) {
             VECTOR3 got = sim::animatedPoint(v, m.mesh, m.group, p);
             VECTOR3 want = Expected(i, p, state);
             EXPECT_LT(length(got - want), 1e-5)
-                << m.name << " at state " << state << ": vertex (" << p.x << ", " << p.y << ", " << p.z
-                << ") went to (" << got.x << ", " << got.y << ", " << got.z << "), not (" << want.x << ", " << want.y
-                << ", " << want.z << ")";
+                << m.name << " at state " << state << ": vertex (" << p.x << ", " << p.y << ", " << p.z << ") went to ("
+                << got.x << ", " << got.y << ", " << got.z << "), not (" << want.x << ", " << want.y << ", " << want.z
+                << ")";
         }
         v->iface->SetAnimation(anim, keep);
     }

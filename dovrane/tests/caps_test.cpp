@@ -125,8 +125,18 @@ TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
         int axis;
         int surface;  // whose animation it moves; -1: none
     } kSurfaces[] = {
-        {"right elevator", AIRCTRL_ELEVATOR, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kRightElevator},
-        {"left elevator", AIRCTRL_ELEVATOR, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kLeftElevator},
+        {"right elevator",
+         AIRCTRL_ELEVATOR,
+         20,
+         {7.429, 0, -17.648},
+         AIRCTRL_AXIS_XPOS,
+         DovraneSurfaces::kRightElevator},
+        {"left elevator",
+         AIRCTRL_ELEVATOR,
+         20,
+         {-7.429, 0, -17.648},
+         AIRCTRL_AXIS_XPOS,
+         DovraneSurfaces::kLeftElevator},
         {"left rudder", AIRCTRL_RUDDER, 1, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kLeftRudder},
         {"right rudder", AIRCTRL_RUDDER, 1, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kRightRudder},
         {"right aileron", AIRCTRL_AILERON, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kRightAileron},
@@ -142,7 +152,8 @@ TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
         EXPECT_EQ(c.dCl, 1.5) << want.name;
         EXPECT_LT(length(c.ref - want.ref), 1e-12) << want.name;
         EXPECT_EQ(c.axis, want.axis) << want.name;
-        const UINT anim = want.surface >= 0 ? P(v)->Surfaces().Animation(DovraneSurfaces::Surface(want.surface)) : (UINT)-1;
+        const UINT anim =
+            want.surface >= 0 ? P(v)->Surfaces().Animation(DovraneSurfaces::Surface(want.surface)) : (UINT)-1;
         EXPECT_EQ(c.anim, anim) << want.name;
     }
 }
@@ -210,10 +221,10 @@ TEST_F(DovraneTest, GearComponentsMoveInTheirOwnRanges) {
         UINT group;
         double progress;
     } kCases[] = {
-        {0, G::kLeftMainLeg, 0.7},      {3, G::kRightMainLeg, 0.7},      {8, G::kLeftMainBayDoor, 0.7},
-        {9, G::kNoseGearStrut, 0.375},  {10, G::kNoseGearFrontDoor, 0.375}, {2, G::kLeftMainWheels, 0},
-        {5, G::kRightMainWheels, 0},    {1, G::kLeftMainBogie, 0},       {4, G::kRightMainBogie, 0},
-        {6, G::kLeftMainSideDoor, 1},   {7, G::kRightMainSideDoor, 1},   {11, G::kNoseGearSideDoor, 1},
+        {0, G::kLeftMainLeg, 0.7},     {3, G::kRightMainLeg, 0.7},         {8, G::kLeftMainBayDoor, 0.7},
+        {9, G::kNoseGearStrut, 0.375}, {10, G::kNoseGearFrontDoor, 0.375}, {2, G::kLeftMainWheels, 0},
+        {5, G::kRightMainWheels, 0},   {1, G::kLeftMainBogie, 0},          {4, G::kRightMainBogie, 0},
+        {6, G::kLeftMainSideDoor, 1},  {7, G::kRightMainSideDoor, 1},      {11, G::kNoseGearSideDoor, 1},
     };
     for (const auto& c : kCases) {
         const sim::AnimComponent& comp = *gear.components.at(c.component);

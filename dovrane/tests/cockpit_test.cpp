@@ -110,14 +110,14 @@ TEST_F(DovraneCockpitTest, AreasHaveTheirShapesAndFlags) {
         sim::CockpitArea::Shape shape;
         int redraw, mouse;
     } cases[] = {
-        {kMfd0ButtonsLeft, sim::CockpitArea::Quad, 0, 65},  {kMfd3ButtonsRight, sim::CockpitArea::Quad, 0, 65},
-        {kMfd1Power, sim::CockpitArea::Sphere, 0, 65},      {kMfd2Menu, sim::CockpitArea::Sphere, 0, 65},
-        {kThrottleLever, sim::CockpitArea::Quad, 0, 17},    {kWingLever, sim::CockpitArea::Quad, 0, 65},
-        {kGearLever, sim::CockpitArea::Quad, 0, 65},        {kHudModeFirst, sim::CockpitArea::Sphere, 0, 1},
-        {kHudModeLast, sim::CockpitArea::Sphere, 0, 1},     {kMasterAlarmReset, sim::CockpitArea::Sphere, 1, 3},
-        {kJettisonButton, sim::CockpitArea::Sphere, 1, 3},  {kStrobeSwitch, sim::CockpitArea::Sphere, 1, 3},
-        {kTrimDown, sim::CockpitArea::Sphere, 1, 19},       {kLiftRefAft, sim::CockpitArea::Sphere, 1, 19},
-        {kFuelScale, sim::CockpitArea::None, 1, 0},         {kHeatFluxScale, sim::CockpitArea::None, 1, 0},
+        {kMfd0ButtonsLeft, sim::CockpitArea::Quad, 0, 65}, {kMfd3ButtonsRight, sim::CockpitArea::Quad, 0, 65},
+        {kMfd1Power, sim::CockpitArea::Sphere, 0, 65},     {kMfd2Menu, sim::CockpitArea::Sphere, 0, 65},
+        {kThrottleLever, sim::CockpitArea::Quad, 0, 17},   {kWingLever, sim::CockpitArea::Quad, 0, 65},
+        {kGearLever, sim::CockpitArea::Quad, 0, 65},       {kHudModeFirst, sim::CockpitArea::Sphere, 0, 1},
+        {kHudModeLast, sim::CockpitArea::Sphere, 0, 1},    {kMasterAlarmReset, sim::CockpitArea::Sphere, 1, 3},
+        {kJettisonButton, sim::CockpitArea::Sphere, 1, 3}, {kStrobeSwitch, sim::CockpitArea::Sphere, 1, 3},
+        {kTrimDown, sim::CockpitArea::Sphere, 1, 19},      {kLiftRefAft, sim::CockpitArea::Sphere, 1, 19},
+        {kFuelScale, sim::CockpitArea::None, 1, 0},        {kHeatFluxScale, sim::CockpitArea::None, 1, 0},
     };
     for (const auto& c : cases) {
         const sim::CockpitArea& a = Area(c.id);
@@ -172,12 +172,16 @@ TEST_F(DovraneCockpitTest, MfdButtonsPressBySlotAndTheLowerQuarterOfASlotPresses
         double y;
         const char* event;  // what the MFD gets, or "" for nothing
     } cases[] = {
-        {kMfd0ButtonsLeft, 0.0, "0 button 0 1"},   {kMfd0ButtonsLeft, 0.3, "0 button 1 1"},
-        {kMfd0ButtonsLeft, 0.14, ""},              // n = 0.805: the gap below button 0
-        {kMfd0ButtonsRight, 0.3, "0 button 7 1"},  {kMfd1ButtonsLeft, 0.9, "1 button 5 1"},
-        {kMfd1ButtonsRight, 0.5, ""},              // n = 2.875
-        {kMfd2ButtonsLeft, 0.6, "2 button 3 1"},   {kMfd2ButtonsRight, 0.1, "2 button 6 1"},
-        {kMfd3ButtonsLeft, 0.05, "3 button 0 1"},  {kMfd3ButtonsRight, 0.99, "3 button 11 1"},
+        {kMfd0ButtonsLeft, 0.0, "0 button 0 1"},
+        {kMfd0ButtonsLeft, 0.3, "0 button 1 1"},
+        {kMfd0ButtonsLeft, 0.14, ""},  // n = 0.805: the gap below button 0
+        {kMfd0ButtonsRight, 0.3, "0 button 7 1"},
+        {kMfd1ButtonsLeft, 0.9, "1 button 5 1"},
+        {kMfd1ButtonsRight, 0.5, ""},  // n = 2.875
+        {kMfd2ButtonsLeft, 0.6, "2 button 3 1"},
+        {kMfd2ButtonsRight, 0.1, "2 button 6 1"},
+        {kMfd3ButtonsLeft, 0.05, "3 button 0 1"},
+        {kMfd3ButtonsRight, 0.99, "3 button 11 1"},
         {kMfd3ButtonsRight, 0.85, ""},  // n = 4.89
     };
     for (const auto& c : cases) {
@@ -296,7 +300,8 @@ TEST_F(DovraneCockpitTest, LightSwitchesFlipTheirGroupsAndSwitches) {
         for (bool on : {true, false}) {
             EXPECT_TRUE(Click(v, c.area));
             for (int b = 0; b < 7; b++)
-                EXPECT_EQ(P(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last) << c.area << " beacon " << b;
+                EXPECT_EQ(P(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last)
+                    << c.area << " beacon " << b;
             EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(c.group)), on ? 1 : 0) << c.area;
         }
     }

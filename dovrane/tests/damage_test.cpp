@@ -55,10 +55,14 @@ std::set<std::string> LiftingParts(sim::Vessel* v) {
     std::set<std::string> parts;
     for (const auto& a : v->airfoils) {
         const VECTOR3 r = a->ref;
-        if (a->align == LIFT_HORIZONTAL) parts.insert("horizontal");
-        else if (r.z > 20) parts.insert("canard");
-        else if (r.y > 4) parts.insert(r.x < 0 ? "left winglet" : r.x > 0 ? "right winglet" : "body");
-        else parts.insert(r.x < 0 ? "left wing" : "right wing");
+        if (a->align == LIFT_HORIZONTAL)
+            parts.insert("horizontal");
+        else if (r.z > 20)
+            parts.insert("canard");
+        else if (r.y > 4)
+            parts.insert(r.x < 0 ? "left winglet" : r.x > 0 ? "right winglet" : "body");
+        else
+            parts.insert(r.x < 0 ? "left wing" : "right wing");
     }
     for (const auto& c : v->ctrlSurfaces) {
         const char* side = c->ref.x < 0 ? "left " : c->ref.x > 0 ? "right " : "";
@@ -261,10 +265,12 @@ TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    ASSERT_TRUE(d->Damage().Broken(DovraneDamage::kCanard) && d->Damage().Warned(DovraneDamage::kDynPressure) && d->Damage().Warned(DovraneDamage::kOverheat) && P(v)->Gear().Lost());
+    ASSERT_TRUE(d->Damage().Broken(DovraneDamage::kCanard) && d->Damage().Warned(DovraneDamage::kDynPressure) &&
+                d->Damage().Warned(DovraneDamage::kOverheat) && P(v)->Gear().Lost());
     sim::unpin(v, sim::FlightQty::DynPressure);
     EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
-    EXPECT_FALSE(d->Damage().MasterAlarm() || d->Damage().Warned(DovraneDamage::kDynPressure) || d->Damage().Warned(DovraneDamage::kOverheat) || d->Damage().Warned(DovraneDamage::kGearSpeed));
+    EXPECT_FALSE(d->Damage().MasterAlarm() || d->Damage().Warned(DovraneDamage::kDynPressure) ||
+                 d->Damage().Warned(DovraneDamage::kOverheat) || d->Damage().Warned(DovraneDamage::kGearSpeed));
     EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kMasterAlarmLight)), 0);
     EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), 0);
     EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), 0);

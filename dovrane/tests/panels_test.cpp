@@ -117,7 +117,8 @@ TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     sim::cockpitFrame();
     EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 7);
     EXPECT_NE(Block(kFuelCounter), before);
-    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6, 9));  // "000007": the last digit is a 7
+    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6,
+                      9));  // "000007": the last digit is a 7
 }
 
 TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange) {
@@ -226,7 +227,8 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
 
 TEST_F(DovranePanelsTest, LampShowsNoPayloadWithNothingAttached) {
     Load();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 // The carrier on the runway with the Skivra on its back.
@@ -244,14 +246,18 @@ protected:
 };
 
 TEST_F(DovraneCarrierPanels, LampShowsThePayloadSecuredThenArmedForRelease) {
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
-    EXPECT_FALSE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
+    EXPECT_FALSE(
+        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);  // released
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 }  // namespace

@@ -118,10 +118,9 @@ TEST_F(DovraneTest, WingPositionSetsTheAreasAfterPostCreation) {
 
 TEST_F(DovraneTest, LinesWithBadOrOutOfRangeValuesLeaveTheDefaults) {
     const char* const kLines[] = {
-        "GEAR 4 0.5",   "GEAR -1 0.5", "GEAR 2 1.5", "GEAR 2 -0.1", "GEAR 2 nan", "GEAR 2",
-        "WING 7 0.5",   "WING 0 2",    "WING x",     "TEMP -5",     "TEMP inf",   "TEMP",
-        "TRIM 1.5",     "TRIM nan",    "COG nan",    "COG",         "LIGHTS 1 1",
-        "GEAR 99999999999 0.5",
+        "GEAR 4 0.5", "GEAR -1 0.5", "GEAR 2 1.5", "GEAR 2 -0.1", "GEAR 2 nan", "GEAR 2",
+        "WING 7 0.5", "WING 0 2",    "WING x",     "TEMP -5",     "TEMP inf",   "TEMP",
+        "TRIM 1.5",   "TRIM nan",    "COG nan",    "COG",         "LIGHTS 1 1", "GEAR 99999999999 0.5",
     };
     for (const char* line : kLines) {
         sim::Vessel* v = MakeDovrane("DV", {line});
@@ -153,7 +152,8 @@ TEST_F(DovraneTest, TwoDovranesKeepTheirStateApart) {
     EXPECT_TRUE(P(a)->Damage().Warned(DovraneDamage::kOverheat));
     EXPECT_FALSE(P(b)->Damage().Warned(DovraneDamage::kOverheat));
     EXPECT_NE(P(a)->Engines().Engine(0), P(b)->Engines().Engine(0));
-    EXPECT_NE(P(a)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing), P(b)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
+    EXPECT_NE(P(a)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing),
+              P(b)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
     sim::setFocus(b);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_S), 1);
     EXPECT_STREQ(P(b)->Crew().Message(), "0 souls aboard ship DV-B");
