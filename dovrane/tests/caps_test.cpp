@@ -1,6 +1,8 @@
 // The Dovrane's definition and animations as the host holds them after
 // clbkSetClassCaps, and a new vessel's defaults.
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "DovraneTest.h"
 #include "dovrane/DovraneMeshGroups.h"
@@ -14,14 +16,7 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     ASSERT_EQ(v->groups.size(), 1u);  // the main group; no attitude groups
     EXPECT_EQ(v->groups[0]->type, THGROUP_MAIN);
     EXPECT_EQ(v->groups[0]->thrusters.size(), 6u);
-    for (const auto& t : v->thrusters) {
-        EXPECT_EQ(t->tank, v->tanks.at(0).get());
-        EXPECT_EQ(t->isp0, 80000);
-        EXPECT_EQ(t->pos.z, -18.053);
-    }
     ASSERT_EQ(v->exhausts.size(), 6u);
-    EXPECT_EQ(v->exhausts[0].pos.y, -0.851);
-    EXPECT_EQ(v->exhausts[5].pos.x, 3.33);
     // The exhaust texture is the shipped DDS, one surface for all six.
     ASSERT_TRUE(v->exhausts[0].tex) << Reports();
     for (const auto& e : v->exhausts) EXPECT_EQ(e.tex, v->exhausts[0].tex);
@@ -67,45 +62,101 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_EQ(P(v)->Crew().MessageTime(), 15);
 }
 
-// The six engines in a row across the tail, each with its exhaust 0.851 m
-// below it, pushing forward.
-TEST_F(DovraneTest, EnginesAndTheirExhaustsStandInARowAcrossTheTail) {
-    sim::Vessel* v = MakeDovrane("DV");
+// The forces and moments the host would apply this instant: thrust and the
+// aerodynamic forces, with the control surfaces moved to their commands.
+struct Load {
+    VECTOR3 force, moment;  // vessel frame; N and N m about the origin
+};
+Load LoadNow(sim::Vessel* v, double dt = 0) {
+    Load l;
+    l.force = sim::externalForce(v, dt, &l.moment);
+    return l;
+}
+
+// Far above the air, where only thrust acts: each engine pushes forward
+// from its place across the tail, at the height of the axis. Alone, it yaws
+// the vessel away from its side by its thrust times its arm; the three of
+// one side yaw by the sum of their arms, and all six push straight.
+TEST_F(DovraneTest, EachEngineYawsTheVesselByItsArmAcrossTheTail) {
+    sim::Vessel* v = MakeFlying("DV", 2000e3, 0);
     ASSERT_NE(v, nullptr);
-    const double kX[] = {-3.33, -1.955, -0.674, 0.674, 1.955, 3.33};
-    ASSERT_EQ(v->thrusters.size(), 6u);
-    ASSERT_EQ(v->exhausts.size(), 6u);
-    for (int i = 0; i < 6; i++) {
-        const VECTOR3 at = v->thrusters[i]->pos;
-        EXPECT_EQ(at.x, kX[i]) << "engine " << i;
-        EXPECT_EQ(at.y, 0) << "engine " << i;
-        EXPECT_EQ(at.z, -18.053) << "engine " << i;
-        EXPECT_EQ(v->thrusters[i]->dir.z, 1) << "engine " << i;
-        EXPECT_EQ(v->exhausts[i].pos.x, kX[i]) << "exhaust " << i;
-        EXPECT_EQ(v->exhausts[i].pos.y, -0.851) << "exhaust " << i;
-        EXPECT_EQ(v->exhausts[i].pos.z, -18.053) << "exhaust " << i;
+    const double thrust = 372000;
+    const double kArm[6] = {-3.33, -1.955, -0.674, 0.674, 1.955, 3.33};  // m, left to right
+    struct Case {
+        std::string engines;
+        bool on[6];
+    };
+    std::vector<Case> cases;
+    for (int e = 0; e < 6; e++) {
+        Case c{"engine " + std::to_string(e), {}};
+        c.on[e] = true;
+        cases.push_back(c);
+    }
+    cases.push_back({"left three", {true, true, true, false, false, false}});
+    cases.push_back({"right three", {false, false, false, true, true, true}});
+    cases.push_back({"all six", {true, true, true, true, true, true}});
+    for (const Case& c : cases) {
+        double push = 0, yaw = 0;  // yaw: about +y, the nose to the right
+        for (int e = 0; e < 6; e++) {
+            v->iface->SetThrusterLevel(P(v)->Engines().Engine(e), c.on[e] ? 1 : 0);
+            push += c.on[e] ? thrust : 0;
+            yaw -= c.on[e] ? kArm[e] * thrust : 0;
+        }
+        const Load l = LoadNow(v);
+        EXPECT_NEAR(l.force.z, push, 1e-6) << c.engines;
+        EXPECT_NEAR(l.force.x, 0, 1e-6) << c.engines;
+        EXPECT_NEAR(l.force.y, 0, 1e-6) << c.engines;
+        EXPECT_NEAR(l.moment.y, yaw, 1e-3) << c.engines;
+        EXPECT_NEAR(l.moment.x, 0, 1e-6) << c.engines << ": no pitch";
+        EXPECT_NEAR(l.moment.z, 0, 1e-6) << c.engines << ": no roll";
     }
 }
 
-// The lifting parts where the host holds them once the vessel stands with
-// its wings out: reference points, chords, areas and aspect ratios; the
-// surfaces with their type, area, lift slope, point, axis and animation.
-TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
+// At full throttle the six engines draw on the one tank at their flow:
+// thrust over the exhaust speed (80 km/s) each.
+TEST_F(DovraneTest, FullThrottleDrawsTheTankAtTheEnginesFlow) {
+    sim::Vessel* v = MakeFlying("DV", 2000e3, 0);
+    ASSERT_NE(v, nullptr);
+    for (int e = 0; e < 6; e++) v->iface->SetThrusterLevel(P(v)->Engines().Engine(e), 1);
+    LoadNow(v, 2.0);
+    EXPECT_NEAR(v->iface->GetPropellantMass(P(v)->Engines().Tank()), 125000 - 2.0 * 6 * 372000 / 80000, 1e-6);
+}
+
+// Each exhaust shows 0.851 m below its engine at the tail's end, pointing
+// aft.
+TEST_F(DovraneTest, EachExhaustShowsBelowItsEngine) {
+    sim::Vessel* v = MakeDovrane("DV");
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(v->thrusters.size(), 6u);
+    ASSERT_EQ(v->exhausts.size(), 6u);
+    for (int i = 0; i < 6; i++) {
+        const VECTOR3 engine = v->thrusters[i]->pos, exhaust = v->exhausts[i].pos;
+        EXPECT_EQ(exhaust.x, engine.x) << "exhaust " << i;
+        EXPECT_NEAR(exhaust.y, engine.y - 0.851, 1e-12) << "exhaust " << i;
+        EXPECT_EQ(exhaust.z, engine.z) << "exhaust " << i;
+        EXPECT_EQ(engine.z, -18.053) << "engine " << i;
+        EXPECT_EQ(v->exhausts[i].dir.z, -1) << "exhaust " << i;
+    }
+}
+
+// The lifting parts where the host holds them: reference points, chords
+// and aspect ratios (the areas follow the wing position, below).
+TEST_F(DovraneTest, AirfoilsStandWhereTheyLift) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     const struct {
         const char* name;
         AIRFOIL_ORIENTATION align;
         VECTOR3 ref;
-        double c, S, A;
+        double c, A;
     } kAirfoils[] = {
-        {"left main wing", LIFT_VERTICAL, {-8, 0, -2}, 36.85, 450, 1.5},
-        {"right main wing", LIFT_VERTICAL, {8, 0, -2}, 36.85, 450, 1.5},
-        {"canard", LIFT_VERTICAL, {0, 2.166, 22.731}, 4.33, 25, 0.46},
-        {"body", LIFT_VERTICAL, {0, 4.245, 0.139}, 28.5, 135.33, 0.45},
-        {"left winglet", LIFT_VERTICAL, {-3.797, 4.245, -8.611}, 7.5, 5.625, 1.34},
-        {"right winglet", LIFT_VERTICAL, {3.797, 4.245, -8.611}, 7.5, 5.625, 1.34},
-        {"horizontal", LIFT_HORIZONTAL, {0, 0, -4}, 7, -5, 1.5},  // 145 - 150 with the wings out
+        {"left main wing", LIFT_VERTICAL, {-8, 0, -2}, 36.85, 1.5},
+        {"right main wing", LIFT_VERTICAL, {8, 0, -2}, 36.85, 1.5},
+        {"canard", LIFT_VERTICAL, {0, 2.166, 22.731}, 4.33, 0.46},
+        {"body", LIFT_VERTICAL, {0, 4.245, 0.139}, 28.5, 0.45},
+        {"left winglet", LIFT_VERTICAL, {-3.797, 4.245, -8.611}, 7.5, 1.34},
+        {"right winglet", LIFT_VERTICAL, {3.797, 4.245, -8.611}, 7.5, 1.34},
+        {"horizontal", LIFT_HORIZONTAL, {0, 0, -4}, 7, 1.5},
     };
     ASSERT_EQ(v->airfoils.size(), 7u);
     for (int i = 0; i < 7; i++) {
@@ -114,47 +165,72 @@ TEST_F(DovraneTest, AirfoilsAndControlSurfacesStandWhereTheyLift) {
         EXPECT_EQ(a.align, want.align) << want.name;
         EXPECT_LT(length(a.ref - want.ref), 1e-12) << want.name;
         EXPECT_EQ(a.c, want.c) << want.name;
-        EXPECT_EQ(a.S, want.S) << want.name;
         EXPECT_EQ(a.A, want.A) << want.name;
     }
+    // The body and winglets, which the payload covers, are the ones it
+    // takes away (DovraneCarrier tests); the fixed ones' areas:
+    EXPECT_EQ(v->airfoils[2]->S, 25);
+    EXPECT_EQ(v->airfoils[3]->S, 135.33);
+    EXPECT_EQ(v->airfoils[4]->S, 5.625);
+    EXPECT_EQ(v->airfoils[5]->S, 5.625);
+}
+
+// Folded wings lift less: at the same flight the main wings' lift falls
+// with their area, from 450 m² spread to 300 m² folded.
+TEST_F(DovraneTest, FoldedWingsLiftLessThanSpreadOnes) {
+    sim::Vessel* spread = MakeFlying("DV-S", 3000, 150, 10, {"WING 1 1.0"});
+    sim::Vessel* folded = MakeFlying("DV-F", 3000, 150, 10, {"WING 0 0.0"});
+    ASSERT_TRUE(spread && folded);
+    ASSERT_GT(sim::flightQty(spread, sim::FlightQty::AOA), 0.01);
+    LoadNow(spread);
+    LoadNow(folded);
+    for (int wing : {0, 1}) {
+        ASSERT_GT(spread->airfoils[wing]->lift, 0) << wing;
+        EXPECT_NEAR(spread->airfoils[wing]->lift / folded->airfoils[wing]->lift, 450.0 / 300, 1e-9) << wing;
+    }
+    EXPECT_GT(spread->iface->GetLift(), folded->iface->GetLift() + 1000);
+}
+
+// At speed, each control command turns the vessel about its own axis by
+// the surfaces' lift (1.5 a unit of area and dynamic pressure) times their
+// arms, and moves its surfaces' animations only: pitch-up elevator lifts
+// the nose (a rotation about -x), right aileron drops the right wing (about
+// -z), right rudder turns the nose right (about +y; the fins stand 2.532 m
+// above the axis, so their side force and drag also roll and pitch the
+// vessel a little), and the trim surface pitches up with a quarter of one
+// elevator's area.
+TEST_F(DovraneTest, ControlCommandsTurnTheVesselAboutTheirAxes) {
+    using S = DovraneSurfaces;
+    const double kTail = 17.648, kElevonSpan = 7.429, kFinTail = 19.759, kFinHeight = 2.532;
     const struct {
         const char* name;
         AIRCTRL_TYPE type;
-        double area;
-        VECTOR3 ref;
-        int axis;
-        int surface;  // whose animation it moves; -1: none
-    } kSurfaces[] = {
-        {"right elevator",
-         AIRCTRL_ELEVATOR,
-         20,
-         {7.429, 0, -17.648},
-         AIRCTRL_AXIS_XPOS,
-         DovraneSurfaces::kRightElevator},
-        {"left elevator",
-         AIRCTRL_ELEVATOR,
-         20,
-         {-7.429, 0, -17.648},
-         AIRCTRL_AXIS_XPOS,
-         DovraneSurfaces::kLeftElevator},
-        {"left rudder", AIRCTRL_RUDDER, 1, {-9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kLeftRudder},
-        {"right rudder", AIRCTRL_RUDDER, 1, {9.416, 2.532, -19.759}, AIRCTRL_AXIS_YPOS, DovraneSurfaces::kRightRudder},
-        {"right aileron", AIRCTRL_AILERON, 20, {7.429, 0, -17.648}, AIRCTRL_AXIS_XPOS, DovraneSurfaces::kRightAileron},
-        {"left aileron", AIRCTRL_AILERON, 20, {-7.429, 0, -17.648}, AIRCTRL_AXIS_XNEG, DovraneSurfaces::kLeftAileron},
-        {"elevator trim", AIRCTRL_ELEVATORTRIM, 5, {0, 0, -17.648}, AIRCTRL_AXIS_XPOS, -1},
+        VECTOR3 turn;  // the change of moment per unit of dynamic pressure
+        S::Surface moves[2];
+    } kCases[] = {
+        {"elevator", AIRCTRL_ELEVATOR, {-2 * 1.5 * 20 * kTail, 0, 0}, {S::kRightElevator, S::kLeftElevator}},
+        {"aileron", AIRCTRL_AILERON, {0, 0, -2 * 1.5 * 20 * kElevonSpan}, {S::kRightAileron, S::kLeftAileron}},
+        {"rudder",
+         AIRCTRL_RUDDER,
+         {-2 * 1 * kFinHeight, 2 * 1.5 * 1 * kFinTail, 2 * 1.5 * 1 * kFinHeight},
+         {S::kLeftRudder, S::kRightRudder}},
+        {"trim", AIRCTRL_ELEVATORTRIM, {-1.5 * 5 * kTail, 0, 0}, {S::kSurfaceCount, S::kSurfaceCount}},
     };
-    ASSERT_EQ(v->ctrlSurfaces.size(), 7u);
-    for (int i = 0; i < 7; i++) {
-        const auto& want = kSurfaces[i];
-        const sim::ControlSurface& c = *v->ctrlSurfaces[i];
-        EXPECT_EQ(c.type, want.type) << want.name;
-        EXPECT_EQ(c.area, want.area) << want.name;
-        EXPECT_EQ(c.dCl, 1.5) << want.name;
-        EXPECT_LT(length(c.ref - want.ref), 1e-12) << want.name;
-        EXPECT_EQ(c.axis, want.axis) << want.name;
-        const UINT anim =
-            want.surface >= 0 ? P(v)->Surfaces().Animation(DovraneSurfaces::Surface(want.surface)) : (UINT)-1;
-        EXPECT_EQ(c.anim, anim) << want.name;
+    for (const auto& c : kCases) {
+        sim::Vessel* v = MakeFlying("DV", 3000, 150, 0, {"GEAR 0 0.0"});
+        ASSERT_NE(v, nullptr);
+        const double q = sim::flightQty(v, sim::FlightQty::DynPressure);
+        ASSERT_GT(q, 1000);
+        const Load level = LoadNow(v);
+        sim::pilotControl(v, c.type, 1);
+        const VECTOR3 turn = (LoadNow(v, 1.0).moment - level.moment) / q;
+        EXPECT_LT(length(turn - c.turn), 1e-6 * length(c.turn))
+            << c.name << ": (" << turn.x << ", " << turn.y << ", " << turn.z << ")";
+        for (int s = 0; s < S::kSurfaceCount; s++) {
+            const bool moved = s == c.moves[0] || s == c.moves[1];
+            EXPECT_EQ(Anim(v, P(v)->Surfaces().Animation(S::Surface(s))), moved ? 1 : 0.5) << c.name << " " << s;
+        }
+        sim::destroyVessel(v);
     }
 }
 
