@@ -10,8 +10,8 @@
 // The host calls clbkSetClassCaps only after the animations exist: every
 // subsystem's exterior animations, then every one's in the cockpit.
 Dovrane::Dovrane(OBJHANDLE hVessel, int flightmodel) : VESSEL2(hVessel, flightmodel) {
-    for (DovranePart* p : parts_) p->DefineAnimations();
-    for (DovranePart* p : parts_) p->DefineCockpitAnimations();
+    for (DovraneSubsystem* p : subsystems_) p->DefineAnimations();
+    for (DovraneSubsystem* p : subsystems_) p->DefineCockpitAnimations();
 }
 
 DovraneSurfaces& Dovrane::Surfaces() { return surfaces_; }
@@ -46,12 +46,12 @@ void Dovrane::clbkSetClassCaps(FILEHANDLE) {
     vcMesh_ = oapiLoadMeshGlobal("Orlaq\\dovraneVC");
     SetMeshVisibilityMode(AddMesh(vcMesh_), MESHVIS_VC);
 
-    for (DovranePart* p : parts_) p->SetClassCaps();
+    for (DovraneSubsystem* p : subsystems_) p->SetClassCaps();
 }
 
 void Dovrane::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
-    for (DovranePart* p : parts_) p->SaveState(scn);
+    for (DovraneSubsystem* p : subsystems_) p->SaveState(scn);
 }
 
 // A line no subsystem takes is the host's. A line whose numbers cannot be
@@ -62,22 +62,22 @@ void Dovrane::clbkLoadStateEx(FILEHANDLE scn, void* status) {
     while (oapiReadScenario_nextline(scn, line)) {
         if (!line) continue;
         bool taken = false;
-        for (DovranePart* p : parts_)
+        for (DovraneSubsystem* p : subsystems_)
             if ((taken = p->ParseScenarioLine(line))) break;
         if (!taken) ParseScenarioLineEx(line, status);
     }
 }
 
 void Dovrane::clbkPostCreation() {
-    for (DovranePart* p : parts_) p->PostCreation();
+    for (DovraneSubsystem* p : subsystems_) p->PostCreation();
 }
 
 void Dovrane::clbkPreStep(double simt, double simdt, double mjd) {
-    for (DovranePart* p : parts_) p->PreStep(simt, simdt, mjd);
+    for (DovraneSubsystem* p : subsystems_) p->PreStep(simt, simdt, mjd);
 }
 
 void Dovrane::clbkPostStep(double simt, double simdt, double mjd) {
-    for (DovranePart* p : parts_) p->PostStep(simt, simdt, mjd);
+    for (DovraneSubsystem* p : subsystems_) p->PostStep(simt, simdt, mjd);
 }
 
 void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
@@ -88,12 +88,12 @@ void Dovrane::clbkDrawHUD(int mode, const HUDPAINTSPEC* hps, HDC hDC) {
 // The panel images are loaded before the areas that show them register.
 bool Dovrane::clbkLoadVC(int id) {
     if (!DovraneCockpit::HasSeat(id)) return false;
-    for (DovranePart* p : parts_) p->LoadVC(id);
+    for (DovraneSubsystem* p : subsystems_) p->LoadVC(id);
     return true;
 }
 
 bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
-    for (DovranePart* part : parts_)
+    for (DovraneSubsystem* part : subsystems_)
         if (part->VCMouseEvent(id, event, p)) return true;
     return false;
 }
@@ -101,7 +101,7 @@ bool Dovrane::clbkVCMouseEvent(int id, int event, VECTOR3& p) {
 // An area without a texture to paint is not painted.
 bool Dovrane::clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) {
     if (!surf) return false;
-    for (DovranePart* p : parts_)
+    for (DovraneSubsystem* p : subsystems_)
         if (p->VCRedrawEvent(id, event, surf)) return true;
     return false;
 }

@@ -27,7 +27,7 @@
 // The Dovrane's subsystems as its other subsystems and the tests reach
 // them. Virtual, so that a test program calls the code of the module the
 // host loaded and links none of it.
-class DovraneParts {
+class DovraneSubsystems {
 public:
     virtual DovraneSurfaces& Surfaces() = 0;
     virtual DovraneEngines& Engines() = 0;
@@ -47,12 +47,12 @@ public:
     virtual MESHHANDLE CockpitMesh() const = 0;
 
 protected:
-    ~DovraneParts() = default;
+    ~DovraneSubsystems() = default;
 };
 
 // The host's vessel interface has no virtual destructor: ovcExit deletes the
 // object as a Dovrane, and nothing derives from it.
-class Dovrane final : public VESSEL2, public DovraneParts {
+class Dovrane final : public VESSEL2, public DovraneSubsystems {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
     Dovrane(const Dovrane&) = delete;
@@ -111,9 +111,9 @@ private:
     DovraneCrew crew_{*this};
     DovraneInstruments instruments_{*this};
     DovraneCockpit cockpit_{*this};
-    std::array<DovranePart*, 14> parts_ = {&surfaces_,      &engines_, &gear_,        &payload_, &wings_,
-                                           &trim_,          &hud_,     &damage_,      &thermal_, &lights_,
-                                           &liftReference_, &crew_,    &instruments_, &cockpit_};
+    std::array<DovraneSubsystem*, 14> subsystems_ = {&surfaces_,      &engines_, &gear_,        &payload_, &wings_,
+                                                     &trim_,          &hud_,     &damage_,      &thermal_, &lights_,
+                                                     &liftReference_, &crew_,    &instruments_, &cockpit_};
 
     MESHHANDLE mainMesh_ = nullptr, vcMesh_ = nullptr;
 };

@@ -4,11 +4,11 @@
 // and paints of its own areas), and the MFDs' buttons.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneCockpit : public DovranePart {
+class DovraneCockpit : public DovraneSubsystem {
 public:
-    explicit DovraneCockpit(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneCockpit(Dovrane& v) : DovraneSubsystem(v) {}
 
     static constexpr int kSeats = 2;  // 0 left, 1 right
 

@@ -7,12 +7,12 @@
 #include <cstddef>
 
 #include "crew/UmmuCrew.h"
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 #include "spaceplane/CrewDialog.h"
 
-class DovraneCrew : public DovranePart {
+class DovraneCrew : public DovraneSubsystem {
 public:
-    explicit DovraneCrew(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneCrew(Dovrane& v) : DovraneSubsystem(v) {}
 
     static constexpr size_t kMessageSize = 260;
     static constexpr double kMessageTime = 15.0;  // s the HUD shows a message

@@ -50,7 +50,7 @@ void DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kit::
 
 void DovraneDamage::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<std::size(kLightComponents)> transforms(kLightComponents);
-    spaceplane::AnimationSpec animations[kLightCount];
+    spaceplane::AnimationEntry animations[kLightCount];
     for (int l = 0; l < kLightCount; l++) animations[l] = {&lights_[l], 0, l == kMasterAlarmLight ? 2 : 1};
     transforms.Create(vessel, animations);
 }
@@ -88,47 +88,47 @@ void DovraneDamage::CheckStructuralLoads() {
         return;
     const double rate = oapiRand();
     if (!(oapiRand() < 1 - std::exp(-rate * dt))) return;
-    BreakPart(std::rand() % kPartCount);
+    Break(std::rand() % kStructureCount);
 }
 
 // A wing takes the elevon on the other side with it (the elevons' surfaces
 // are named from behind); an elevon already gone breaks no more.
-void DovraneDamage::BreakPart(int kind) {
+void DovraneDamage::Break(int kind) {
     using S = DovraneSurfaces;
-    DovraneSurfaces& parts = vessel.Surfaces();
+    DovraneSurfaces& surfaces = vessel.Surfaces();
     switch (kind) {
     case kLeftWing:
-        parts.Drop(S::kLeftMainWing);
-        parts.Drop(S::kRightAileron);
-        parts.Drop(S::kRightElevator);
+        surfaces.Drop(S::kLeftMainWing);
+        surfaces.Drop(S::kRightAileron);
+        surfaces.Drop(S::kRightElevator);
         DebugLine("Left wing Broken");
         broken_[kLeftWing] = broken_[kLeftElevon] = true;
         break;
     case kRightWing:
-        parts.Drop(S::kRightMainWing);
-        parts.Drop(S::kLeftAileron);
-        parts.Drop(S::kLeftElevator);
+        surfaces.Drop(S::kRightMainWing);
+        surfaces.Drop(S::kLeftAileron);
+        surfaces.Drop(S::kLeftElevator);
         DebugLine("Right wing Broken");
         broken_[kRightWing] = broken_[kRightElevon] = true;
         break;
     case kLeftElevon:
-        if (parts.Handle(S::kRightAileron)) {
-            parts.Drop(S::kRightAileron);
-            parts.Drop(S::kRightElevator);
+        if (surfaces.Handle(S::kRightAileron)) {
+            surfaces.Drop(S::kRightAileron);
+            surfaces.Drop(S::kRightElevator);
             DebugLine("Left Elevon Broken");
         }
         broken_[kLeftElevon] = true;
         break;
     case kRightElevon:
-        if (parts.Handle(S::kLeftAileron)) {
-            parts.Drop(S::kLeftAileron);
-            parts.Drop(S::kLeftElevator);
+        if (surfaces.Handle(S::kLeftAileron)) {
+            surfaces.Drop(S::kLeftAileron);
+            surfaces.Drop(S::kLeftElevator);
             DebugLine("Right Elevon Broken");
         }
         broken_[kRightElevon] = true;
         break;
     default:
-        parts.Drop(S::kCanard);
+        surfaces.Drop(S::kCanard);
         DebugLine("Canard Broken");
         broken_[kCanard] = true;
         break;
@@ -155,7 +155,7 @@ void DovraneDamage::CheckGearCollapse() {
 
 void DovraneDamage::UpdateWarningLights() {
     static const struct {
-        Part part;
+        Structure structure;
         Light light;
     } kDamageLights[] = {
         {kCanard, kCanardLight},       {kRightElevon, kRightElevonLight}, {kLeftElevon, kLeftElevonLight},
@@ -163,7 +163,7 @@ void DovraneDamage::UpdateWarningLights() {
     };
     if (masterAlarm_) vessel.SetAnimation(lights_[kMasterAlarmLight], 1);
     for (const auto& d : kDamageLights)
-        if (broken_[d.part]) vessel.SetAnimation(lights_[d.light], 1);
+        if (broken_[d.structure]) vessel.SetAnimation(lights_[d.light], 1);
 
     const double q = vessel.GetDynPressure();
     const double load = vessel.GetLift() / kLiftLoadDivisor;

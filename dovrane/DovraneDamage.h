@@ -4,11 +4,11 @@
 // and its reset, and the dynamic pressure scale.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneDamage : public DovranePart {
+class DovraneDamage : public DovraneSubsystem {
 public:
-    explicit DovraneDamage(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneDamage(Dovrane& v) : DovraneSubsystem(v) {}
 
     // The warning lights, in the order their animations are made.
     enum Light {
@@ -24,8 +24,8 @@ public:
         kOverheatLight,
         kLightCount
     };
-    // The parts a structural failure breaks, as the failure draw numbers them.
-    enum Part { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kPartCount };
+    // What a structural failure breaks, as the failure draw numbers them.
+    enum Structure { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kStructureCount };
     // The warnings the master alarm latches with.
     enum Warning { kDynPressure, kLiftLoad, kGearSpeed, kOverheat, kWarningCount };
 
@@ -43,18 +43,18 @@ public:
 
     bool MasterAlarm() const { return masterAlarm_; }
     bool Warned(Warning w) const { return warnings_[w]; }
-    bool Broken(Part p) const { return broken_[p]; }
+    bool Broken(Structure s) const { return broken_[s]; }
     UINT LightAnimation(Light l) const { return lights_[l]; }
 
 private:
     void CheckStructuralLoads();
-    void BreakPart(int kind);
+    void Break(int kind);
     void CheckGearOverload();
     void CheckGearCollapse();
     void UpdateWarningLights();
 
     bool masterAlarm_ = false;
     bool warnings_[kWarningCount] = {};
-    bool broken_[kPartCount] = {};
+    bool broken_[kStructureCount] = {};
     UINT lights_[kLightCount] = {};
 };

@@ -35,7 +35,7 @@ double throttleDragY = 0;
 
 void DovraneEngines::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<std::size(kThrottleComponents)> transforms(kThrottleComponents);
-    const spaceplane::AnimationSpec animations[] = {{&throttleAnim_, 0.5, 1}};
+    const spaceplane::AnimationEntry animations[] = {{&throttleAnim_, 0.5, 1}};
     transforms.Create(vessel, animations);
 }
 

@@ -3,11 +3,11 @@
 // Mach number, and the cockpit's throttle lever, which drives all six.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneEngines : public DovranePart {
+class DovraneEngines : public DovraneSubsystem {
 public:
-    explicit DovraneEngines(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneEngines(Dovrane& v) : DovraneSubsystem(v) {}
 
     static constexpr int kEngines = 6;
     static constexpr double kTankMass = 125000;  // kg

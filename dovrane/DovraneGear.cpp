@@ -67,13 +67,13 @@ void SetTouchdownHeight(const VESSEL& v, double y) {
 
 void DovraneGear::DefineAnimations() {
     static spaceplane::AnimTransforms<std::size(kExteriorComponents)> transforms(kExteriorComponents);
-    const spaceplane::AnimationSpec animations[] = {{&anim_, 1, 12}, {&noseWheelAnim_, 0.5, 1}};
+    const spaceplane::AnimationEntry animations[] = {{&anim_, 1, 12}, {&noseWheelAnim_, 0.5, 1}};
     transforms.Create(vessel, animations, ownTransforms_);
 }
 
 void DovraneGear::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<std::size(kLeverComponents)> transforms(kLeverComponents);
-    const spaceplane::AnimationSpec animations[] = {{&leverAnim_, 0.5, 1}};
+    const spaceplane::AnimationEntry animations[] = {{&leverAnim_, 0.5, 1}};
     transforms.Create(vessel, animations);
 }
 

@@ -7,12 +7,12 @@
 
 #include <optional>
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 #include "spaceplane/TwoPosition.h"
 
-class DovraneGear : public DovranePart {
+class DovraneGear : public DovraneSubsystem {
 public:
-    explicit DovraneGear(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneGear(Dovrane& v) : DovraneSubsystem(v) {}
 
     void DefineAnimations() override;
     void DefineCockpitAnimations() override;

@@ -25,7 +25,7 @@ const spaceplane::AnimComponentDesc kButtonComponents[DovraneHud::kModes] = {
 
 void DovraneHud::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<kModes> transforms(kButtonComponents);
-    const spaceplane::AnimationSpec animations[] = {
+    const spaceplane::AnimationEntry animations[] = {
         {&buttons_[HUD_NONE], 0, 1},
         {&buttons_[HUD_ORBIT], 0, 1},
         {&buttons_[HUD_SURFACE], 0, 1},

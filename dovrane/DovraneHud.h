@@ -3,11 +3,11 @@
 // mode buttons, which set the mode and light the one in use.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneHud : public DovranePart {
+class DovraneHud : public DovraneSubsystem {
 public:
-    explicit DovraneHud(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneHud(Dovrane& v) : DovraneSubsystem(v) {}
 
     static constexpr int kModes = 4;  // off, orbit, surface, docking
 

@@ -4,11 +4,11 @@
 // on each cockpit load and go with the vessel.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneInstruments : public DovranePart {
+class DovraneInstruments : public DovraneSubsystem {
 public:
-    explicit DovraneInstruments(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneInstruments(Dovrane& v) : DovraneSubsystem(v) {}
     ~DovraneInstruments() override;
 
     // The panel images: the counter's digit strip, the blank lamp, PAYLOAD

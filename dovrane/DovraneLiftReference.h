@@ -4,11 +4,11 @@
 // scale.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneLiftReference : public DovranePart {
+class DovraneLiftReference : public DovraneSubsystem {
 public:
-    explicit DovraneLiftReference(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneLiftReference(Dovrane& v) : DovraneSubsystem(v) {}
 
     bool ParseScenarioLine(const char* line) override;
     void SaveState(FILEHANDLE scn) override;

@@ -45,7 +45,7 @@ const spaceplane::AnimComponentDesc kSwitchComponents[DovraneLights::kGroupCount
 
 void DovraneLights::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<kGroupCount> transforms(kSwitchComponents);
-    const spaceplane::AnimationSpec animations[] = {
+    const spaceplane::AnimationEntry animations[] = {
         {&switchAnims_[kNavLights], 0.5, 1},
         {&switchAnims_[kBeaconLights], 0.5, 1},
         {&switchAnims_[kStrobeLights], 0.5, 1},

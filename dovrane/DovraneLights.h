@@ -3,12 +3,12 @@
 // LIGHTS line.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 #include "spaceplane/Lights.h"
 
-class DovraneLights : public DovranePart {
+class DovraneLights : public DovraneSubsystem {
 public:
-    explicit DovraneLights(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneLights(Dovrane& v) : DovraneSubsystem(v) {}
 
     enum Group { kNavLights, kBeaconLights, kStrobeLights, kGroupCount };
 

@@ -4,11 +4,11 @@
 // it for 5 s). The released vessel moves off upwards and takes the focus.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovranePayload : public DovranePart {
+class DovranePayload : public DovraneSubsystem {
 public:
-    explicit DovranePayload(Dovrane& v) : DovranePart(v) {}
+    explicit DovranePayload(Dovrane& v) : DovraneSubsystem(v) {}
 
     // m/s along the payload point's direction: up and off the back
     static constexpr double kSeparationSpeed = -5;

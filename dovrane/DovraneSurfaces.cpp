@@ -42,7 +42,7 @@ const AnimComponentDesc kComponents[] = {
 
 void DovraneSurfaces::DefineAnimations() {
     static spaceplane::AnimTransforms<std::size(kComponents)> transforms(kComponents);
-    const spaceplane::AnimationSpec animations[] = {
+    const spaceplane::AnimationEntry animations[] = {
         {&anims_[kRightElevator], 0.5, 1}, {&anims_[kLeftElevator], 0.5, 1}, {&anims_[kRightAileron], 0.5, 1},
         {&anims_[kLeftAileron], 0.5, 1},   {&anims_[kLeftRudder], 0.5, 1},   {&anims_[kRightRudder], 0.5, 1},
     };

@@ -6,11 +6,11 @@
 // the main wings' lift reference, and parts lost to a payload or to damage.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneSurfaces : public DovranePart {
+class DovraneSurfaces : public DovraneSubsystem {
 public:
-    explicit DovraneSurfaces(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneSurfaces(Dovrane& v) : DovraneSubsystem(v) {}
 
     // The airfoils and the moving control surfaces, in the order the host
     // numbers them (the elevator trim surface follows those, without a

@@ -4,12 +4,12 @@
 // the heat flux on the cockpit's scales.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 #include "spaceplane/Airfoils.h"
 
-class DovraneThermal : public DovranePart, public spaceplane::ReynoldsRecorder {
+class DovraneThermal : public DovraneSubsystem, public spaceplane::ReynoldsRecorder {
 public:
-    explicit DovraneThermal(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneThermal(Dovrane& v) : DovraneSubsystem(v) {}
 
     bool ParseScenarioLine(const char* line) override;
     void SaveState(FILEHANDLE scn) override;

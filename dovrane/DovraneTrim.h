@@ -2,11 +2,11 @@
 // it, saved as the TRIM line, the cockpit's trim buttons and the trim scale.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 
-class DovraneTrim : public DovranePart {
+class DovraneTrim : public DovraneSubsystem {
 public:
-    explicit DovraneTrim(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneTrim(Dovrane& v) : DovraneSubsystem(v) {}
 
     bool ParseScenarioLine(const char* line) override;
     void SaveState(FILEHANDLE scn) override;

@@ -33,13 +33,13 @@ double HorizontalArea(double position) { return 145 - 150 * position; }
 
 void DovraneWings::DefineAnimations() {
     static spaceplane::AnimTransforms<std::size(kWingComponents)> transforms(kWingComponents);
-    const spaceplane::AnimationSpec animations[] = {{&anim_, 1, 2}};
+    const spaceplane::AnimationEntry animations[] = {{&anim_, 1, 2}};
     transforms.Create(vessel, animations);
 }
 
 void DovraneWings::DefineCockpitAnimations() {
     static spaceplane::AnimTransforms<std::size(kLeverComponents)> transforms(kLeverComponents);
-    const spaceplane::AnimationSpec animations[] = {{&leverAnim_, 0.5, 1}};
+    const spaceplane::AnimationEntry animations[] = {{&leverAnim_, 0.5, 1}};
     transforms.Create(vessel, animations);
 }
 

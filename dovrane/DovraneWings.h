@@ -3,12 +3,12 @@
 // the W key's toggle and the WING line.
 #pragma once
 
-#include "dovrane/DovranePart.h"
+#include "dovrane/DovraneSubsystem.h"
 #include "spaceplane/TwoPosition.h"
 
-class DovraneWings : public DovranePart {
+class DovraneWings : public DovraneSubsystem {
 public:
-    explicit DovraneWings(Dovrane& v) : DovranePart(v) {}
+    explicit DovraneWings(Dovrane& v) : DovraneSubsystem(v) {}
 
     void DefineAnimations() override;
     void DefineCockpitAnimations() override;

@@ -36,7 +36,7 @@ struct AnimationDesc {
 
 // The same for a table made for each vessel: the id goes where id points
 // (a part of the vessel keeping its own animations).
-struct AnimationSpec {
+struct AnimationEntry {
     UINT* id;
     double initial;
     int ncomponents;
@@ -86,10 +86,10 @@ public:
             if (!CreateOne(vessel, vessel.*a.id, a.initial, a.ncomponents, k, own)) return;
     }
     template <size_t A>
-    void Create(const VESSEL& vessel, const AnimationSpec (&animations)[A],
+    void Create(const VESSEL& vessel, const AnimationEntry (&animations)[A],
                 std::optional<MGROUP_ROTATE>* own = nullptr) {
         size_t k = 0;
-        for (const AnimationSpec& a : animations)
+        for (const AnimationEntry& a : animations)
             if (!CreateOne(vessel, *a.id, a.initial, a.ncomponents, k, own)) return;
     }
 

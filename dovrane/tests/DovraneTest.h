@@ -42,7 +42,7 @@ protected:
 
     // The module's object behind a host vessel, and its subsystems.
     static Dovrane* D(sim::Vessel* v) { return static_cast<Dovrane*>(v->iface); }
-    static DovraneParts* P(sim::Vessel* v) { return D(v); }
+    static DovraneSubsystems* S(sim::Vessel* v) { return D(v); }
 
     static double Anim(sim::Vessel* v, UINT id) { return v->animations.at(id)->state; }
 

@@ -15,29 +15,29 @@ const VECTOR3 kShift = {0, 0, 0.01};
 
 // An animation's id on a vessel.
 using AnimOf = UINT (*)(sim::Vessel*);
-DovraneParts& Parts(sim::Vessel* v) { return *static_cast<Dovrane*>(v->iface); }
+DovraneSubsystems& Systems(sim::Vessel* v) { return *static_cast<Dovrane*>(v->iface); }
 template <DovraneLights::Group G>
 UINT Switch(sim::Vessel* v) {
-    return Parts(v).Lights().SwitchAnimation(G);
+    return Systems(v).Lights().SwitchAnimation(G);
 }
 template <DovraneSurfaces::Surface S>
 UINT Surface(sim::Vessel* v) {
-    return Parts(v).Surfaces().Animation(S);
+    return Systems(v).Surfaces().Animation(S);
 }
 template <DovraneDamage::Light L>
 UINT Light(sim::Vessel* v) {
-    return Parts(v).Damage().LightAnimation(L);
+    return Systems(v).Damage().LightAnimation(L);
 }
 template <int Mode>
 UINT HudButton(sim::Vessel* v) {
-    return Parts(v).Hud().ButtonAnimation(Mode);
+    return Systems(v).Hud().ButtonAnimation(Mode);
 }
-UINT GearAnim(sim::Vessel* v) { return Parts(v).Gear().Animation(); }
-UINT NoseWheel(sim::Vessel* v) { return Parts(v).Gear().NoseWheelAnimation(); }
-UINT GearLever(sim::Vessel* v) { return Parts(v).Gear().LeverAnimation(); }
-UINT WingsAnim(sim::Vessel* v) { return Parts(v).Wings().Animation(); }
-UINT WingLever(sim::Vessel* v) { return Parts(v).Wings().LeverAnimation(); }
-UINT Throttle(sim::Vessel* v) { return Parts(v).Engines().ThrottleLeverAnimation(); }
+UINT GearAnim(sim::Vessel* v) { return Systems(v).Gear().Animation(); }
+UINT NoseWheel(sim::Vessel* v) { return Systems(v).Gear().NoseWheelAnimation(); }
+UINT GearLever(sim::Vessel* v) { return Systems(v).Gear().LeverAnimation(); }
+UINT WingsAnim(sim::Vessel* v) { return Systems(v).Wings().Animation(); }
+UINT WingLever(sim::Vessel* v) { return Systems(v).Wings().LeverAnimation(); }
+UINT Throttle(sim::Vessel* v) { return Systems(v).Engines().ThrottleLeverAnimation(); }
 
 // One component of an animation: the group it moves, and how.
 struct Motion {

@@ -29,15 +29,15 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
     EXPECT_EQ(v->emptyMass, 93000 + 74 + 55);  // with the crew aboard
 
     ASSERT_EQ(v->airfoils.size(), 7u);
-    EXPECT_EQ(v->airfoils[0].get(), P(v)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
-    EXPECT_EQ(v->airfoils[6].get(), P(v)->Surfaces().Handle(DovraneSurfaces::kHorizontal));
+    EXPECT_EQ(v->airfoils[0].get(), S(v)->Surfaces().Handle(DovraneSurfaces::kLeftMainWing));
+    EXPECT_EQ(v->airfoils[6].get(), S(v)->Surfaces().Handle(DovraneSurfaces::kHorizontal));
     EXPECT_EQ(v->airfoils[6]->align, LIFT_HORIZONTAL);
     EXPECT_EQ(v->ctrlSurfaces.size(), 7u);
     ASSERT_EQ(v->dragElements.size(), 2u);
 
     ASSERT_EQ(v->beacons.size(), 7u);
     for (int i = 0; i < 7; i++) {
-        EXPECT_EQ(v->beacons[i], &P(v)->Lights().Beacon(i));
+        EXPECT_EQ(v->beacons[i], &S(v)->Lights().Beacon(i));
         EXPECT_FALSE(v->beacons[i]->active) << i;
         EXPECT_DOUBLE_EQ(v->beacons[i]->tofs, 0.2 * (6 - i)) << i;
     }
@@ -48,18 +48,18 @@ TEST_F(DovraneTest, DefinitionHasItsEnginesAirfoilsLightsMeshesAndCrew) {
 
     // The payload point on the back comes first (the crew's point follows).
     ASSERT_GE(v->attachments.size(), 1u);
-    EXPECT_EQ(v->attachments[0].get(), P(v)->Payload().Attachment());
+    EXPECT_EQ(v->attachments[0].get(), S(v)->Payload().Attachment());
     EXPECT_FALSE(v->attachments[0]->toParent);
     EXPECT_STREQ(v->attachments[0]->id, "X");
     EXPECT_EQ(v->attachments[0]->pos.y, 4.245);
 
     // Crew and the welcome text for 15 s
-    EXPECT_EQ(P(v)->Crew().Roster().count, 2);
-    EXPECT_STREQ(P(v)->Crew().Roster().members[0].name, "Per Solden");
-    EXPECT_STREQ(P(v)->Crew().Roster().members[1].functionCode, "Eng");
-    EXPECT_STREQ(P(v)->Crew().Message(),
+    EXPECT_EQ(S(v)->Crew().Roster().count, 2);
+    EXPECT_STREQ(S(v)->Crew().Roster().members[0].name, "Per Solden");
+    EXPECT_STREQ(S(v)->Crew().Roster().members[1].functionCode, "Eng");
+    EXPECT_STREQ(S(v)->Crew().Message(),
                  "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
-    EXPECT_EQ(P(v)->Crew().MessageTime(), 15);
+    EXPECT_EQ(S(v)->Crew().MessageTime(), 15);
 }
 
 // The forces and moments the host would apply this instant: thrust and the
@@ -98,7 +98,7 @@ TEST_F(DovraneTest, EachEngineYawsTheVesselByItsArmAcrossTheTail) {
     for (const Case& c : cases) {
         double push = 0, yaw = 0;  // yaw: about +y, the nose to the right
         for (int e = 0; e < 6; e++) {
-            v->iface->SetThrusterLevel(P(v)->Engines().Engine(e), c.on[e] ? 1 : 0);
+            v->iface->SetThrusterLevel(S(v)->Engines().Engine(e), c.on[e] ? 1 : 0);
             push += c.on[e] ? thrust : 0;
             yaw -= c.on[e] ? kArm[e] * thrust : 0;
         }
@@ -117,9 +117,9 @@ TEST_F(DovraneTest, EachEngineYawsTheVesselByItsArmAcrossTheTail) {
 TEST_F(DovraneTest, FullThrottleDrawsTheTankAtTheEnginesFlow) {
     sim::Vessel* v = MakeFlying("DV", 2000e3, 0);
     ASSERT_NE(v, nullptr);
-    for (int e = 0; e < 6; e++) v->iface->SetThrusterLevel(P(v)->Engines().Engine(e), 1);
+    for (int e = 0; e < 6; e++) v->iface->SetThrusterLevel(S(v)->Engines().Engine(e), 1);
     LoadNow(v, 2.0);
-    EXPECT_NEAR(v->iface->GetPropellantMass(P(v)->Engines().Tank()), 125000 - 2.0 * 6 * 372000 / 80000, 1e-6);
+    EXPECT_NEAR(v->iface->GetPropellantMass(S(v)->Engines().Tank()), 125000 - 2.0 * 6 * 372000 / 80000, 1e-6);
 }
 
 // Each exhaust shows 0.851 m below its engine at the tail's end, pointing
@@ -200,21 +200,21 @@ TEST_F(DovraneTest, FoldedWingsLiftLessThanSpreadOnes) {
 // vessel a little), and the trim surface pitches up with a quarter of one
 // elevator's area.
 TEST_F(DovraneTest, ControlCommandsTurnTheVesselAboutTheirAxes) {
-    using S = DovraneSurfaces;
+    using Sf = DovraneSurfaces;
     const double kTail = 17.648, kElevonSpan = 7.429, kFinTail = 19.759, kFinHeight = 2.532;
     const struct {
         const char* name;
         AIRCTRL_TYPE type;
         VECTOR3 turn;  // the change of moment per unit of dynamic pressure
-        S::Surface moves[2];
+        Sf::Surface moves[2];
     } kCases[] = {
-        {"elevator", AIRCTRL_ELEVATOR, {-2 * 1.5 * 20 * kTail, 0, 0}, {S::kRightElevator, S::kLeftElevator}},
-        {"aileron", AIRCTRL_AILERON, {0, 0, -2 * 1.5 * 20 * kElevonSpan}, {S::kRightAileron, S::kLeftAileron}},
+        {"elevator", AIRCTRL_ELEVATOR, {-2 * 1.5 * 20 * kTail, 0, 0}, {Sf::kRightElevator, Sf::kLeftElevator}},
+        {"aileron", AIRCTRL_AILERON, {0, 0, -2 * 1.5 * 20 * kElevonSpan}, {Sf::kRightAileron, Sf::kLeftAileron}},
         {"rudder",
          AIRCTRL_RUDDER,
          {-2 * 1 * kFinHeight, 2 * 1.5 * 1 * kFinTail, 2 * 1.5 * 1 * kFinHeight},
-         {S::kLeftRudder, S::kRightRudder}},
-        {"trim", AIRCTRL_ELEVATORTRIM, {-1.5 * 5 * kTail, 0, 0}, {S::kSurfaceCount, S::kSurfaceCount}},
+         {Sf::kLeftRudder, Sf::kRightRudder}},
+        {"trim", AIRCTRL_ELEVATORTRIM, {-1.5 * 5 * kTail, 0, 0}, {Sf::kSurfaceCount, Sf::kSurfaceCount}},
     };
     for (const auto& c : kCases) {
         sim::Vessel* v = MakeFlying("DV", 3000, 150, 0, {"GEAR 0 0.0"});
@@ -226,9 +226,9 @@ TEST_F(DovraneTest, ControlCommandsTurnTheVesselAboutTheirAxes) {
         const VECTOR3 turn = (LoadNow(v, 1.0).moment - level.moment) / q;
         EXPECT_LT(length(turn - c.turn), 1e-6 * length(c.turn))
             << c.name << ": (" << turn.x << ", " << turn.y << ", " << turn.z << ")";
-        for (int s = 0; s < S::kSurfaceCount; s++) {
+        for (int s = 0; s < Sf::kSurfaceCount; s++) {
             const bool moved = s == c.moves[0] || s == c.moves[1];
-            EXPECT_EQ(Anim(v, P(v)->Surfaces().Animation(S::Surface(s))), moved ? 1 : 0.5) << c.name << " " << s;
+            EXPECT_EQ(Anim(v, S(v)->Surfaces().Animation(Sf::Surface(s))), moved ? 1 : 0.5) << c.name << " " << s;
         }
         sim::destroyVessel(v);
     }
@@ -262,16 +262,16 @@ TEST_F(DovraneTest, GearDownAndSpeedBrakeOutEachAddTheirDrag) {
 TEST_F(DovraneTest, NewVesselStartsWithGearAndWingsDown) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    DovraneParts* d = P(v);
-    EXPECT_EQ(P(v)->Gear().Status(), 1);
-    EXPECT_EQ(P(v)->Gear().Position(), 1.0);
-    EXPECT_EQ(P(v)->Wings().Status(), 1);
-    EXPECT_EQ(P(v)->Wings().Position(), 1.0);
-    EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 0);
+    DovraneSubsystems* d = S(v);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);
+    EXPECT_EQ(S(v)->Gear().Position(), 1.0);
+    EXPECT_EQ(S(v)->Wings().Status(), 1);
+    EXPECT_EQ(S(v)->Wings().Position(), 1.0);
+    EXPECT_EQ(S(v)->Surfaces().SpeedBrake(), 0);
     EXPECT_EQ(d->Thermal().HullTemperature(), 288);
-    EXPECT_EQ(P(v)->LiftReference().Position(), -2);
-    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1.0);
-    EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 1.0);
+    EXPECT_EQ(S(v)->LiftReference().Position(), -2);
+    EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 1.0);
+    EXPECT_EQ(Anim(v, S(v)->Wings().Animation()), 1.0);
     // On its wheels, with the wing areas of position 1
     EXPECT_EQ(v->touchdown[0].y, -4.646);
     EXPECT_TRUE(v->nosewheelSteering);
@@ -288,7 +288,7 @@ double Progress(const sim::AnimComponent& c, double state) {
 TEST_F(DovraneTest, GearComponentsMoveInTheirOwnRanges) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    const sim::Animation& gear = *v->animations.at(P(v)->Gear().Animation());
+    const sim::Animation& gear = *v->animations.at(S(v)->Gear().Animation());
     ASSERT_EQ(gear.components.size(), 12u);
     namespace G = DovraneGroups;
     // Component, its first group, its progress at state 0.5
@@ -320,13 +320,13 @@ TEST_F(DovraneTest, EachVesselHasItsOwnGearSubTransforms) {
     sim::Vessel* a = MakeDovrane("DV-A");
     sim::Vessel* b = MakeDovrane("DV-B");
     ASSERT_TRUE(a && b);
-    const sim::Animation& ga = *a->animations.at(P(a)->Gear().Animation());
-    const sim::Animation& gb = *b->animations.at(P(b)->Gear().Animation());
+    const sim::Animation& ga = *a->animations.at(S(a)->Gear().Animation());
+    const sim::Animation& gb = *b->animations.at(S(b)->Gear().Animation());
     const int kSub[4] = {1, 2, 4, 5};  // components 2, 3, 5 and 6
     for (int i = 0; i < 4; i++) {
-        ASSERT_TRUE(P(a)->Gear().OwnTransform(i) && P(b)->Gear().OwnTransform(i));
-        const MGROUP_TRANSFORM* ownA = &*P(a)->Gear().OwnTransform(i);
-        const MGROUP_TRANSFORM* ownB = &*P(b)->Gear().OwnTransform(i);
+        ASSERT_TRUE(S(a)->Gear().OwnTransform(i) && S(b)->Gear().OwnTransform(i));
+        const MGROUP_TRANSFORM* ownA = &*S(a)->Gear().OwnTransform(i);
+        const MGROUP_TRANSFORM* ownB = &*S(b)->Gear().OwnTransform(i);
         EXPECT_EQ(ga.components[kSub[i]]->trans, ownA);
         EXPECT_EQ(gb.components[kSub[i]]->trans, ownB);
         EXPECT_NE(ownA, ownB);

@@ -40,7 +40,7 @@ protected:
         sim::cockpit().mfdEvents.clear();
         return r;
     }
-    double ThrustLevel(int engine) const { return d->GetThrusterLevel(P(v)->Engines().Engine(engine)); }
+    double ThrustLevel(int engine) const { return d->GetThrusterLevel(S(v)->Engines().Engine(engine)); }
 
     sim::Vessel* v = nullptr;
     Dovrane* d = nullptr;
@@ -143,7 +143,7 @@ TEST_F(DovraneCockpitTest, AreasHaveTheirShapesAndFlags) {
 }
 
 TEST_F(DovraneCockpitTest, InstrumentsArePaintedIntoTextureThirteen) {
-    SURFHANDLE tex = oapiGetTextureHandle(P(v)->CockpitMesh(), 13);
+    SURFHANDLE tex = oapiGetTextureHandle(S(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     const struct {
         int id;
@@ -207,28 +207,28 @@ TEST_F(DovraneCockpitTest, ButtonsBelowEachMfdToggleItAndSendItsKeys) {
 TEST_F(DovraneCockpitTest, GearAndWingLeversMoveTheirSystemsAndLevers) {
     OnGround(v, false);
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(P(v)->Gear().Status(), 2);
-    EXPECT_EQ(P(v)->Gear().Motion().Lever(), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
+    EXPECT_EQ(S(v)->Gear().Motion().Lever(), 1);
     EXPECT_TRUE(Click(v, kWingLever));
-    EXPECT_EQ(P(v)->Wings().Status(), 2);
-    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 1);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 1);
-    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 1);
-    EXPECT_LT(P(v)->Gear().Position(), 1);
-    EXPECT_LT(Anim(v, P(v)->Wings().Animation()), 1);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 1);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 1);
+    EXPECT_LT(S(v)->Gear().Position(), 1);
+    EXPECT_LT(Anim(v, S(v)->Wings().Animation()), 1);
     // Clicked again, each turns back.
     Click(v, kGearLever);
     Click(v, kWingLever);
-    EXPECT_EQ(P(v)->Gear().Status(), 3);
-    EXPECT_EQ(P(v)->Wings().Status(), 3);
+    EXPECT_EQ(S(v)->Gear().Status(), 3);
+    EXPECT_EQ(S(v)->Wings().Status(), 3);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 0);
-    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 0);
     // The levers work in playback too; the HUD buttons do not.
     sim::world().playback = true;
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(P(v)->Gear().Status(), 2);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
     EXPECT_FALSE(Click(v, kHudModeFirst));
     sim::world().playback = false;
 }
@@ -237,7 +237,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     // The first press counts from 0, where the module's reference starts.
     EXPECT_TRUE(Click(v, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.25));
     for (int e = 0; e < 6; e++) EXPECT_DOUBLE_EQ(ThrustLevel(e), 0.5) << e;
-    EXPECT_DOUBLE_EQ(Anim(v, P(v)->Engines().ThrottleLeverAnimation()), 0.5);
+    EXPECT_DOUBLE_EQ(Anim(v, S(v)->Engines().ThrottleLeverAnimation()), 0.5);
     EXPECT_STREQ(DebugLine().c_str(), "ActualThrust:  0.500000");
     // Held: each event moves on from the last one's point.
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.5);
@@ -250,7 +250,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0);  // 0.02 is below 0.025
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.33);
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
-    EXPECT_NEAR(Anim(v, P(v)->Engines().ThrottleLeverAnimation()), 0.04, 1e-12);
+    EXPECT_NEAR(Anim(v, S(v)->Engines().ThrottleLeverAnimation()), 0.04, 1e-12);
     // The right button does not move the throttle.
     EXPECT_FALSE(Click(v, kThrottleLever, PANEL_MOUSE_RBDOWN, 1));
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
@@ -262,7 +262,7 @@ TEST_F(DovraneCockpitTest, ThrottleReferenceIsSharedByEveryDovrane) {
     ASSERT_NE(other, nullptr);
     // Gripped where the first one's lever was left: no jump.
     EXPECT_TRUE(Click(other, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.3));
-    EXPECT_EQ(D(other)->GetThrusterLevel(P(other)->Engines().Engine(0)), 0);
+    EXPECT_EQ(D(other)->GetThrusterLevel(S(other)->Engines().Engine(0)), 0);
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0.6);
 }
 
@@ -282,7 +282,7 @@ TEST_F(DovraneCockpitTest, HudButtonsSetTheHudModeAndLightTheirButton) {
         EXPECT_EQ(oapiGetHUDMode(), c.mode);
         sim::step(0.02);
         for (int button : kButtons)
-            EXPECT_EQ(Anim(v, P(v)->Hud().ButtonAnimation(button)), button == c.lit ? 1 : 0) << c.mode;
+            EXPECT_EQ(Anim(v, S(v)->Hud().ButtonAnimation(button)), button == c.lit ? 1 : 0) << c.mode;
     }
 }
 
@@ -300,9 +300,9 @@ TEST_F(DovraneCockpitTest, LightSwitchesFlipTheirGroupsAndSwitches) {
         for (bool on : {true, false}) {
             EXPECT_TRUE(Click(v, c.area));
             for (int b = 0; b < 7; b++)
-                EXPECT_EQ(P(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last)
+                EXPECT_EQ(S(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last)
                     << c.area << " beacon " << b;
-            EXPECT_EQ(Anim(v, P(v)->Lights().SwitchAnimation(c.group)), on ? 1 : 0) << c.area;
+            EXPECT_EQ(Anim(v, S(v)->Lights().SwitchAnimation(c.group)), on ? 1 : 0) << c.area;
         }
     }
 }
@@ -323,10 +323,10 @@ TEST_F(DovraneCockpitTest, TrimAndLiftReferenceButtonsStepAndRepeatWhileHeld) {
 
     EXPECT_TRUE(Click(v, kLiftRefForward));
     Click(v, kLiftRefForward, PANEL_MOUSE_LBPRESSED);
-    EXPECT_NEAR(P(v)->LiftReference().Position(), -1.98, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), -1.98, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, -1.98, 1e-12);
     EXPECT_TRUE(Click(v, kLiftRefAft, PANEL_MOUSE_RBDOWN));
-    EXPECT_NEAR(P(v)->LiftReference().Position(), -1.99, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), -1.99, 1e-12);
 }
 
 }  // namespace

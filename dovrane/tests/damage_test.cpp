@@ -12,9 +12,9 @@ namespace {
 
 constexpr double kLiftPerLoad = 190;  // lift (N) per unit of lift load
 
-bool AnyFailure(DovraneParts* d) {
-    for (int p = 0; p < DovraneDamage::kPartCount; p++)
-        if (d->Damage().Broken(DovraneDamage::Part(p))) return true;
+bool AnyFailure(DovraneSubsystems* d) {
+    for (int p = 0; p < DovraneDamage::kStructureCount; p++)
+        if (d->Damage().Broken(DovraneDamage::Structure(p))) return true;
     return false;
 }
 
@@ -29,7 +29,7 @@ TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) 
         sim::Vessel* v = MakeFlying("DV", 8000, 250);
         ASSERT_NE(v, nullptr);
         sim::pin(v, sim::FlightQty::Lift, 60000 * kLiftPerLoad);
-        DovraneParts* d = P(v);
+        DovraneSubsystems* d = S(v);
         int steps = 0;
         while (!AnyFailure(d) && steps < 2000) {
             sim::step(kDt);
@@ -96,7 +96,7 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         int kind;
         const char* message;
         int airfoilsLeft, surfacesLeft;
-        DovraneDamage::Part part;
+        DovraneDamage::Structure structure;
         const char* gone;  // the parts the host no longer has, by name
     } kCases[] = {
         {0, "Left wing Broken", 6, 5, DovraneDamage::kLeftWing, "left wing, right aileron, right elevator"},
@@ -115,9 +115,9 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         sim::queueRand(1.0);  // rate
         sim::queueRand(0.0);  // draw: fails
         sim::step(0.02);
-        DovraneParts* d = P(v);
+        DovraneSubsystems* d = S(v);
         EXPECT_EQ(Gone(before, LiftingParts(v)), c.gone) << c.message;
-        EXPECT_TRUE(d->Damage().Broken(c.part)) << c.message;
+        EXPECT_TRUE(d->Damage().Broken(c.structure)) << c.message;
         EXPECT_EQ(DebugLine(), c.message);
         EXPECT_EQ((int)v->airfoils.size(), c.airfoilsLeft) << c.message;
         EXPECT_EQ((int)v->ctrlSurfaces.size(), c.surfacesLeft) << c.message;
@@ -173,7 +173,7 @@ TEST_F(DovraneTest, WarningsAndLimitsSwitchJustPastTheirThresholds) {
         sim::queueRand(1.0);             // rate
         sim::queueRand(0.0);             // draw: fails if a limit is passed
         sim::step(0.02);
-        DovraneParts* d = P(v);
+        DovraneSubsystems* d = S(v);
         EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), c.dynLight) << c.name;
         EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kLiftLoadLight)), c.liftLight) << c.name;
         EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), c.gearLight) << c.name;
@@ -191,7 +191,7 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    EXPECT_TRUE(AnyFailure(P(hot)));
+    EXPECT_TRUE(AnyFailure(S(hot)));
     sim::destroyVessel(hot);
 
     sim::Vessel* warm = MakeFlying("DV-WARM", 8000, 100, 0, {"TEMP 600"});
@@ -199,7 +199,7 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    DovraneParts* d = P(warm);
+    DovraneSubsystems* d = S(warm);
     EXPECT_FALSE(AnyFailure(d));
     EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kOverheat));
     EXPECT_TRUE(d->Damage().MasterAlarm());
@@ -211,20 +211,20 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
 TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250);
     ASSERT_NE(v, nullptr);
-    DovraneParts* d = P(v);
+    DovraneSubsystems* d = S(v);
     sim::pin(v, sim::FlightQty::DynPressure, 20000);
     sim::step(0.02);
     EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kGearSpeed));
     EXPECT_TRUE(d->Damage().MasterAlarm());
-    EXPECT_FALSE(P(v)->Gear().Lost());
+    EXPECT_FALSE(S(v)->Gear().Lost());
     EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), 1);
 
     sim::pin(v, sim::FlightQty::DynPressure, 23000);
     sim::step(0.02);
-    EXPECT_TRUE(P(v)->Gear().Lost());
+    EXPECT_TRUE(S(v)->Gear().Lost());
     EXPECT_EQ(DebugLine(), "Gear Mechanism Broken");
-    EXPECT_EQ(P(v)->Gear().Status(), 1);  // the code and the animation stay
-    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);  // the code and the animation stay
+    EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 1);
     // It stays on its belly, without steering, and the gear cannot move.
     for (int i = 0; i < 3; i++) sim::step(0.02);
     EXPECT_EQ(v->touchdown[0].y, -1.7);
@@ -232,7 +232,7 @@ TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     sim::pressKey(OAPI_KEY_G);
-    EXPECT_EQ(P(v)->Gear().Status(), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);
 }
 
 TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
@@ -241,10 +241,10 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
         ASSERT_NE(v, nullptr);
         OnGround(v, true);
         sim::step(0.01);
-        EXPECT_TRUE(P(v)->Gear().Lost()) << gear;
+        EXPECT_TRUE(S(v)->Gear().Lost()) << gear;
         EXPECT_EQ(DebugLine(), "Gear Collapsed due to impact") << gear;
-        EXPECT_EQ(P(v)->Gear().Position(), 0) << gear;
-        EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 0) << gear;
+        EXPECT_EQ(S(v)->Gear().Position(), 0) << gear;
+        EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 0) << gear;
         EXPECT_EQ(v->touchdown[1].y, -1.7) << gear;
         sim::destroyVessel(v);
     }
@@ -253,20 +253,20 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
     ASSERT_NE(v, nullptr);
     OnGround(v, true);
     sim::step(0.01);
-    EXPECT_FALSE(P(v)->Gear().Lost());
+    EXPECT_FALSE(S(v)->Gear().Lost());
 }
 
 TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250, 0, {"TEMP 600"});
     ASSERT_NE(v, nullptr);
-    DovraneParts* d = P(v);
+    DovraneSubsystems* d = S(v);
     sim::pin(v, sim::FlightQty::DynPressure, 50001);
     std::srand(SeedForKind(4));  // the canard
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
     ASSERT_TRUE(d->Damage().Broken(DovraneDamage::kCanard) && d->Damage().Warned(DovraneDamage::kDynPressure) &&
-                d->Damage().Warned(DovraneDamage::kOverheat) && P(v)->Gear().Lost());
+                d->Damage().Warned(DovraneDamage::kOverheat) && S(v)->Gear().Lost());
     sim::unpin(v, sim::FlightQty::DynPressure);
     EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
     EXPECT_FALSE(d->Damage().MasterAlarm() || d->Damage().Warned(DovraneDamage::kDynPressure) ||
@@ -295,7 +295,7 @@ TEST_F(DovraneTest, HullCoolsInVacuumByRadiationAlone) {
 TEST_F(DovraneTest, HullWarmsTowardsTheStagnationTemperatureInFastFlight) {
     sim::Vessel* v = MakeFlying("DV", 20000, 900);
     ASSERT_NE(v, nullptr);
-    DovraneParts* d = P(v);
+    DovraneSubsystems* d = S(v);
     Run(5, 0.05);
     EXPECT_GT(d->Thermal().LastReynolds(), 0);
     EXPECT_GT(d->Thermal().HeatFlux(), 0);

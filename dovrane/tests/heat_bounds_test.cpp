@@ -18,7 +18,7 @@ TEST_F(DovraneTest, HullTemperatureStaysBetweenItsStartAndTheStagnationTemperatu
             sim::pin(v, sim::FlightQty::AtmTemperature, ta);
             sim::pin(v, sim::FlightQty::AtmDensity, rho);
             sim::pin(v, sim::FlightQty::Airspeed, 1200);
-            DovraneParts* d = P(v);
+            DovraneSubsystems* d = S(v);
             double last = 400;
             int way = 0;
             for (int k = 0; k < 10; k++) {
@@ -44,8 +44,8 @@ TEST_F(DovraneTest, TemperatureAndLiftReferenceBeyondWhatTheVesselHoldsChangeNot
         sim::resetWorld(sim::world().root);
         sim::Vessel* v = MakeDovrane("DV", {line});
         ASSERT_NE(v, nullptr) << line;
-        EXPECT_EQ(P(v)->Thermal().HullTemperature(), 288) << line;
-        EXPECT_EQ(P(v)->LiftReference().Position(), -2) << line;
+        EXPECT_EQ(S(v)->Thermal().HullTemperature(), 288) << line;
+        EXPECT_EQ(S(v)->LiftReference().Position(), -2) << line;
     }
 }
 

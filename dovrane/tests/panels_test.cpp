@@ -29,8 +29,8 @@ protected:
         Load();
     }
     // A panel image of the vessel's last cockpit load.
-    SURFHANDLE Image(int i) { return P(v)->Instruments().PanelImage(DovraneInstruments::Image(i)); }
-    void SetFuel(double kg) { d->SetPropellantMass(P(v)->Engines().Tank(), kg); }
+    SURFHANDLE Image(int i) { return S(v)->Instruments().PanelImage(DovraneInstruments::Image(i)); }
+    void SetFuel(double kg) { d->SetPropellantMass(S(v)->Engines().Tank(), kg); }
 
     // A pixel of the cockpit texture, relative to an area's top left.
     static DWORD Px(int area, int x, int y) {
@@ -103,7 +103,7 @@ TEST_F(DovranePanelsTest, FuelMarkerTurnsYellowAtAQuarterAndRedBelowTheLastTenth
 TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     SetFuel(0);
     // What the texture shows in the counter's place before the cockpit comes up.
-    SURFHANDLE tex = oapiGetTextureHandle(P(v)->CockpitMesh(), 13);
+    SURFHANDLE tex = oapiGetTextureHandle(S(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     std::vector<DWORD> before;
     for (int y = 213; y < 222; y++)
@@ -111,21 +111,21 @@ TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     Load();
     sim::cockpitFrame();
     EXPECT_EQ(Block(kFuelCounter), before);
-    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 0);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 0);
 
     SetFuel(7.2);
     sim::cockpitFrame();
-    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 7);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 7);
     EXPECT_NE(Block(kFuelCounter), before);
-    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6,
+    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6,
                       9));  // "000007": the last digit is a 7
 }
 
 TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange) {
     SetFuel(124999.6);
     Load();
-    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 125000);
-    SURFHANDLE strip = P(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 125000);
+    SURFHANDLE strip = S(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip);
     ASSERT_TRUE(sim::isSurface(strip));
     // The strip's digits differ, so each block tells which digit it is.
     ASSERT_FALSE(Shows(kFuelCounter, 0, 0, strip, 14, 0, 6, 9) && Shows(kFuelCounter, 0, 0, strip, 7, 0, 6, 9));
@@ -142,7 +142,7 @@ TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange)
     EXPECT_EQ(Px(kFuelCounter, 0, 0), 0x123456u);
     SetFuel(124998.7);
     sim::cockpitFrame();
-    EXPECT_EQ(P(v)->Instruments().ShownFuelMass(), 124999);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 124999);
     EXPECT_TRUE(Shows(kFuelCounter, 30, 0, strip, 63, 0, 6, 9));  // ends in 9
 }
 
@@ -153,9 +153,9 @@ TEST_F(DovranePanelsTest, HorizontalScalesHoldTheirMarkersWithinTheirLimits) {
         std::function<void()> set;
         int x;
     } cases[] = {
-        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(-40); }, 1},
-        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(40); }, 130},
-        {kHeatFluxScale, [this] { P(v)->Thermal().ShowHeatFlux(0); }, 63},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(-40); }, 1},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(40); }, 130},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(0); }, 63},
         {kHullTempScale, [this] { Remake({"TEMP 650"}); }, 125},
         {kHullTempScale, [this] { Remake({"TEMP 900"}); }, 130},
         {kDynPressureScale, [this] { sim::pin(v, sim::FlightQty::DynPressure, 20000); }, 50},
@@ -228,7 +228,7 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
 TEST_F(DovranePanelsTest, LampShowsNoPayloadWithNothingAttached) {
     Load();
     EXPECT_TRUE(
-        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 // The carrier on the runway with the Skivra on its back.
@@ -247,17 +247,17 @@ protected:
 
 TEST_F(DovraneCarrierPanels, LampShowsThePayloadSecuredThenArmedForRelease) {
     EXPECT_TRUE(
-        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
     EXPECT_FALSE(
-        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);
     sim::cockpitFrame();
     EXPECT_TRUE(
-        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);  // released
     sim::cockpitFrame();
     EXPECT_TRUE(
-        Shows(kPayloadLamp, 0, 0, P(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 }  // namespace

@@ -11,15 +11,15 @@ TEST_F(DovraneTest, GearAndWingsAreRefusedOnTheGround) {
     OnGround(v, true);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_W), 1);
-    EXPECT_EQ(P(v)->Gear().Status(), 1);
-    EXPECT_EQ(P(v)->Wings().Status(), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 1);
     OnGround(v, false);
     sim::pressKey(OAPI_KEY_G);
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(P(v)->Gear().Status(), 2);
-    EXPECT_EQ(P(v)->Gear().Motion().Lever(), 1);
-    EXPECT_EQ(P(v)->Wings().Status(), 2);
-    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
+    EXPECT_EQ(S(v)->Gear().Motion().Lever(), 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 1);
 }
 
 TEST_F(DovraneTest, WingsFoldInAboutSixPointSevenSecondsAndTheAreasFollow) {
@@ -28,22 +28,22 @@ TEST_F(DovraneTest, WingsFoldInAboutSixPointSevenSecondsAndTheAreasFollow) {
     OnGround(v, false);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_W), 1);
     Run(3.3, 0.1);
-    EXPECT_NEAR(P(v)->Wings().Position(), 0.505, 1e-9);
+    EXPECT_NEAR(S(v)->Wings().Position(), 0.505, 1e-9);
     EXPECT_NEAR(v->airfoils[0]->S, 300 + 150 * 0.505, 1e-9);
     Run(3.4, 0.1);
-    EXPECT_EQ(P(v)->Wings().Position(), 0);
-    EXPECT_EQ(P(v)->Wings().Status(), 2);
+    EXPECT_EQ(S(v)->Wings().Position(), 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
     sim::step(0.1);
-    EXPECT_EQ(P(v)->Wings().Status(), 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 0);
     EXPECT_EQ(v->airfoils[0]->S, 300);
     EXPECT_EQ(v->airfoils[1]->S, 300);
     EXPECT_EQ(v->airfoils[6]->S, 145);
-    EXPECT_EQ(Anim(v, P(v)->Wings().Animation()), 0);
-    EXPECT_EQ(Anim(v, P(v)->Wings().LeverAnimation()), 1);
+    EXPECT_EQ(Anim(v, S(v)->Wings().Animation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 1);
     // Toggled again, they go back out.
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(P(v)->Wings().Status(), 3);
-    EXPECT_EQ(P(v)->Wings().Motion().Lever(), 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 3);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 0);
 }
 
 TEST_F(DovraneTest, GearRetractsInTwentySecondsOntoTheBellyPoints) {
@@ -56,11 +56,11 @@ TEST_F(DovraneTest, GearRetractsInTwentySecondsOntoTheBellyPoints) {
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     Run(19.9, 0.1);
-    EXPECT_NEAR(P(v)->Gear().Position(), 0, 1e-9);
+    EXPECT_NEAR(S(v)->Gear().Position(), 0, 1e-9);
     sim::step(0.1);
-    EXPECT_EQ(P(v)->Gear().Status(), 0);
-    EXPECT_EQ(Anim(v, P(v)->Gear().Animation()), 0);
-    EXPECT_EQ(Anim(v, P(v)->Gear().LeverAnimation()), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 1);
 }
 
 // Maximum thrust of each engine at a pinned altitude, airspeed and Mach
@@ -94,20 +94,20 @@ TEST_F(DovraneTest, TrimStopsAtItsLimitsAndMovesBothMainWings) {
     sim::Vessel* v = MakeDovrane("DV", {"COG 2.995"});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_PRIOR), 1);
-    EXPECT_NEAR(P(v)->LiftReference().Position(), 3.005, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 3.005, 1e-12);
     sim::pressKey(OAPI_KEY_PRIOR);  // already beyond 3
-    EXPECT_NEAR(P(v)->LiftReference().Position(), 3.005, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[1]->ref.z, 3.005, 1e-12);
     EXPECT_EQ(v->airfoils[2]->ref.z, 22.731);  // the canard stays
     EXPECT_EQ(sim::pressKey(OAPI_KEY_NEXT), 1);
-    EXPECT_NEAR(P(v)->LiftReference().Position(), 2.995, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 2.995, 1e-12);
 }
 
 TEST_F(DovraneTest, LightSwitchTurnsTheGroupOnAndOffAndTheStateIsSaved) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    const DovraneLights& lights = P(v)->Lights();
+    const DovraneLights& lights = S(v)->Lights();
     EXPECT_TRUE(Click(v, DovraneAreas::kNavLightSwitch));
     EXPECT_TRUE(lights.Beacon(0).active && lights.Beacon(1).active && lights.Beacon(2).active);
     EXPECT_FALSE(lights.Beacon(3).active);
@@ -126,9 +126,9 @@ TEST_F(DovraneTest, SpeedBrakeStepsInTenths) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     for (int i = 0; i < 12; i++) EXPECT_EQ(sim::pressKey(OAPI_KEY_B), 1);
-    EXPECT_EQ(P(v)->Surfaces().SpeedBrake(), 1);
+    EXPECT_EQ(S(v)->Surfaces().SpeedBrake(), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_V), 1);
-    EXPECT_NEAR(P(v)->Surfaces().SpeedBrake(), 0.9, 1e-12);
+    EXPECT_NEAR(S(v)->Surfaces().SpeedBrake(), 0.9, 1e-12);
 }
 
 // A released payload leaves the back upwards at 5 m/s: far above the air,
@@ -139,7 +139,7 @@ TEST_F(DovraneTest, ReleasedPayloadMovesUpAndAwayFromTheBack) {
     sim::Vessel* q = sim::createVessel("QV", "Quorvane", nullptr, nullptr);
     ASSERT_NE(q, nullptr);
     sim::postCreate(q);
-    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), P(v)->Payload().Attachment(),
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), S(v)->Payload().Attachment(),
                                       q->iface->GetAttachmentHandle(true, 0)));
     sim::step(0.02);
     auto offset = [&] {
@@ -178,7 +178,7 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
     sim::step(0.02);
     // Carried: its mass counts and the airfoils under it are gone.
     EXPECT_EQ(dv->airfoils.size(), 4u);
-    EXPECT_EQ(P(dv)->Surfaces().Handle(DovraneSurfaces::kBody), nullptr);
+    EXPECT_EQ(S(dv)->Surfaces().Handle(DovraneSurfaces::kBody), nullptr);
     EXPECT_DOUBLE_EQ(dv->emptyMass, 93000 + oapiGetMass(reinterpret_cast<OBJHANDLE>(sk)));
     ASSERT_EQ(sim::world().focus, dv);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_J), 1);
@@ -197,15 +197,15 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
 
 TEST_F(DovraneCarrier, JettisonButtonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_TRUE(Click(dv, DovraneAreas::kJettisonButton));
-    EXPECT_TRUE(P(dv)->Payload().Armed());
+    EXPECT_TRUE(S(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Run(5.1, 0.1);
-    EXPECT_FALSE(P(dv)->Payload().Armed());  // expired
+    EXPECT_FALSE(S(dv)->Payload().Armed());  // expired
     Click(dv, DovraneAreas::kJettisonButton);
     Run(4.9, 0.1);
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Click(dv, DovraneAreas::kJettisonButton);
-    EXPECT_FALSE(P(dv)->Payload().Armed());
+    EXPECT_FALSE(S(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), nullptr);
     EXPECT_EQ(sim::world().focus, sk);
 }
