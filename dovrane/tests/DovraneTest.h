@@ -40,7 +40,8 @@ protected:
         return MakeDovrane(name, lines);
     }
 
-    // The module's object behind a host vessel, and its subsystems.
+    // The module's object behind a host vessel (for the host's own vessel
+    // calls), and its subsystems, reached through their virtual accessors.
     static Dovrane* D(sim::Vessel* v) { return static_cast<Dovrane*>(v->iface); }
     static DovraneSubsystems* S(sim::Vessel* v) { return D(v); }
 

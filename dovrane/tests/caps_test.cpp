@@ -1,5 +1,6 @@
-// The Dovrane's definition and animations as the host holds them after
-// clbkSetClassCaps, and a new vessel's defaults.
+// The Dovrane's definition as the host holds it after clbkSetClassCaps and
+// what it does through the host's forces (thrust, lift, control moments,
+// drag), its animations, and a new vessel's defaults.
 #include <cmath>
 #include <string>
 #include <vector>
