@@ -31,7 +31,7 @@ constexpr double kWarnHullTemp = 552.5;         // K
 constexpr double kCollapseSpeed = -3;           // m/s, vertical at ground contact
 constexpr double kScaleDynPressure = 50000;     // Pa at 125 pixels of the scale
 
-// Each light slides out of the panel when lit; the master alarm has a lamp
+// Each light shifts 1 cm forward when lit; the master alarm has a lamp
 // on either side.
 spaceplane::AnimComponentDesc Slide(UINT group) {
     return {0, 1, 1, 1, {group, 0}, true, {0, 0, 0}, {0, 0, 0.01}, 0, -1, -1};

@@ -14,7 +14,7 @@ namespace {
 
 namespace VC = DovraneVCGroups;
 
-// A lit button sits pushed into the panel.
+// A lit button shifts 1 cm forward, into the panel.
 spaceplane::AnimComponentDesc Push(UINT group) {
     return {0, 1, 1, 1, {group, 0}, true, {0, 0, 0}, {0, 0, 0.01}, 0, -1, -1};
 }
