@@ -1,26 +1,64 @@
 // The Dovrane carrier aircraft: six air-breathing engines, movable wings, a
 // canard, retractable gear, a payload point on its back and a crew of up to
-// four.
+// four. The vessel is made of subsystems, each with its own state,
+// animations, scenario line, step and cockpit areas; the host's callbacks
+// walk them in one order.
 #pragma once
 
-#include <optional>
+#include <array>
 
 #include "Orbitersdk.h"
-#include "crew/UmmuCrew.h"
-#include "spaceplane/Airfoils.h"
-#include "spaceplane/CrewDialog.h"
-#include "spaceplane/Lights.h"
+#include "dovrane/DovraneCockpit.h"
+#include "dovrane/DovraneCrew.h"
+#include "dovrane/DovraneDamage.h"
+#include "dovrane/DovraneEngines.h"
+#include "dovrane/DovraneGear.h"
+#include "dovrane/DovraneHud.h"
+#include "dovrane/DovraneInstruments.h"
+#include "dovrane/DovraneLiftReference.h"
+#include "dovrane/DovraneLights.h"
+#include "dovrane/DovranePayload.h"
+#include "dovrane/DovraneSurfaces.h"
+#include "dovrane/DovraneThermal.h"
+#include "dovrane/DovraneTrim.h"
+#include "dovrane/DovraneWings.h"
 #include "spaceplane/ModuleEntry.h"
 
+// The Dovrane's subsystems as its other subsystems and the tests reach
+// them. Virtual, so that a test program calls the code of the module the
+// host loaded and links none of it.
+class DovraneSubsystems {
+public:
+    virtual DovraneSurfaces& Surfaces() = 0;
+    virtual DovraneEngines& Engines() = 0;
+    virtual DovraneGear& Gear() = 0;
+    virtual DovranePayload& Payload() = 0;
+    virtual DovraneWings& Wings() = 0;
+    virtual DovraneTrim& Trim() = 0;
+    virtual DovraneHud& Hud() = 0;
+    virtual DovraneDamage& Damage() = 0;
+    virtual DovraneThermal& Thermal() = 0;
+    virtual DovraneLights& Lights() = 0;
+    virtual DovraneLiftReference& LiftReference() = 0;
+    virtual DovraneCrew& Crew() = 0;
+    virtual DovraneInstruments& Instruments() = 0;
+    virtual DovraneCockpit& Cockpit() = 0;
+    // The virtual cockpit's mesh, whose texture the instruments paint.
+    virtual MESHHANDLE CockpitMesh() const = 0;
+
+protected:
+    ~DovraneSubsystems() = default;
+};
 
 // The host's vessel interface has no virtual destructor: ovcExit deletes the
 // object as a Dovrane, and nothing derives from it.
-class Dovrane final : public VESSEL2, public spaceplane::ReynoldsRecorder {
+class Dovrane final : public VESSEL2, public DovraneSubsystems {
 public:
     Dovrane(OBJHANDLE hVessel, int flightmodel);
-    ~Dovrane();
     Dovrane(const Dovrane&) = delete;
     Dovrane& operator=(const Dovrane&) = delete;
+
+    static constexpr double kEmptyMass = 93000;  // kg, without payload
 
     // Host callbacks
     void clbkSetClassCaps(FILEHANDLE cfg) override;
@@ -36,157 +74,46 @@ public:
     bool clbkVCMouseEvent(int id, int event, VECTOR3& p) override;
     bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override;
 
-    void RecordReynolds(double reynolds) override { lastReynolds = reynolds; }
-
-    // --- Commands ----------------------------------------------------------
-    void IncreaseSpeedBrake();
-    void DecreaseSpeedBrake();
-    void SetGear(int code);
-    void ToggleGear();
-    void SetWings(int code);
-    void ToggleWings();
-    void AeroTrimForward();
-    void AeroTrimAft();
-    void SetNavLights(bool on);
-    void SetBeaconLights(bool on);
-    void SetStrobeLights(bool on);
-    // A cockpit light switch: the group's state is its first beacon's; the
-    // switch turns it to the opposite and shows the new state.
-    enum LightGroup { kNavLights, kBeaconLights, kStrobeLights };
-    void FlipLightSwitch(LightGroup group);
-    void UpdateThrottleLever();
-    void JettisonPayload();
-    void PressJettisonButton();
-    void SetGearTouchdown(double gearPos);
-    void UpdateEngineThrust();
-    void UpdateHudModeLights();
-
-    // Damage model
-    void CheckStructuralLoads();
-    void CheckGearOverload();
-    void CheckGearCollapse();
-    void UpdateWarningLights();
-    void ResetMasterAlarm();
-    void UpdateHullTemperature(double dt);
-
-    // Crew. The selection commands return false when they change nothing
-    // (the key is then left to the host).
-    void AddCrewDialog(int step);
-    bool SelectNextCrew();
-    bool SelectPreviousCrew();
-    void EvaSelectedCrew();
-    void ToggleAirlock();
-    void ReportSouls();
-    void ReportArrivals();
-
-    // The crew message: its buffer for writing in place (cut to its size),
-    // shown on the HUD for 15 s from this call.
-    static constexpr size_t kCrewMessageSize = 260;
-    static constexpr double kMessageTime = 15.0;
-    char* CrewMessage();
-    // Writes the host's one-line debug text, which the damage messages and
-    // the throttle overwrite.
-    static void DebugLine(const char* text);
-
-    static constexpr double kEmptyMass = 93000;    // kg, without payload
-    static constexpr double kMainTankMass = 125000;  // kg
-    static constexpr double kEngineThrust = 372000;  // N, each engine's rated thrust
-    static constexpr int kEngines = 6;
-
-    // --- State ----------------------------------------------------------------
-
-    // Two-position systems (0 stopped at 0, 1 stopped at 1, 2 moving to 0,
-    // 3 moving to 1); 1 is gear down, wings at their base position.
-    double gearProc = 1;
-    int gearStatus = 1;
-    double gearLever = 0;
-    double wingProc = 1;
-    int wingStatus = 1;
-    double wingLever = 0;
-    double speedBrake = 0;
-
-    // Aerodynamics and heat
-    double liftRefZ = -2;
-    double hullTemp = 288;
-    double heatFlux = 0;
-    double lastReynolds = 0;
-
-    // Propulsion
-    PROPELLANT_HANDLE mainTank = nullptr;
-    THRUSTER_HANDLE mainThrusters[kEngines] = {};
-    THGROUP_HANDLE mainGroup = nullptr;
-
-    // Airfoils and control surfaces; null once deleted
-    AIRFOILHANDLE leftMainWingAirfoil = nullptr, rightMainWingAirfoil = nullptr, canardAirfoil = nullptr;
-    AIRFOILHANDLE bodyAirfoil = nullptr, leftWingletAirfoil = nullptr, rightWingletAirfoil = nullptr;
-    AIRFOILHANDLE horizontalAirfoil = nullptr;
-    CTRLSURFHANDLE rightElevator = nullptr, leftElevator = nullptr;
-    CTRLSURFHANDLE leftRudder = nullptr, rightRudder = nullptr;
-    CTRLSURFHANDLE rightAileron = nullptr, leftAileron = nullptr;
-
-    // Payload point and lights: 0-2 navigation lights, 3-4 flashing beacons,
-    // 5-6 strobes. The beacons point at their own positions and colours,
-    // kept beside them.
-    ATTACHMENTHANDLE payloadAttachment = nullptr;
-    BEACONLIGHTSPEC beacons[spaceplane::kBeaconCount] = {};
-    VECTOR3 beaconPos[spaceplane::kBeaconCount] = {};
-    VECTOR3 beaconCol[spaceplane::kBeaconCount] = {};
-
-    // Damage flags and warning latches
-    bool masterAlarm = false, dynPressureWarning = false, liftLoadWarning = false;
-    bool gearSpeedWarning = false, overheatWarning = false, gearCollapsed = false;
-    bool leftWingBroken = false, rightWingBroken = false;
-    bool leftElevonBroken = false, rightElevonBroken = false, canardBroken = false;
-
-    bool jettisonArmed = false;
-    double jettisonArmTime = 0;
-
-    // Crew and messages
-    UmmuCrew crew;
-    int selectedCrew = 0;
-    spaceplane::CrewDialog crewDialog;
-    char crewMessage[kCrewMessageSize] = {};
-    double crewMessageTimer = 15;
-
-    // Meshes and cockpit surfaces: the panel images (digit strip, blank lamp,
-    // payload secured, release armed), made on each cockpit load, and the
-    // fuel mass the counter shows (whole kilograms)
-    MESHHANDLE mainMesh = nullptr, vcMesh = nullptr;
-    SURFHANDLE vcSurfaces[4] = {};
-    double shownFuelMass = 0;
-
-    // The gear transforms that are made for each vessel (the legs' children)
-    std::optional<MGROUP_ROTATE> gearSubGroups[4];
-
-    // Animations: control surfaces, gear, nose wheel and wings
-    UINT animRightElevator = 0, animLeftElevator = 0, animRightAileron = 0, animLeftAileron = 0;
-    UINT animLeftRudder = 0, animRightRudder = 0;
-    UINT animGear = 0, animNoseWheelSteer = 0, animWings = 0;
-    // Cockpit levers and HUD buttons
-    UINT animThrottleLever = 0, animGearLever = 0, animWingLever = 0;
-    UINT animBtnHudOff = 0, animBtnHudOrbit = 0, animBtnHudSurface = 0, animBtnHudDocking = 0;
-    // Warning indicators
-    UINT animLightMasterAlarm = 0, animLightCanard = 0, animLightRightElevon = 0, animLightLeftElevon = 0;
-    UINT animLightRightWing = 0, animLightLeftWing = 0, animLightDynPressure = 0, animLightLiftLoad = 0;
-    UINT animLightGearSpeed = 0, animLightOverheat = 0;
-    // Light switches
-    UINT animNavLightSwitch = 0, animBeaconSwitch = 0, animStrobeSwitch = 0;
+    // Subsystems
+    DovraneSurfaces& Surfaces() override;
+    DovraneEngines& Engines() override;
+    DovraneGear& Gear() override;
+    DovranePayload& Payload() override;
+    DovraneWings& Wings() override;
+    DovraneTrim& Trim() override;
+    DovraneHud& Hud() override;
+    DovraneDamage& Damage() override;
+    DovraneThermal& Thermal() override;
+    DovraneLights& Lights() override;
+    DovraneLiftReference& LiftReference() override;
+    DovraneCrew& Crew() override;
+    DovraneInstruments& Instruments() override;
+    DovraneCockpit& Cockpit() override;
+    MESHHANDLE CockpitMesh() const override;
 
 private:
-    // Construction and definition
-    void DefineAnimations();
-    void DefineEngines();
-    void DefineAerodynamics();
-    void SetUpCrew();
+    // The subsystems, in the order every callback walks them: the host
+    // numbers animations, thrusters, airfoils, beacons and attachments in
+    // the order they are made, the scenario lines are saved in this order,
+    // and each step's damage model sees the gear and wings where the step
+    // left them and the hull's temperature as the step began.
+    DovraneSurfaces surfaces_{*this};
+    DovraneEngines engines_{*this};
+    DovraneGear gear_{*this};
+    DovranePayload payload_{*this};
+    DovraneWings wings_{*this};
+    DovraneTrim trim_{*this};
+    DovraneHud hud_{*this};
+    DovraneDamage damage_{*this};
+    DovraneThermal thermal_{*this};
+    DovraneLights lights_{*this};
+    DovraneLiftReference liftReference_{*this};
+    DovraneCrew crew_{*this};
+    DovraneInstruments instruments_{*this};
+    DovraneCockpit cockpit_{*this};
+    std::array<DovraneSubsystem*, 14> subsystems_ = {&surfaces_,      &engines_, &gear_,        &payload_, &wings_,
+                                                     &trim_,          &hud_,     &damage_,      &thermal_, &lights_,
+                                                     &liftReference_, &crew_,    &instruments_, &cockpit_};
 
-    // Steps of the per-step driver
-    void UpdateNoseWheelIndicator();
-    void DropPayloadAirfoils();
-    void MoveGear(double dt);
-    void UpdatePayloadMass();
-    void MoveWings(double dt);
-    void SetWingAreas();
-    void MoveLiftReference();
-    // The configuration of a vessel sliding on its belly after the gear is lost.
-    void SetBellyTouchdown();
+    MESHHANDLE mainMesh_ = nullptr, vcMesh_ = nullptr;
 };

@@ -1,6 +1,5 @@
-// The Dovrane's virtual cockpit layout: two seats side by side, each with its
-// own HUD glass, in front of the four MFDs; the click areas and the painted
-// instrument areas are the same for both seats.
+#include "dovrane/DovraneCockpit.h"
+
 #include <iterator>
 
 #include "dovrane/Dovrane.h"
@@ -17,11 +16,6 @@ using spaceplane::VcPaintedArea;
 
 constexpr DWORD kVcMesh = 1;  // the cockpit mesh's index among the vessel's meshes
 
-// The panel images, in the order of vcSurfaces: the digit strip, the blank
-// lamp, PAYLOAD SECURED and RELEASE PAYLOAD.
-constexpr int kPanelResources[] = {1000, 1001, 1002, 1003};
-static_assert(std::size(kPanelResources) == sizeof(Dovrane::vcSurfaces) / sizeof(SURFHANDLE), "one resource a surface");
-
 const VECTOR3 kCameraOffset = {-0.432, 2.062, 27.25};
 
 // The seats: eye point, HUD glass and the seat on either side (-1: none).
@@ -31,17 +25,17 @@ struct Seat {
     VECTOR3 hudCentre;
     int left, right;
 };
-const Seat kSeats[] = {
+const Seat kSeatLayout[DovraneCockpit::kSeats] = {
     {{-0.432, 2.062, 27.25}, DovraneVCGroups::kHudLeft, {-0.432, 2.062, 27.99}, -1, 1},
     {{0.432, 2.062, 27.25}, DovraneVCGroups::kHudRight, {0.432, 2.062, 27.99}, 0, -1},
 };
 constexpr double kHudSize = 0.239;
 
 // Mouse flags of the areas
-constexpr int kMouseDrag = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;     // press, then every held frame
-constexpr int kMouseLever = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;     // also in playback
-constexpr int kMouseButton = PANEL_MOUSE_DOWN;                             // either button
-constexpr int kMouseRepeat = PANEL_MOUSE_DOWN | PANEL_MOUSE_LBPRESSED;     // either, repeating held left
+constexpr int kMouseDrag = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_LBPRESSED;  // press, then every held frame
+constexpr int kMouseLever = PANEL_MOUSE_LBDOWN | PANEL_MOUSE_ONREPLAY;  // also in playback
+constexpr int kMouseButton = PANEL_MOUSE_DOWN;                          // either button
+constexpr int kMouseRepeat = PANEL_MOUSE_DOWN | PANEL_MOUSE_LBPRESSED;  // either, repeating held left
 
 // Each MFD's glass group and its buttons: two upright columns of six at
 // z = 27.958 from y = 1.827 down to yb, and the power, select and menu
@@ -116,10 +110,10 @@ const VcButtonRow kHudModeButtons[] = {
 
 // The instruments painted into the cockpit texture (left, top, right, bottom).
 const VcPaintedArea kPaintedAreas[] = {
-    {kFuelScale, 0, {265, 45, 300, 210}},        {kFuelCounter, 0, {263, 213, 299, 222}},
-    {kPayloadLamp, 0, {31, 156, 86, 184}},       {kTrimScale, 0, {200, 70, 240, 220}},
-    {kLiftRefScale, 0, {130, 70, 165, 220}},     {kDynPressureScale, 0, {358, 26, 495, 47}},
-    {kHullTempScale, 0, {358, 106, 495, 127}},   {kHeatFluxScale, 0, {358, 176, 495, 197}},
+    {kFuelScale, 0, {265, 45, 300, 210}},      {kFuelCounter, 0, {263, 213, 299, 222}},
+    {kPayloadLamp, 0, {31, 156, 86, 184}},     {kTrimScale, 0, {200, 70, 240, 220}},
+    {kLiftRefScale, 0, {130, 70, 165, 220}},   {kDynPressureScale, 0, {358, 26, 495, 47}},
+    {kHullTempScale, 0, {358, 106, 495, 127}}, {kHeatFluxScale, 0, {358, 176, 495, 197}},
 };
 
 void RegisterMfdButtons() {
@@ -137,28 +131,26 @@ void RegisterMfdButtons() {
     }
 }
 
+// The MFD keys of the buttons below each MFD: F1 selects a mode, the grave
+// accent opens the menu.
+constexpr DWORD kMfdSelectKey = OAPI_KEY_F1;
+constexpr DWORD kMfdMenuKey = OAPI_KEY_GRAVE;
+constexpr int kMfdRightColumnOffset = 6;
+
 }  // namespace
 
-bool Dovrane::clbkLoadVC(int id) {
-    // Only the two seats; a refused position leaves the view as it is.
-    if (id < 0 || id >= static_cast<int>(std::size(kSeats))) return false;
-    const Seat& seat = kSeats[id];
-
-    // The panel images are made anew on each load; the last load's go.
-    spaceplane::ReleasePanelSurfaces(vcSurfaces, std::size(vcSurfaces));
-    for (size_t i = 0; i < std::size(vcSurfaces); i++)
-        vcSurfaces[i] = spaceplane::LoadPanelSurface(moduleInstance, kPanelResources[i]);
-
-    spaceplane::SetCockpitCamera(*this, kCameraOffset);
+void DovraneCockpit::LoadVC(int id) {
+    const Seat& seat = kSeatLayout[id];
+    spaceplane::SetCockpitCamera(vessel, kCameraOffset);
     for (int m = 0; m < kMfdCount; m++) {
         const VCMFDSPEC mfd = {kVcMesh, kMfds[m].group};
         oapiVCRegisterMFD(m, &mfd);
     }
-    SURFHANDLE instruments = oapiGetTextureHandle(vcMesh, DovraneVCGroups::kInstrumentTexture);
+    SURFHANDLE instruments = oapiGetTextureHandle(vessel.CockpitMesh(), DovraneVCGroups::kInstrumentTexture);
 
     const VCHUDSPEC hud = {kVcMesh, seat.hudGroup, seat.hudCentre, kHudSize};
     oapiVCRegisterHUD(&hud);
-    spaceplane::SetCockpitEye(*this, seat.eye);
+    spaceplane::SetCockpitEye(vessel, seat.eye);
     oapiVCSetNeighbours(seat.left, seat.right, -1, -1);
 
     RegisterMfdButtons();
@@ -166,5 +158,23 @@ bool Dovrane::clbkLoadVC(int id) {
     spaceplane::RegisterButtonRows(kHudModeButtons);
     spaceplane::RegisterPaintedAreas(kPaintedAreas, std::size(kPaintedAreas), &instruments, 1, PANEL_REDRAW_ALWAYS,
                                      PANEL_MOUSE_IGNORE, PANEL_MAP_BGONREQUEST);
-    return true;
+}
+
+// The MFDs' buttons. Quadrilaterals report the click from corner 1 towards
+// corner 3 here.
+bool DovraneCockpit::VCMouseEvent(int id, int event, VECTOR3& p) {
+    for (int m = 0; m < kMfdCount; m++) {
+        const MfdAreas& a = kMfdAreas[m];
+        if (id == a.leftColumn) return spaceplane::PressMfdColumn(m, 0, p.y, event);
+        if (id == a.rightColumn) return spaceplane::PressMfdColumn(m, kMfdRightColumnOffset, p.y, event);
+        if (id == a.power) {
+            oapiToggleMFD_on(m);
+            return true;
+        }
+        if (id == a.select || id == a.menu) {
+            oapiSendMFDKey(m, id == a.select ? kMfdSelectKey : kMfdMenuKey);
+            return true;
+        }
+    }
+    return false;
 }

@@ -1,7 +1,7 @@
-// The Dovrane's virtual-cockpit area ids: one list shared by the area
-// registration, the mouse handler and the painters. Both seats carry the
-// same areas. Gaps in the numbering carry no area; the HUD mode buttons are a
-// run of consecutive ids.
+// The Dovrane's virtual-cockpit area ids: one list shared by the cockpit's
+// area registration and the subsystems that answer each area's clicks and
+// paint it. Both seats carry the same areas. Gaps in the numbering carry no
+// area; the HUD mode buttons are a run of consecutive ids.
 #pragma once
 
 namespace DovraneAreas {

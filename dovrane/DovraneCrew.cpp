@@ -1,11 +1,10 @@
-// The Dovrane's crew: the default members and airlock, selection, EVA and
-// transfer, the airlock door, the head count, the add-crew dialog and the
-// messages for members coming aboard. Every outcome is a crew message.
+#include "dovrane/DovraneCrew.h"
+
 #include <cstdio>
 
 #include "dovrane/Dovrane.h"
 #include "spaceplane/CrewArrivals.h"
-#include "spaceplane/CrewDialog.h"
+#include "spaceplane/HudMarks.h"
 #include "spaceplane/Text.h"
 
 namespace {
@@ -23,87 +22,90 @@ const struct {
 
 }  // namespace
 
-char* Dovrane::CrewMessage() {
-    crewMessageTimer = kMessageTime;
-    return crewMessage;
+char* DovraneCrew::NewMessage() {
+    messageTimer_ = kMessageTime;
+    return message_;
 }
+
+void DovraneCrew::Say(const char* text) { spaceplane::CopyText(NewMessage(), kMessageSize, text); }
 
 // The airlock is a box under the nose; members leave just below it.
-void Dovrane::SetUpCrew() {
-    crew.Init(GetHandle());
-    crew.SetAirlockBox(1, -3, 3, -4, 0, 7, 10);
-    crew.SetEvaExitPoint(_V(0, -3.25, 8.292), _V(0, 0, 0));
-    crew.SetMaxSeats(kMaxSeats);
-    for (const auto& m : kDefaultCrew) crew.AddMember(m.name, m.age, m.pulse, m.weight, m.function);
-    crewMessageTimer = 0;
-    selectedCrew = 0;
-    spaceplane::CopyText(CrewMessage(), kCrewMessageSize,
-                         "Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
-    crewDialog.step = 0;
+void DovraneCrew::SetClassCaps() {
+    crew_.Init(vessel.GetHandle());
+    crew_.SetAirlockBox(1, -3, 3, -4, 0, 7, 10);
+    crew_.SetEvaExitPoint(_V(0, -3.25, 8.292), _V(0, 0, 0));
+    crew_.SetMaxSeats(kMaxSeats);
+    for (const auto& m : kDefaultCrew) crew_.AddMember(m.name, m.age, m.pulse, m.weight, m.function);
+    messageTimer_ = 0;
+    selected_ = 0;
+    Say("Welcome aboard ! E=EVA 1,2=select UMmu A=Open/Close airlock S=info M=add crew");
+    dialog_.step = spaceplane::CrewDialog::kIdle;
 }
 
-// Step 1 starts the dialog afresh; step 0 (every step) moves it on.
-void Dovrane::AddCrewDialog(int step) {
-    if (step == 1) {
-        spaceplane::StartCrewDialog(crewDialog);
-        return;
-    }
-    char message[kCrewMessageSize];
-    if (spaceplane::PollCrewDialog(crewDialog, crew, message, sizeof(message)))
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
+bool DovraneCrew::ParseScenarioLine(const char* line) { return crew_.LoadCrewFromScenarioLine(line) == 1; }
+
+void DovraneCrew::SaveState(FILEHANDLE scn) { crew_.SaveCrewToScenario(scn); }
+
+void DovraneCrew::PostStep(double, double, double) {
+    ReportArrivals();
+    PollDialog();
 }
 
-namespace {
+void DovraneCrew::AddCrewDialog() { spaceplane::StartCrewDialog(dialog_); }
 
-void AnnounceSelection(Dovrane& d) {
-    const char* name = d.crew.MemberName(d.selectedCrew);
-    const char* function = d.crew.MemberFunction(d.selectedCrew);
-    snprintf(d.CrewMessage(), Dovrane::kCrewMessageSize,
-             "Slot %i %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to EVA", d.selectedCrew,
-             function ? function : "", name ? name : "", d.crew.MemberAge(d.selectedCrew));
+// Every step moves the dialog on.
+void DovraneCrew::PollDialog() {
+    char message[kMessageSize];
+    if (spaceplane::PollCrewDialog(dialog_, crew_, message, sizeof(message))) Say(message);
 }
 
-}  // namespace
+void DovraneCrew::AnnounceSelection() {
+    const char* name = crew_.MemberName(selected_);
+    const char* function = crew_.MemberFunction(selected_);
+    snprintf(NewMessage(), kMessageSize,
+             "Slot %i %s \"%s\" aged %i Selected for EVA or Transfer, please press \"E\" to EVA", selected_,
+             function ? function : "", name ? name : "", crew_.MemberAge(selected_));
+}
 
-bool Dovrane::SelectNextCrew() {
-    const int count = crew.CountMembers();
+bool DovraneCrew::SelectNextCrew() {
+    const int count = crew_.CountMembers();
     if (count <= 0) {
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, "Sorry no one aboard unable to select");
+        Say("Sorry no one aboard unable to select");
         return true;
     }
-    if (selectedCrew >= count - 1) return false;
-    selectedCrew++;
-    AnnounceSelection(*this);
+    if (selected_ >= count - 1) return false;
+    selected_++;
+    AnnounceSelection();
     return true;
 }
 
-bool Dovrane::SelectPreviousCrew() {
-    if (crew.CountMembers() <= 0) {
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, "Sorry no one aboard unable to select");
+bool DovraneCrew::SelectPreviousCrew() {
+    if (crew_.CountMembers() <= 0) {
+        Say("Sorry no one aboard unable to select");
         return true;
     }
-    if (selectedCrew <= 0) return false;
-    selectedCrew--;
-    AnnounceSelection(*this);
+    if (selected_ <= 0) return false;
+    selected_--;
+    AnnounceSelection();
     return true;
 }
 
-void Dovrane::EvaSelectedCrew() {
-    spaceplane::SendSelectedMemberOut(crew, selectedCrew, CrewMessage(), kCrewMessageSize);
+void DovraneCrew::EvaSelectedCrew() { spaceplane::SendSelectedMemberOut(crew_, selected_, NewMessage(), kMessageSize); }
+
+void DovraneCrew::ToggleAirlock() {
+    crew_.SetAirlockOpen(crew_.IsAirlockOpen() == 0 ? 1 : 0);
+    Say(crew_.IsAirlockOpen() == 1 ? "Airlock is now open" : "Airlock is now closed");
 }
 
-void Dovrane::ToggleAirlock() {
-    crew.SetAirlockOpen(crew.IsAirlockOpen() == 0 ? 1 : 0);
-    spaceplane::CopyText(CrewMessage(), kCrewMessageSize,
-                         crew.IsAirlockOpen() == 1 ? "Airlock is now open" : "Airlock is now closed");
+void DovraneCrew::ReportSouls() {
+    snprintf(NewMessage(), kMessageSize, "%i souls aboard ship %s", crew_.CountMembers(), vessel.GetName());
 }
 
-void Dovrane::ReportSouls() {
-    snprintf(CrewMessage(), kCrewMessageSize, "%i souls aboard ship %s", crew.CountMembers(), GetName());
+void DovraneCrew::ReportArrivals() {
+    char message[kMessageSize];
+    if (spaceplane::FormatArrival(crew_.PollArrivals(), crew_, message, sizeof(message))) Say(message);
 }
 
-void Dovrane::ReportArrivals() {
-    char message[kCrewMessageSize];
-    if (spaceplane::FormatArrival(crew.PollArrivals(), crew, message, sizeof(message)))
-        spaceplane::CopyText(CrewMessage(), kCrewMessageSize, message);
+void DovraneCrew::DrawMessage(HDC hDC, int x, int y) {
+    spaceplane::DrawTimedMessage(hDC, x, y, message_, messageTimer_);
 }

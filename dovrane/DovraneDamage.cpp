@@ -1,170 +1,209 @@
-// The Dovrane's damage model: hull temperature, random structural failures
-// beyond the load, pressure and temperature limits, gear loss at speed or
-// on a hard touchdown, and the latched warning lights.
+#include "dovrane/DovraneDamage.h"
+
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "dovrane/Dovrane.h"
+#include "dovrane/DovraneCockpitAreas.h"
+#include "dovrane/DovraneMeshGroups.h"
+#include "dovrane/DovraneScales.h"
 #include "kit/HostCalls.h"
-#include "spaceplane/Heating.h"
+#include "spaceplane/AnimationTable.h"
 #include "spaceplane/Text.h"
-#include "spaceplane/Warnings.h"
+#include "spaceplane/TwoPosition.h"
 
 namespace {
 
-constexpr double kLiftLoadDivisor = 190;     // lift load = lift (N) / 190
+namespace VC = DovraneVCGroups;
+
+constexpr double kLiftLoadDivisor = 190;  // lift load = lift (N) / 190
 constexpr double kFailLiftLoadHigh = 50000;
 constexpr double kFailLiftLoadLow = -15000;
-constexpr double kFailDynPressure = 50000;   // Pa
-constexpr double kFailHullTemp = 650;        // K
-constexpr double kWarnDynPressure = 40000;   // Pa
+constexpr double kFailDynPressure = 50000;  // Pa
+constexpr double kFailHullTemp = 650;       // K
+constexpr double kWarnDynPressure = 40000;  // Pa
 constexpr double kWarnLiftLoadHigh = 40000;
 constexpr double kWarnLiftLoadLow = -12000;
 constexpr double kGearWarnDynPressure = 17600;  // Pa, gear down
 constexpr double kGearLossDynPressure = 22000;  // Pa, gear down
-constexpr double kWarnHullTemp = 552.5;      // K
-constexpr double kCollapseSpeed = -3;        // m/s, vertical at ground contact
-constexpr double kHullHeatCapacity = 2349;
+constexpr double kWarnHullTemp = 552.5;         // K
+constexpr double kCollapseSpeed = -3;           // m/s, vertical at ground contact
+constexpr double kScaleDynPressure = 50000;     // Pa at 125 pixels of the scale
 
-enum FailureKind { kLeftWing, kRightWing, kLeftElevon, kRightElevon, kCanard, kFailureKinds };
+// Each light shifts 1 cm forward when lit; the master alarm has a lamp
+// on either side.
+spaceplane::AnimComponentDesc Slide(UINT group) {
+    return {0, 1, 1, 1, {group, 0}, true, {0, 0, 0}, {0, 0, 0.01}, 0, -1, -1};
+}
+const spaceplane::AnimComponentDesc kLightComponents[] = {
+    Slide(VC::kLightMasterAlarmLeft), Slide(VC::kLightMasterAlarmRight), Slide(VC::kLightCanard),
+    Slide(VC::kLightRightElevon),     Slide(VC::kLightLeftElevon),       Slide(VC::kLightRightWing),
+    Slide(VC::kLightLeftWing),        Slide(VC::kLightDynPressure),      Slide(VC::kLightLiftLoad),
+    Slide(VC::kLightGearSpeed),       Slide(VC::kLightOverheat),
+};
+
+// The host's one-line debug text, which the damage messages overwrite.
+void DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kit::kStatusLineSize, text); }
 
 }  // namespace
 
-void Dovrane::DebugLine(const char* text) { spaceplane::CopyText(oapiDebugString(), kit::kStatusLineSize, text); }
-
-// --- Temperature -----------------------------------------------------------
-
-// The hull takes the stagnation temperature through a convective term that
-// grows with the Reynolds number and loses heat by radiation.
-void Dovrane::UpdateHullTemperature(double dt) {
-    const ATMCONST* atm = oapiGetPlanetAtmConstants(GetSurfaceRef());
-    const double gamma = atm ? atm->gamma : 1.4;
-    const double mach = GetMachNumber();
-    const double ta = GetAtmTemperature();
-    const double t0 = ta * (1 + (gamma - 1) / 2 * mach * mach);
-    const double k = std::pow(lastReynolds, 0.8) * 0.023 * 0.9 * 0.0261 / 15;
-    heatFlux = spaceplane::HeatSurface(hullTemp, t0, ta, k, 0.5, dt, kHullHeatCapacity);
+void DovraneDamage::DefineCockpitAnimations() {
+    static spaceplane::AnimTransforms<std::size(kLightComponents)> transforms(kLightComponents);
+    spaceplane::AnimationEntry animations[kLightCount];
+    for (int l = 0; l < kLightCount; l++) animations[l] = {&lights_[l], 0, l == kMasterAlarmLight ? 2 : 1};
+    transforms.Create(vessel, animations);
 }
 
-// --- Structural failures -----------------------------------------------------
+// The gear and wings are where this step left them.
+void DovraneDamage::PostStep(double, double, double) {
+    CheckStructuralLoads();
+    CheckGearOverload();
+    CheckGearCollapse();
+    UpdateWarningLights();
+}
+
+bool DovraneDamage::VCMouseEvent(int id, int, VECTOR3&) {
+    if (id != DovraneAreas::kMasterAlarmReset) return false;
+    ResetMasterAlarm();
+    return true;
+}
+
+bool DovraneDamage::VCRedrawEvent(int id, int, SURFHANDLE surf) {
+    if (id != DovraneAreas::kDynPressureScale) return false;
+    oapiBltPanelAreaBackground(id, surf);
+    const int x = DovraneScales::Pixel(vessel.GetDynPressure() / kScaleDynPressure * 125);
+    DovraneScales::HorizontalMarker(surf, x > DovraneScales::kHorizontalMax ? DovraneScales::kHorizontalMax : x);
+    return true;
+}
 
 // Beyond any limit, a failure comes at a random rate each step; which part
 // fails is chosen among five with equal chance.
-void Dovrane::CheckStructuralLoads() {
+void DovraneDamage::CheckStructuralLoads() {
     const double dt = oapiGetSimStep();
-    const double load = GetLift() / kLiftLoadDivisor;
-    const double q = GetDynPressure();
+    const double load = vessel.GetLift() / kLiftLoadDivisor;
+    const double q = vessel.GetDynPressure();
+    const double hullTemp = vessel.Thermal().HullTemperature();
     if (!(load > kFailLiftLoadHigh || load < kFailLiftLoadLow || q > kFailDynPressure || hullTemp > kFailHullTemp))
         return;
     const double rate = oapiRand();
     if (!(oapiRand() < 1 - std::exp(-rate * dt))) return;
+    Break(std::rand() % kStructureCount);
+}
 
-    auto dropAirfoil = [this](AIRFOILHANDLE& af) {
-        if (af) DelAirfoil(af);
-        af = nullptr;
-    };
-    auto dropSurface = [this](CTRLSURFHANDLE& cs) {
-        if (cs) DelControlSurface(cs);
-        cs = nullptr;
-    };
-    switch (std::rand() % kFailureKinds) {
+// A wing takes the elevon on the other side with it (the elevons' surfaces
+// are named from behind); an elevon already gone breaks no more.
+void DovraneDamage::Break(int kind) {
+    using S = DovraneSurfaces;
+    DovraneSurfaces& surfaces = vessel.Surfaces();
+    switch (kind) {
     case kLeftWing:
-        dropAirfoil(leftMainWingAirfoil);
-        dropSurface(rightAileron);
-        dropSurface(rightElevator);
+        surfaces.Drop(S::kLeftMainWing);
+        surfaces.Drop(S::kRightAileron);
+        surfaces.Drop(S::kRightElevator);
         DebugLine("Left wing Broken");
-        leftWingBroken = leftElevonBroken = true;
+        broken_[kLeftWing] = broken_[kLeftElevon] = true;
         break;
     case kRightWing:
-        dropAirfoil(rightMainWingAirfoil);
-        dropSurface(leftAileron);
-        dropSurface(leftElevator);
+        surfaces.Drop(S::kRightMainWing);
+        surfaces.Drop(S::kLeftAileron);
+        surfaces.Drop(S::kLeftElevator);
         DebugLine("Right wing Broken");
-        rightWingBroken = rightElevonBroken = true;
+        broken_[kRightWing] = broken_[kRightElevon] = true;
         break;
     case kLeftElevon:
-        if (rightAileron) {
-            dropSurface(rightAileron);
-            dropSurface(rightElevator);
+        if (surfaces.Handle(S::kRightAileron)) {
+            surfaces.Drop(S::kRightAileron);
+            surfaces.Drop(S::kRightElevator);
             DebugLine("Left Elevon Broken");
         }
-        leftElevonBroken = true;
+        broken_[kLeftElevon] = true;
         break;
     case kRightElevon:
-        if (leftAileron) {
-            dropSurface(leftAileron);
-            dropSurface(leftElevator);
+        if (surfaces.Handle(S::kLeftAileron)) {
+            surfaces.Drop(S::kLeftAileron);
+            surfaces.Drop(S::kLeftElevator);
             DebugLine("Right Elevon Broken");
         }
-        rightElevonBroken = true;
+        broken_[kRightElevon] = true;
         break;
     default:
-        dropAirfoil(canardAirfoil);
+        surfaces.Drop(S::kCanard);
         DebugLine("Canard Broken");
-        canardBroken = true;
+        broken_[kCanard] = true;
         break;
     }
 }
 
-// --- Gear loss -------------------------------------------------------------------
-
-void Dovrane::CheckGearOverload() {
-    if (!(GetDynPressure() > kGearLossDynPressure && gearStatus == 1)) return;
-    masterAlarm = gearSpeedWarning = gearCollapsed = true;
-    SetBellyTouchdown();
+void DovraneDamage::CheckGearOverload() {
+    DovraneGear& gear = vessel.Gear();
+    if (!(vessel.GetDynPressure() > kGearLossDynPressure && gear.Status() == spaceplane::kStoppedAt1)) return;
+    masterAlarm_ = warnings_[kGearSpeed] = true;
+    gear.BreakOff();
     DebugLine("Gear Mechanism Broken");
 }
 
-void Dovrane::CheckGearCollapse() {
-    if (!GroundContact()) return;
+void DovraneDamage::CheckGearCollapse() {
+    if (!vessel.GroundContact()) return;
     VECTOR3 v;
-    GetHorizonAirspeedVector(v);
+    vessel.GetHorizonAirspeedVector(v);
     if (!(v.y < kCollapseSpeed)) return;
-    masterAlarm = gearSpeedWarning = gearCollapsed = true;
-    SetBellyTouchdown();
-    gearProc = 0;
-    SetAnimation(animGear, 0);
+    masterAlarm_ = warnings_[kGearSpeed] = true;
+    vessel.Gear().Collapse();
     DebugLine("Gear Collapsed due to impact");
 }
 
-// --- Warning lights ----------------------------------------------------------------
-
-void Dovrane::UpdateWarningLights() {
-    struct Latched {
-        bool Dovrane::*flag;
-        UINT Dovrane::*light;
+void DovraneDamage::UpdateWarningLights() {
+    static const struct {
+        Structure structure;
+        Light light;
+    } kDamageLights[] = {
+        {kCanard, kCanardLight},       {kRightElevon, kRightElevonLight}, {kLeftElevon, kLeftElevonLight},
+        {kRightWing, kRightWingLight}, {kLeftWing, kLeftWingLight},
     };
-    static const Latched kLatched[] = {
-        {&Dovrane::masterAlarm, &Dovrane::animLightMasterAlarm},
-        {&Dovrane::canardBroken, &Dovrane::animLightCanard},
-        {&Dovrane::rightElevonBroken, &Dovrane::animLightRightElevon},
-        {&Dovrane::leftElevonBroken, &Dovrane::animLightLeftElevon},
-        {&Dovrane::rightWingBroken, &Dovrane::animLightRightWing},
-        {&Dovrane::leftWingBroken, &Dovrane::animLightLeftWing},
-    };
-    for (const Latched& l : kLatched)
-        if (this->*l.flag) SetAnimation(this->*l.light, 1);
+    if (masterAlarm_) vessel.SetAnimation(lights_[kMasterAlarmLight], 1);
+    for (const auto& d : kDamageLights)
+        if (broken_[d.structure]) vessel.SetAnimation(lights_[d.light], 1);
 
-    const double q = GetDynPressure();
-    const double load = GetLift() / kLiftLoadDivisor;
+    const double q = vessel.GetDynPressure();
+    const double load = vessel.GetLift() / kLiftLoadDivisor;
     if (q > kWarnDynPressure) {
-        SetAnimation(animLightDynPressure, 1);
-        masterAlarm = dynPressureWarning = true;
+        vessel.SetAnimation(lights_[kDynPressureLight], 1);
+        masterAlarm_ = warnings_[kDynPressure] = true;
     }
     if (load > kWarnLiftLoadHigh || load < kWarnLiftLoadLow) {
-        SetAnimation(animLightLiftLoad, 1);
-        masterAlarm = liftLoadWarning = true;
+        vessel.SetAnimation(lights_[kLiftLoadLight], 1);
+        masterAlarm_ = warnings_[kLiftLoad] = true;
     }
-    if (gearStatus == 1 && q > kGearWarnDynPressure) {
-        gearSpeedWarning = masterAlarm = true;
-        SetAnimation(animLightGearSpeed, 1);
-    } else if (gearSpeedWarning) {
-        SetAnimation(animLightGearSpeed, 1);
+    if (vessel.Gear().Status() == spaceplane::kStoppedAt1 && q > kGearWarnDynPressure) {
+        warnings_[kGearSpeed] = masterAlarm_ = true;
+        vessel.SetAnimation(lights_[kGearSpeedLight], 1);
+    } else if (warnings_[kGearSpeed]) {
+        vessel.SetAnimation(lights_[kGearSpeedLight], 1);
     }
-    if (hullTemp > kWarnHullTemp) {
-        SetAnimation(animLightOverheat, 1);
-        masterAlarm = overheatWarning = true;
+    if (vessel.Thermal().HullTemperature() > kWarnHullTemp) {
+        vessel.SetAnimation(lights_[kOverheatLight], 1);
+        masterAlarm_ = warnings_[kOverheat] = true;
     }
 }
 
-void Dovrane::ResetMasterAlarm() { spaceplane::ResetMasterAlarm(*this); }
+void DovraneDamage::ResetMasterAlarm() {
+    if (!masterAlarm_) return;
+    vessel.SetAnimation(lights_[kMasterAlarmLight], 0);
+    masterAlarm_ = false;
+    static const struct {
+        Warning warning;
+        Light light;
+    } kCleared[] = {
+        {kDynPressure, kDynPressureLight},
+        {kLiftLoad, kLiftLoadLight},
+        {kOverheat, kOverheatLight},
+    };
+    for (const auto& w : kCleared) {
+        if (!warnings_[w.warning]) continue;
+        vessel.SetAnimation(lights_[w.light], 0);
+        warnings_[w.warning] = false;
+    }
+    if (warnings_[kGearSpeed] && !vessel.Gear().Lost()) vessel.SetAnimation(lights_[kGearSpeedLight], 0);
+    warnings_[kGearSpeed] = false;
+}

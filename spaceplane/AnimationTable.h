@@ -34,6 +34,14 @@ struct AnimationDesc {
     int ncomponents;  // taken in order from the component table
 };
 
+// The same for a table made for each vessel: the id goes where id points
+// (a part of the vessel keeping its own animations).
+struct AnimationEntry {
+    UINT* id;
+    double initial;
+    int ncomponents;
+};
+
 template <class Vessel, size_t N>
 constexpr int CountComponents(const AnimationDesc<Vessel> (&animations)[N]) {
     int n = 0;
@@ -74,25 +82,39 @@ public:
     void Create(Vessel& vessel, const AnimationDesc<Vessel> (&animations)[A],
                 std::optional<MGROUP_ROTATE>* own = nullptr) {
         size_t k = 0;
-        for (const AnimationDesc<Vessel>& a : animations) {
-            UINT anim = vessel.CreateAnimation(a.initial);
-            vessel.*a.id = anim;
-            std::vector<ANIMATIONCOMPONENT_HANDLE> made;
-            for (int c = 0; c < a.ncomponents && k < N; c++, k++) {
-                const AnimComponentDesc& d = components_[k];
-                MGROUP_TRANSFORM* trans = shared_[k];
-                if (d.own >= 0) {
-                    if (!own) return;
-                    trans = &own[d.own].emplace(d.mesh, groups_[k].data(), d.ngroups, d.ref, d.axis, Angle(d));
-                }
-                ANIMATIONCOMPONENT_HANDLE parent =
-                    d.parent >= 0 && static_cast<size_t>(d.parent) < made.size() ? made[d.parent] : nullptr;
-                made.push_back(vessel.AddAnimationComponent(anim, d.state0, d.state1, trans, parent));
-            }
-        }
+        for (const AnimationDesc<Vessel>& a : animations)
+            if (!CreateOne(vessel, vessel.*a.id, a.initial, a.ncomponents, k, own)) return;
+    }
+    template <size_t A>
+    void Create(const VESSEL& vessel, const AnimationEntry (&animations)[A],
+                std::optional<MGROUP_ROTATE>* own = nullptr) {
+        size_t k = 0;
+        for (const AnimationEntry& a : animations)
+            if (!CreateOne(vessel, *a.id, a.initial, a.ncomponents, k, own)) return;
     }
 
 private:
+    // One animation and its components from component k on; false when a
+    // component wants an own rotation and none were given.
+    bool CreateOne(const VESSEL& vessel, UINT& id, double initial, int ncomponents, size_t& k,
+                   std::optional<MGROUP_ROTATE>* own) {
+        UINT anim = vessel.CreateAnimation(initial);
+        id = anim;
+        std::vector<ANIMATIONCOMPONENT_HANDLE> made;
+        for (int c = 0; c < ncomponents && k < N; c++, k++) {
+            const AnimComponentDesc& d = components_[k];
+            MGROUP_TRANSFORM* trans = shared_[k];
+            if (d.own >= 0) {
+                if (!own) return false;
+                trans = &own[d.own].emplace(d.mesh, groups_[k].data(), d.ngroups, d.ref, d.axis, Angle(d));
+            }
+            ANIMATIONCOMPONENT_HANDLE parent =
+                d.parent >= 0 && static_cast<size_t>(d.parent) < made.size() ? made[d.parent] : nullptr;
+            made.push_back(vessel.AddAnimationComponent(anim, d.state0, d.state1, trans, parent));
+        }
+        return true;
+    }
+
     static float Angle(const AnimComponentDesc& c) { return static_cast<float>(c.angle * RAD); }
 
     const AnimComponentDesc (&components_)[N];

@@ -40,8 +40,10 @@ protected:
         return MakeDovrane(name, lines);
     }
 
-    // The module's object behind a host vessel.
+    // The module's object behind a host vessel (for the host's own vessel
+    // calls), and its subsystems, reached through their virtual accessors.
     static Dovrane* D(sim::Vessel* v) { return static_cast<Dovrane*>(v->iface); }
+    static DovraneSubsystems* S(sim::Vessel* v) { return D(v); }
 
     static double Anim(sim::Vessel* v, UINT id) { return v->animations.at(id)->state; }
 

@@ -13,10 +13,36 @@ const VECTOR3 kX = {1, 0, 0}, kY = {0, 1, 0}, kZ = {0, 0, 1};
 const VECTOR3 kRudderAxis = {0, 0.9141, -0.4055};
 const VECTOR3 kShift = {0, 0, 0.01};
 
+// An animation's id on a vessel.
+using AnimOf = UINT (*)(sim::Vessel*);
+DovraneSubsystems& Systems(sim::Vessel* v) { return *static_cast<Dovrane*>(v->iface); }
+template <DovraneLights::Group G>
+UINT Switch(sim::Vessel* v) {
+    return Systems(v).Lights().SwitchAnimation(G);
+}
+template <DovraneSurfaces::Surface S>
+UINT Surface(sim::Vessel* v) {
+    return Systems(v).Surfaces().Animation(S);
+}
+template <DovraneDamage::Light L>
+UINT Light(sim::Vessel* v) {
+    return Systems(v).Damage().LightAnimation(L);
+}
+template <int Mode>
+UINT HudButton(sim::Vessel* v) {
+    return Systems(v).Hud().ButtonAnimation(Mode);
+}
+UINT GearAnim(sim::Vessel* v) { return Systems(v).Gear().Animation(); }
+UINT NoseWheel(sim::Vessel* v) { return Systems(v).Gear().NoseWheelAnimation(); }
+UINT GearLever(sim::Vessel* v) { return Systems(v).Gear().LeverAnimation(); }
+UINT WingsAnim(sim::Vessel* v) { return Systems(v).Wings().Animation(); }
+UINT WingLever(sim::Vessel* v) { return Systems(v).Wings().LeverAnimation(); }
+UINT Throttle(sim::Vessel* v) { return Systems(v).Engines().ThrottleLeverAnimation(); }
+
 // One component of an animation: the group it moves, and how.
 struct Motion {
     const char* name;
-    UINT Dovrane::*anim;
+    AnimOf anim;
     UINT mesh, group;
     VECTOR3 ref, axis;  // a rotation (axis non-zero) ...
     double angle;       // ... by this many degrees
@@ -26,62 +52,62 @@ struct Motion {
     int parent;         // row of the parent component, or -1
 };
 
-Motion Turn(const char* name, UINT Dovrane::*anim, UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle,
+Motion Turn(const char* name, AnimOf anim, UINT mesh, UINT group, VECTOR3 ref, VECTOR3 axis, double angle,
             double initial, double from = 0, double to = 1, int parent = -1) {
     return {name, anim, mesh, group, ref, axis, angle, {0, 0, 0}, from, to, initial, parent};
 }
-Motion Slide(const char* name, UINT Dovrane::*anim, UINT group) {
+Motion Slide(const char* name, AnimOf anim, UINT group) {
     return {name, anim, 1, group, {0, 0, 0}, {0, 0, 0}, 0, kShift, 0, 1, 0, -1};
 }
 
 const Motion kMotions[] = {
     // control surfaces
-    Turn("right elevator", &Dovrane::animRightElevator, 0, 8, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("left elevator", &Dovrane::animLeftElevator, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("right aileron", &Dovrane::animRightAileron, 0, 8, {0, 0, -17.8}, kX, -30, 0.5),
-    Turn("left aileron", &Dovrane::animLeftAileron, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
-    Turn("left rudder", &Dovrane::animLeftRudder, 0, 10, {-9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
-    Turn("right rudder", &Dovrane::animRightRudder, 0, 11, {9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    Turn("right elevator", Surface<DovraneSurfaces::kRightElevator>, 0, 8, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left elevator", Surface<DovraneSurfaces::kLeftElevator>, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("right aileron", Surface<DovraneSurfaces::kRightAileron>, 0, 8, {0, 0, -17.8}, kX, -30, 0.5),
+    Turn("left aileron", Surface<DovraneSurfaces::kLeftAileron>, 0, 9, {0, 0, -17.8}, kX, 30, 0.5),
+    Turn("left rudder", Surface<DovraneSurfaces::kLeftRudder>, 0, 10, {-9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
+    Turn("right rudder", Surface<DovraneSurfaces::kRightRudder>, 0, 11, {9.443, 0.006, -18.57}, kRudderAxis, -30, 0.5),
     // gear: rows 6 to 18; bogies hang on legs, wheels on bogies
-    Turn("left main leg", &Dovrane::animGear, 0, 17, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
-    Turn("left bogie", &Dovrane::animGear, 0, 16, {-3.1, -3.381, -4.197}, kY, 90, 1, 0.7, 1, 6),
-    Turn("left wheels", &Dovrane::animGear, 0, 15, {-3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 7),
-    Turn("right main leg", &Dovrane::animGear, 0, 21, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
-    Turn("right bogie", &Dovrane::animGear, 0, 20, {3.1, -3.381, -4.197}, kY, -90, 1, 0.7, 1, 9),
-    Turn("right wheels", &Dovrane::animGear, 0, 19, {3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 10),
-    Turn("left side door", &Dovrane::animGear, 0, 24, {-3.588, -1.602, -6.87}, kZ, -90, 1, 0, 0.2),
-    Turn("right side door", &Dovrane::animGear, 0, 23, {3.588, -1.602, -6.87}, kZ, 90, 1, 0, 0.2),
-    Turn("left bay door", &Dovrane::animGear, 0, 18, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
-    Turn("right bay door", &Dovrane::animGear, 0, 22, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
-    Turn("nose strut", &Dovrane::animGear, 0, 14, {0, -1.11, 9.42}, kX, -80, 1, 0.2, 1),
-    Turn("nose front door", &Dovrane::animGear, 0, 12, {0, -1.892, 9.711}, kX, -90, 1, 0.2, 1),
-    Turn("nose side door", &Dovrane::animGear, 0, 13, {0.853, -2.256, 6.084}, kZ, 90, 1, 0, 0.2),
+    Turn("left main leg", GearAnim, 0, 17, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("left bogie", GearAnim, 0, 16, {-3.1, -3.381, -4.197}, kY, 90, 1, 0.7, 1, 6),
+    Turn("left wheels", GearAnim, 0, 15, {-3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 7),
+    Turn("right main leg", GearAnim, 0, 21, {0, -1.047, -4.194}, kX, -90, 1, 0.15, 0.65),
+    Turn("right bogie", GearAnim, 0, 20, {3.1, -3.381, -4.197}, kY, -90, 1, 0.7, 1, 9),
+    Turn("right wheels", GearAnim, 0, 19, {3.1, -4.007, -4.367}, kX, -90, 1, 0.5, 0.9, 10),
+    Turn("left side door", GearAnim, 0, 24, {-3.588, -1.602, -6.87}, kZ, -90, 1, 0, 0.2),
+    Turn("right side door", GearAnim, 0, 23, {3.588, -1.602, -6.87}, kZ, 90, 1, 0, 0.2),
+    Turn("left bay door", GearAnim, 0, 18, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("right bay door", GearAnim, 0, 22, {0, -1.602, -3.926}, kX, -100, 1, 0.15, 0.65),
+    Turn("nose strut", GearAnim, 0, 14, {0, -1.11, 9.42}, kX, -80, 1, 0.2, 1),
+    Turn("nose front door", GearAnim, 0, 12, {0, -1.892, 9.711}, kX, -90, 1, 0.2, 1),
+    Turn("nose side door", GearAnim, 0, 13, {0.853, -2.256, 6.084}, kZ, 90, 1, 0, 0.2),
     // nose wheel, wings, levers, switches
-    Turn("nose wheel steering", &Dovrane::animNoseWheelSteer, 0, 14, {0, -1.11, 9.42}, kY, 45, 0.5),
-    Turn("left outer wing", &Dovrane::animWings, 0, 6, {-9.38, 0, 0}, kZ, -65, 1),
-    Turn("right outer wing", &Dovrane::animWings, 0, 7, {9.38, 0, 0}, kZ, 65, 1),
-    Turn("throttle lever", &Dovrane::animThrottleLever, 1, 45, {0, 1.343, 27.833}, kX, 90, 0.5),
-    Turn("gear lever", &Dovrane::animGearLever, 1, 16, {0, 1.505, 27.986}, kX, 90, 0.5),
-    Turn("wing lever", &Dovrane::animWingLever, 1, 18, {0, 1.505, 27.986}, kX, -90, 0.5),
-    Turn("nav light switch", &Dovrane::animNavLightSwitch, 1, 50, {-0.068, 1.488, 27.983}, kX, 60, 0.5),
-    Turn("beacon switch", &Dovrane::animBeaconSwitch, 1, 49, {-0.068, 1.524, 27.983}, kX, 60, 0.5),
-    Turn("strobe switch", &Dovrane::animStrobeSwitch, 1, 48, {-0.023, 1.524, 27.983}, kX, 60, 0.5),
+    Turn("nose wheel steering", NoseWheel, 0, 14, {0, -1.11, 9.42}, kY, 45, 0.5),
+    Turn("left outer wing", WingsAnim, 0, 6, {-9.38, 0, 0}, kZ, -65, 1),
+    Turn("right outer wing", WingsAnim, 0, 7, {9.38, 0, 0}, kZ, 65, 1),
+    Turn("throttle lever", Throttle, 1, 45, {0, 1.343, 27.833}, kX, 90, 0.5),
+    Turn("gear lever", GearLever, 1, 16, {0, 1.505, 27.986}, kX, 90, 0.5),
+    Turn("wing lever", WingLever, 1, 18, {0, 1.505, 27.986}, kX, -90, 0.5),
+    Turn("nav light switch", Switch<DovraneLights::kNavLights>, 1, 50, {-0.068, 1.488, 27.983}, kX, 60, 0.5),
+    Turn("beacon switch", Switch<DovraneLights::kBeaconLights>, 1, 49, {-0.068, 1.524, 27.983}, kX, 60, 0.5),
+    Turn("strobe switch", Switch<DovraneLights::kStrobeLights>, 1, 48, {-0.023, 1.524, 27.983}, kX, 60, 0.5),
     // buttons and warning lights
-    Slide("HUD off button", &Dovrane::animBtnHudOff, 13),
-    Slide("HUD orbit button", &Dovrane::animBtnHudOrbit, 20),
-    Slide("HUD surface button", &Dovrane::animBtnHudSurface, 14),
-    Slide("HUD docking button", &Dovrane::animBtnHudDocking, 15),
-    Slide("master alarm light", &Dovrane::animLightMasterAlarm, 11),
-    Slide("master alarm light, second", &Dovrane::animLightMasterAlarm, 28),
-    Slide("canard light", &Dovrane::animLightCanard, 38),
-    Slide("right elevon light", &Dovrane::animLightRightElevon, 40),
-    Slide("left elevon light", &Dovrane::animLightLeftElevon, 39),
-    Slide("right wing light", &Dovrane::animLightRightWing, 35),
-    Slide("left wing light", &Dovrane::animLightLeftWing, 44),
-    Slide("dynamic pressure light", &Dovrane::animLightDynPressure, 36),
-    Slide("lift load light", &Dovrane::animLightLiftLoad, 41),
-    Slide("gear speed light", &Dovrane::animLightGearSpeed, 37),
-    Slide("overheat light", &Dovrane::animLightOverheat, 42),
+    Slide("HUD off button", HudButton<HUD_NONE>, 13),
+    Slide("HUD orbit button", HudButton<HUD_ORBIT>, 20),
+    Slide("HUD surface button", HudButton<HUD_SURFACE>, 14),
+    Slide("HUD docking button", HudButton<HUD_DOCKING>, 15),
+    Slide("master alarm light", Light<DovraneDamage::kMasterAlarmLight>, 11),
+    Slide("master alarm light, second", Light<DovraneDamage::kMasterAlarmLight>, 28),
+    Slide("canard light", Light<DovraneDamage::kCanardLight>, 38),
+    Slide("right elevon light", Light<DovraneDamage::kRightElevonLight>, 40),
+    Slide("left elevon light", Light<DovraneDamage::kLeftElevonLight>, 39),
+    Slide("right wing light", Light<DovraneDamage::kRightWingLight>, 35),
+    Slide("left wing light", Light<DovraneDamage::kLeftWingLight>, 44),
+    Slide("dynamic pressure light", Light<DovraneDamage::kDynPressureLight>, 36),
+    Slide("lift load light", Light<DovraneDamage::kLiftLoadLight>, 41),
+    Slide("gear speed light", Light<DovraneDamage::kGearSpeedLight>, 37),
+    Slide("overheat light", Light<DovraneDamage::kOverheatLight>, 42),
 };
 constexpr int kMotionCount = sizeof(kMotions) / sizeof(kMotions[0]);
 
@@ -126,10 +152,9 @@ bool FarVertex(sim::Vessel* v, const Motion& m, VECTOR3& best) {
 TEST_F(DovraneTest, EveryAnimationMovesItsGroupsByItsAngleAboutItsAxis) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
     for (int i = 0; i < kMotionCount; i++) {
         const Motion& m = kMotions[i];
-        const UINT anim = d->*m.anim;
+        const UINT anim = m.anim(v);
         EXPECT_EQ(v->animations.at(anim)->defState, m.initial) << m.name << ": initial state";
         const double keep = Anim(v, anim);
         VECTOR3 p;
@@ -139,9 +164,9 @@ TEST_F(DovraneTest, EveryAnimationMovesItsGroupsByItsAngleAboutItsAxis) {
             VECTOR3 got = sim::animatedPoint(v, m.mesh, m.group, p);
             VECTOR3 want = Expected(i, p, state);
             EXPECT_LT(length(got - want), 1e-5)
-                << m.name << " at state " << state << ": vertex (" << p.x << ", " << p.y << ", " << p.z
-                << ") went to (" << got.x << ", " << got.y << ", " << got.z << "), not (" << want.x << ", " << want.y
-                << ", " << want.z << ")";
+                << m.name << " at state " << state << ": vertex (" << p.x << ", " << p.y << ", " << p.z << ") went to ("
+                << got.x << ", " << got.y << ", " << got.z << "), not (" << want.x << ", " << want.y << ", " << want.z
+                << ")";
         }
         v->iface->SetAnimation(anim, keep);
     }

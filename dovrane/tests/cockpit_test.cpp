@@ -40,7 +40,7 @@ protected:
         sim::cockpit().mfdEvents.clear();
         return r;
     }
-    double ThrustLevel(int engine) const { return d->GetThrusterLevel(d->mainThrusters[engine]); }
+    double ThrustLevel(int engine) const { return d->GetThrusterLevel(S(v)->Engines().Engine(engine)); }
 
     sim::Vessel* v = nullptr;
     Dovrane* d = nullptr;
@@ -110,14 +110,14 @@ TEST_F(DovraneCockpitTest, AreasHaveTheirShapesAndFlags) {
         sim::CockpitArea::Shape shape;
         int redraw, mouse;
     } cases[] = {
-        {kMfd0ButtonsLeft, sim::CockpitArea::Quad, 0, 65},  {kMfd3ButtonsRight, sim::CockpitArea::Quad, 0, 65},
-        {kMfd1Power, sim::CockpitArea::Sphere, 0, 65},      {kMfd2Menu, sim::CockpitArea::Sphere, 0, 65},
-        {kThrottleLever, sim::CockpitArea::Quad, 0, 17},    {kWingLever, sim::CockpitArea::Quad, 0, 65},
-        {kGearLever, sim::CockpitArea::Quad, 0, 65},        {kHudModeFirst, sim::CockpitArea::Sphere, 0, 1},
-        {kHudModeLast, sim::CockpitArea::Sphere, 0, 1},     {kMasterAlarmReset, sim::CockpitArea::Sphere, 1, 3},
-        {kJettisonButton, sim::CockpitArea::Sphere, 1, 3},  {kStrobeSwitch, sim::CockpitArea::Sphere, 1, 3},
-        {kTrimDown, sim::CockpitArea::Sphere, 1, 19},       {kLiftRefAft, sim::CockpitArea::Sphere, 1, 19},
-        {kFuelScale, sim::CockpitArea::None, 1, 0},         {kHeatFluxScale, sim::CockpitArea::None, 1, 0},
+        {kMfd0ButtonsLeft, sim::CockpitArea::Quad, 0, 65}, {kMfd3ButtonsRight, sim::CockpitArea::Quad, 0, 65},
+        {kMfd1Power, sim::CockpitArea::Sphere, 0, 65},     {kMfd2Menu, sim::CockpitArea::Sphere, 0, 65},
+        {kThrottleLever, sim::CockpitArea::Quad, 0, 17},   {kWingLever, sim::CockpitArea::Quad, 0, 65},
+        {kGearLever, sim::CockpitArea::Quad, 0, 65},       {kHudModeFirst, sim::CockpitArea::Sphere, 0, 1},
+        {kHudModeLast, sim::CockpitArea::Sphere, 0, 1},    {kMasterAlarmReset, sim::CockpitArea::Sphere, 1, 3},
+        {kJettisonButton, sim::CockpitArea::Sphere, 1, 3}, {kStrobeSwitch, sim::CockpitArea::Sphere, 1, 3},
+        {kTrimDown, sim::CockpitArea::Sphere, 1, 19},      {kLiftRefAft, sim::CockpitArea::Sphere, 1, 19},
+        {kFuelScale, sim::CockpitArea::None, 1, 0},        {kHeatFluxScale, sim::CockpitArea::None, 1, 0},
     };
     for (const auto& c : cases) {
         const sim::CockpitArea& a = Area(c.id);
@@ -143,7 +143,7 @@ TEST_F(DovraneCockpitTest, AreasHaveTheirShapesAndFlags) {
 }
 
 TEST_F(DovraneCockpitTest, InstrumentsArePaintedIntoTextureThirteen) {
-    SURFHANDLE tex = oapiGetTextureHandle(d->vcMesh, 13);
+    SURFHANDLE tex = oapiGetTextureHandle(S(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     const struct {
         int id;
@@ -172,12 +172,16 @@ TEST_F(DovraneCockpitTest, MfdButtonsPressBySlotAndTheLowerQuarterOfASlotPresses
         double y;
         const char* event;  // what the MFD gets, or "" for nothing
     } cases[] = {
-        {kMfd0ButtonsLeft, 0.0, "0 button 0 1"},   {kMfd0ButtonsLeft, 0.3, "0 button 1 1"},
-        {kMfd0ButtonsLeft, 0.14, ""},              // n = 0.805: the gap below button 0
-        {kMfd0ButtonsRight, 0.3, "0 button 7 1"},  {kMfd1ButtonsLeft, 0.9, "1 button 5 1"},
-        {kMfd1ButtonsRight, 0.5, ""},              // n = 2.875
-        {kMfd2ButtonsLeft, 0.6, "2 button 3 1"},   {kMfd2ButtonsRight, 0.1, "2 button 6 1"},
-        {kMfd3ButtonsLeft, 0.05, "3 button 0 1"},  {kMfd3ButtonsRight, 0.99, "3 button 11 1"},
+        {kMfd0ButtonsLeft, 0.0, "0 button 0 1"},
+        {kMfd0ButtonsLeft, 0.3, "0 button 1 1"},
+        {kMfd0ButtonsLeft, 0.14, ""},  // n = 0.805: the gap below button 0
+        {kMfd0ButtonsRight, 0.3, "0 button 7 1"},
+        {kMfd1ButtonsLeft, 0.9, "1 button 5 1"},
+        {kMfd1ButtonsRight, 0.5, ""},  // n = 2.875
+        {kMfd2ButtonsLeft, 0.6, "2 button 3 1"},
+        {kMfd2ButtonsRight, 0.1, "2 button 6 1"},
+        {kMfd3ButtonsLeft, 0.05, "3 button 0 1"},
+        {kMfd3ButtonsRight, 0.99, "3 button 11 1"},
         {kMfd3ButtonsRight, 0.85, ""},  // n = 4.89
     };
     for (const auto& c : cases) {
@@ -203,28 +207,28 @@ TEST_F(DovraneCockpitTest, ButtonsBelowEachMfdToggleItAndSendItsKeys) {
 TEST_F(DovraneCockpitTest, GearAndWingLeversMoveTheirSystemsAndLevers) {
     OnGround(v, false);
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(d->gearStatus, 2);
-    EXPECT_EQ(d->gearLever, 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
+    EXPECT_EQ(S(v)->Gear().Motion().Lever(), 1);
     EXPECT_TRUE(Click(v, kWingLever));
-    EXPECT_EQ(d->wingStatus, 2);
-    EXPECT_EQ(d->wingLever, 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 1);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, d->animGearLever), 1);
-    EXPECT_EQ(Anim(v, d->animWingLever), 1);
-    EXPECT_LT(d->gearProc, 1);
-    EXPECT_LT(Anim(v, d->animWings), 1);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 1);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 1);
+    EXPECT_LT(S(v)->Gear().Position(), 1);
+    EXPECT_LT(Anim(v, S(v)->Wings().Animation()), 1);
     // Clicked again, each turns back.
     Click(v, kGearLever);
     Click(v, kWingLever);
-    EXPECT_EQ(d->gearStatus, 3);
-    EXPECT_EQ(d->wingStatus, 3);
+    EXPECT_EQ(S(v)->Gear().Status(), 3);
+    EXPECT_EQ(S(v)->Wings().Status(), 3);
     sim::step(0.1);
-    EXPECT_EQ(Anim(v, d->animGearLever), 0);
-    EXPECT_EQ(Anim(v, d->animWingLever), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 0);
     // The levers work in playback too; the HUD buttons do not.
     sim::world().playback = true;
     EXPECT_TRUE(Click(v, kGearLever));
-    EXPECT_EQ(d->gearStatus, 2);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
     EXPECT_FALSE(Click(v, kHudModeFirst));
     sim::world().playback = false;
 }
@@ -233,7 +237,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     // The first press counts from 0, where the module's reference starts.
     EXPECT_TRUE(Click(v, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.25));
     for (int e = 0; e < 6; e++) EXPECT_DOUBLE_EQ(ThrustLevel(e), 0.5) << e;
-    EXPECT_DOUBLE_EQ(Anim(v, d->animThrottleLever), 0.5);
+    EXPECT_DOUBLE_EQ(Anim(v, S(v)->Engines().ThrottleLeverAnimation()), 0.5);
     EXPECT_STREQ(DebugLine().c_str(), "ActualThrust:  0.500000");
     // Held: each event moves on from the last one's point.
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.5);
@@ -246,7 +250,7 @@ TEST_F(DovraneCockpitTest, ThrottleDragMovesAllSixEnginesByTwiceTheGripTravel) {
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0);  // 0.02 is below 0.025
     Click(v, kThrottleLever, PANEL_MOUSE_LBPRESSED, 0.33);
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
-    EXPECT_NEAR(Anim(v, d->animThrottleLever), 0.04, 1e-12);
+    EXPECT_NEAR(Anim(v, S(v)->Engines().ThrottleLeverAnimation()), 0.04, 1e-12);
     // The right button does not move the throttle.
     EXPECT_FALSE(Click(v, kThrottleLever, PANEL_MOUSE_RBDOWN, 1));
     EXPECT_NEAR(ThrustLevel(2), 0.04, 1e-12);
@@ -258,27 +262,27 @@ TEST_F(DovraneCockpitTest, ThrottleReferenceIsSharedByEveryDovrane) {
     ASSERT_NE(other, nullptr);
     // Gripped where the first one's lever was left: no jump.
     EXPECT_TRUE(Click(other, kThrottleLever, PANEL_MOUSE_LBDOWN, 0.3));
-    EXPECT_EQ(D(other)->GetThrusterLevel(D(other)->mainThrusters[0]), 0);
+    EXPECT_EQ(D(other)->GetThrusterLevel(S(other)->Engines().Engine(0)), 0);
     EXPECT_DOUBLE_EQ(ThrustLevel(0), 0.6);
 }
 
 TEST_F(DovraneCockpitTest, HudButtonsSetTheHudModeAndLightTheirButton) {
-    UINT Dovrane::*const kLights[] = {&Dovrane::animBtnHudOff, &Dovrane::animBtnHudOrbit, &Dovrane::animBtnHudSurface,
-                                      &Dovrane::animBtnHudDocking};
+    const int kButtons[] = {HUD_NONE, HUD_ORBIT, HUD_SURFACE, HUD_DOCKING};
     const struct {
         int mode;
-        UINT Dovrane::*lit;  // null: none lit
+        int lit;  // the mode whose button is lit; -1: none
     } cases[] = {
-        {HUD_ORBIT, &Dovrane::animBtnHudOrbit},
-        {HUD_SURFACE, &Dovrane::animBtnHudSurface},
-        {HUD_DOCKING, &Dovrane::animBtnHudDocking},
-        {HUD_NONE, nullptr},
+        {HUD_ORBIT, HUD_ORBIT},
+        {HUD_SURFACE, HUD_SURFACE},
+        {HUD_DOCKING, HUD_DOCKING},
+        {HUD_NONE, -1},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(Click(v, kHudModeFirst + c.mode));
         EXPECT_EQ(oapiGetHUDMode(), c.mode);
         sim::step(0.02);
-        for (UINT Dovrane::*light : kLights) EXPECT_EQ(Anim(v, d->*light), light == c.lit ? 1 : 0) << c.mode;
+        for (int button : kButtons)
+            EXPECT_EQ(Anim(v, S(v)->Hud().ButtonAnimation(button)), button == c.lit ? 1 : 0) << c.mode;
     }
 }
 
@@ -286,18 +290,19 @@ TEST_F(DovraneCockpitTest, LightSwitchesFlipTheirGroupsAndSwitches) {
     const struct {
         int area;
         int first, last;
-        UINT Dovrane::*anim;
+        DovraneLights::Group group;
     } cases[] = {
-        {kNavLightSwitch, 0, 2, &Dovrane::animNavLightSwitch},
-        {kBeaconSwitch, 3, 4, &Dovrane::animBeaconSwitch},
-        {kStrobeSwitch, 5, 6, &Dovrane::animStrobeSwitch},
+        {kNavLightSwitch, 0, 2, DovraneLights::kNavLights},
+        {kBeaconSwitch, 3, 4, DovraneLights::kBeaconLights},
+        {kStrobeSwitch, 5, 6, DovraneLights::kStrobeLights},
     };
     for (const auto& c : cases) {
         for (bool on : {true, false}) {
             EXPECT_TRUE(Click(v, c.area));
             for (int b = 0; b < 7; b++)
-                EXPECT_EQ(d->beacons[b].active, on && b >= c.first && b <= c.last) << c.area << " beacon " << b;
-            EXPECT_EQ(Anim(v, d->*c.anim), on ? 1 : 0) << c.area;
+                EXPECT_EQ(S(v)->Lights().Beacon(b).active, on && b >= c.first && b <= c.last)
+                    << c.area << " beacon " << b;
+            EXPECT_EQ(Anim(v, S(v)->Lights().SwitchAnimation(c.group)), on ? 1 : 0) << c.area;
         }
     }
 }
@@ -318,10 +323,10 @@ TEST_F(DovraneCockpitTest, TrimAndLiftReferenceButtonsStepAndRepeatWhileHeld) {
 
     EXPECT_TRUE(Click(v, kLiftRefForward));
     Click(v, kLiftRefForward, PANEL_MOUSE_LBPRESSED);
-    EXPECT_NEAR(d->liftRefZ, -1.98, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), -1.98, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, -1.98, 1e-12);
     EXPECT_TRUE(Click(v, kLiftRefAft, PANEL_MOUSE_RBDOWN));
-    EXPECT_NEAR(d->liftRefZ, -1.99, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), -1.99, 1e-12);
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ protected:
 TEST_F(DovraneCrewTest, SelectionStopsAtTheEndsAndLeavesTheKeyThere) {
     EXPECT_EQ(Key(OAPI_KEY_2), 0);  // already at slot 0
     EXPECT_EQ(Key(OAPI_KEY_1), 1);
-    EXPECT_EQ(d->selectedCrew, 1);
-    EXPECT_STREQ(d->crewMessage,
+    EXPECT_EQ(S(v)->Crew().Selected(), 1);
+    EXPECT_STREQ(S(v)->Crew().Message(),
                  "Slot 1 Eng \"Lina Harrow\" aged 27 Selected for EVA or Transfer, please press \"E\" to EVA");
-    EXPECT_EQ(d->crewMessageTimer, 15);
+    EXPECT_EQ(S(v)->Crew().MessageTime(), 15);
     EXPECT_EQ(Key(OAPI_KEY_1), 0);  // the last of two
-    EXPECT_EQ(d->selectedCrew, 1);
+    EXPECT_EQ(S(v)->Crew().Selected(), 1);
     EXPECT_EQ(Key(OAPI_KEY_2), 1);
-    EXPECT_EQ(d->selectedCrew, 0);
+    EXPECT_EQ(S(v)->Crew().Selected(), 0);
 }
 
 TEST_F(DovraneCrewTest, EmptyRosterAnswersTheSelectionKeys) {
@@ -42,10 +42,10 @@ TEST_F(DovraneCrewTest, EmptyRosterAnswersTheSelectionKeys) {
     sim::setFocus(empty);
     for (DWORD key : {OAPI_KEY_1, OAPI_KEY_2}) {
         EXPECT_EQ(Key(key), 1);
-        EXPECT_STREQ(D(empty)->crewMessage, "Sorry no one aboard unable to select");
+        EXPECT_STREQ(S(empty)->Crew().Message(), "Sorry no one aboard unable to select");
     }
     EXPECT_EQ(Key(OAPI_KEY_E), 1);
-    EXPECT_STREQ(D(empty)->crewMessage, "Error, no one on board, unable to EVA");
+    EXPECT_STREQ(S(empty)->Crew().Message(), "Error, no one on board, unable to EVA");
 }
 
 TEST_F(DovraneCrewTest, CrewKeysActOnlyWithoutShiftOrCtrl) {
@@ -56,22 +56,22 @@ TEST_F(DovraneCrewTest, CrewKeysActOnlyWithoutShiftOrCtrl) {
         {OAPI_KEY_1, true, false}, {OAPI_KEY_2, false, true}, {OAPI_KEY_E, true, false},
         {OAPI_KEY_A, false, true}, {OAPI_KEY_M, true, false}, {OAPI_KEY_M, false, true},
     };
-    const std::string welcome = d->crewMessage;
+    const std::string welcome = S(v)->Crew().Message();
     for (const auto& k : kRefused) EXPECT_EQ(Key(k.key, k.shift, k.ctrl), 0) << k.key;
-    EXPECT_EQ(d->crewMessage, welcome);
-    EXPECT_EQ(d->selectedCrew, 0);
-    EXPECT_EQ(d->crew.count, 2);
+    EXPECT_EQ(S(v)->Crew().Message(), welcome);
+    EXPECT_EQ(S(v)->Crew().Selected(), 0);
+    EXPECT_EQ(S(v)->Crew().Roster().count, 2);
     EXPECT_EQ(sim::openInputBox(), nullptr);
     // The others act with modifiers held.
     OnGround(v, false);
     EXPECT_EQ(Key(OAPI_KEY_G, true), 1);
-    EXPECT_EQ(d->gearStatus, 2);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
     EXPECT_EQ(Key(OAPI_KEY_W, false, true), 1);
-    EXPECT_EQ(d->wingStatus, 2);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
     EXPECT_EQ(Key(OAPI_KEY_S, true), 1);
-    EXPECT_STREQ(d->crewMessage, "2 souls aboard ship DV");
+    EXPECT_STREQ(S(v)->Crew().Message(), "2 souls aboard ship DV");
     EXPECT_EQ(Key(OAPI_KEY_B, true, true), 1);
-    EXPECT_NEAR(d->speedBrake, 0.1, 1e-12);
+    EXPECT_NEAR(S(v)->Surfaces().SpeedBrake(), 0.1, 1e-12);
     // Released keys and other keys are not taken.
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G, sim::KeyMods(), false), 0);
     EXPECT_EQ(Key(OAPI_KEY_K), 0);
@@ -79,20 +79,20 @@ TEST_F(DovraneCrewTest, CrewKeysActOnlyWithoutShiftOrCtrl) {
 
 TEST_F(DovraneCrewTest, AirlockTogglesAndEvaNeedsItOpen) {
     EXPECT_EQ(Key(OAPI_KEY_A), 1);
-    EXPECT_STREQ(d->crewMessage, "Airlock is now closed");
+    EXPECT_STREQ(S(v)->Crew().Message(), "Airlock is now closed");
     EXPECT_EQ(Key(OAPI_KEY_E), 1);
-    EXPECT_STREQ(d->crewMessage, "Error, airlock is closed, unable to EVA");
+    EXPECT_STREQ(S(v)->Crew().Message(), "Error, airlock is closed, unable to EVA");
     EXPECT_EQ(Key(OAPI_KEY_A), 1);
-    EXPECT_STREQ(d->crewMessage, "Airlock is now open");
+    EXPECT_STREQ(S(v)->Crew().Message(), "Airlock is now open");
     // The step does not touch the door.
     Run(1);
     Key(OAPI_KEY_1);
     EXPECT_EQ(Key(OAPI_KEY_E), 1);
-    EXPECT_STREQ(d->crewMessage, "EVA OK - Lina Harrow left the ship");
-    EXPECT_EQ(d->selectedCrew, 0);
-    EXPECT_EQ(d->crew.count, 1);
+    EXPECT_STREQ(S(v)->Crew().Message(), "EVA OK - Lina Harrow left the ship");
+    EXPECT_EQ(S(v)->Crew().Selected(), 0);
+    EXPECT_EQ(S(v)->Crew().Roster().count, 1);
     EXPECT_EQ(Key(OAPI_KEY_S), 1);
-    EXPECT_STREQ(d->crewMessage, "1 souls aboard ship DV");
+    EXPECT_STREQ(S(v)->Crew().Message(), "1 souls aboard ship DV");
 }
 
 TEST_F(DovraneCrewTest, AddCrewDialogAsksThreeQuestionsUntilTheSeatsAreFull) {
@@ -114,9 +114,9 @@ TEST_F(DovraneCrewTest, AddCrewDialogAsksThreeQuestionsUntilTheSeatsAreFull) {
         sim::answerInputBox("Sci");
         sim::step(0.02);
         EXPECT_EQ(sim::openInputBox(), nullptr);
-        EXPECT_EQ(std::string(d->crewMessage), std::string("Crew \"") + name + "\" aged 100 added to vessel");
+        EXPECT_EQ(std::string(S(v)->Crew().Message()), std::string("Crew \"") + name + "\" aged 100 added to vessel");
     }
-    EXPECT_EQ(d->crew.count, 4);
+    EXPECT_EQ(S(v)->Crew().Roster().count, 4);
     Key(OAPI_KEY_M);
     sim::step(0.02);
     sim::answerInputBox("Cy Dale");
@@ -125,8 +125,8 @@ TEST_F(DovraneCrewTest, AddCrewDialogAsksThreeQuestionsUntilTheSeatsAreFull) {
     sim::step(0.02);
     sim::answerInputBox("Pax");
     sim::step(0.02);
-    EXPECT_STREQ(d->crewMessage, "ERROR: Crew not added (vessel full?)");
-    EXPECT_EQ(d->crew.count, 4);
+    EXPECT_STREQ(S(v)->Crew().Message(), "ERROR: Crew not added (vessel full?)");
+    EXPECT_EQ(S(v)->Crew().Roster().count, 4);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@ namespace {
 
 constexpr double kLiftPerLoad = 190;  // lift (N) per unit of lift load
 
-bool AnyFailure(const Dovrane* d) {
-    return d->leftWingBroken || d->rightWingBroken || d->leftElevonBroken || d->rightElevonBroken || d->canardBroken;
+bool AnyFailure(DovraneSubsystems* d) {
+    for (int p = 0; p < DovraneDamage::kStructureCount; p++)
+        if (d->Damage().Broken(DovraneDamage::Structure(p))) return true;
+    return false;
 }
 
 TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) {
@@ -27,7 +29,7 @@ TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) 
         sim::Vessel* v = MakeFlying("DV", 8000, 250);
         ASSERT_NE(v, nullptr);
         sim::pin(v, sim::FlightQty::Lift, 60000 * kLiftPerLoad);
-        Dovrane* d = D(v);
+        DovraneSubsystems* d = S(v);
         int steps = 0;
         while (!AnyFailure(d) && steps < 2000) {
             sim::step(kDt);
@@ -35,11 +37,11 @@ TEST_F(DovraneTest, LiftLoadBeyondTheLimitBreaksSomethingWithinAboutTwoSeconds) 
         }
         ASSERT_TRUE(AnyFailure(d));
         total += steps * kDt;
-        kinds[0] += d->leftWingBroken;
-        kinds[1] += d->rightWingBroken && !d->leftWingBroken;
-        kinds[2] += d->leftElevonBroken && !d->leftWingBroken;
-        kinds[3] += d->rightElevonBroken && !d->rightWingBroken;
-        kinds[4] += d->canardBroken;
+        kinds[0] += d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[1] += d->Damage().Broken(DovraneDamage::kRightWing) && !d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[2] += d->Damage().Broken(DovraneDamage::kLeftElevon) && !d->Damage().Broken(DovraneDamage::kLeftWing);
+        kinds[3] += d->Damage().Broken(DovraneDamage::kRightElevon) && !d->Damage().Broken(DovraneDamage::kRightWing);
+        kinds[4] += d->Damage().Broken(DovraneDamage::kCanard);
         sim::destroyVessel(v);
     }
     // The mean of an exponential wait at 0.5 per second, step included.
@@ -53,10 +55,14 @@ std::set<std::string> LiftingParts(sim::Vessel* v) {
     std::set<std::string> parts;
     for (const auto& a : v->airfoils) {
         const VECTOR3 r = a->ref;
-        if (a->align == LIFT_HORIZONTAL) parts.insert("horizontal");
-        else if (r.z > 20) parts.insert("canard");
-        else if (r.y > 4) parts.insert(r.x < 0 ? "left winglet" : r.x > 0 ? "right winglet" : "body");
-        else parts.insert(r.x < 0 ? "left wing" : "right wing");
+        if (a->align == LIFT_HORIZONTAL)
+            parts.insert("horizontal");
+        else if (r.z > 20)
+            parts.insert("canard");
+        else if (r.y > 4)
+            parts.insert(r.x < 0 ? "left winglet" : r.x > 0 ? "right winglet" : "body");
+        else
+            parts.insert(r.x < 0 ? "left wing" : "right wing");
     }
     for (const auto& c : v->ctrlSurfaces) {
         const char* side = c->ref.x < 0 ? "left " : c->ref.x > 0 ? "right " : "";
@@ -90,14 +96,14 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         int kind;
         const char* message;
         int airfoilsLeft, surfacesLeft;
-        bool Dovrane::*flag;
+        DovraneDamage::Structure structure;
         const char* gone;  // the parts the host no longer has, by name
     } kCases[] = {
-        {0, "Left wing Broken", 6, 5, &Dovrane::leftWingBroken, "left wing, right aileron, right elevator"},
-        {1, "Right wing Broken", 6, 5, &Dovrane::rightWingBroken, "left aileron, left elevator, right wing"},
-        {2, "Left Elevon Broken", 7, 5, &Dovrane::leftElevonBroken, "right aileron, right elevator"},
-        {3, "Right Elevon Broken", 7, 5, &Dovrane::rightElevonBroken, "left aileron, left elevator"},
-        {4, "Canard Broken", 6, 7, &Dovrane::canardBroken, "canard"},
+        {0, "Left wing Broken", 6, 5, DovraneDamage::kLeftWing, "left wing, right aileron, right elevator"},
+        {1, "Right wing Broken", 6, 5, DovraneDamage::kRightWing, "left aileron, left elevator, right wing"},
+        {2, "Left Elevon Broken", 7, 5, DovraneDamage::kLeftElevon, "right aileron, right elevator"},
+        {3, "Right Elevon Broken", 7, 5, DovraneDamage::kRightElevon, "left aileron, left elevator"},
+        {4, "Canard Broken", 6, 7, DovraneDamage::kCanard, "canard"},
     };
     for (const auto& c : kCases) {
         sim::Vessel* v = MakeFlying("DV", 8000, 250, 0, {"GEAR 0 0.0"});  // up, so it is not lost
@@ -109,15 +115,15 @@ TEST_F(DovraneTest, EachFailureTakesItsPartsAndSaysSo) {
         sim::queueRand(1.0);  // rate
         sim::queueRand(0.0);  // draw: fails
         sim::step(0.02);
-        Dovrane* d = D(v);
+        DovraneSubsystems* d = S(v);
         EXPECT_EQ(Gone(before, LiftingParts(v)), c.gone) << c.message;
-        EXPECT_TRUE(d->*c.flag) << c.message;
+        EXPECT_TRUE(d->Damage().Broken(c.structure)) << c.message;
         EXPECT_EQ(DebugLine(), c.message);
         EXPECT_EQ((int)v->airfoils.size(), c.airfoilsLeft) << c.message;
         EXPECT_EQ((int)v->ctrlSurfaces.size(), c.surfacesLeft) << c.message;
         // The light follows; a failure alone does not sound the master alarm,
         // but the pressure above 40000 Pa does.
-        EXPECT_TRUE(d->dynPressureWarning);
+        EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kDynPressure));
         sim::destroyVessel(v);
     }
 }
@@ -167,11 +173,11 @@ TEST_F(DovraneTest, WarningsAndLimitsSwitchJustPastTheirThresholds) {
         sim::queueRand(1.0);             // rate
         sim::queueRand(0.0);             // draw: fails if a limit is passed
         sim::step(0.02);
-        Dovrane* d = D(v);
-        EXPECT_EQ(Anim(v, d->animLightDynPressure), c.dynLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightLiftLoad), c.liftLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightGearSpeed), c.gearLight) << c.name;
-        EXPECT_EQ(Anim(v, d->animLightOverheat), c.overheatLight) << c.name;
+        DovraneSubsystems* d = S(v);
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), c.dynLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kLiftLoadLight)), c.liftLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), c.gearLight) << c.name;
+        EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), c.overheatLight) << c.name;
         EXPECT_EQ(v->touchdown[0].y == -1.7, c.gearLost) << c.name << ": nose point at y = " << v->touchdown[0].y;
         EXPECT_EQ(LiftingParts(v).size() < parts, c.breaks) << c.name << ": debug line \"" << DebugLine() << "\"";
         sim::destroyVessel(v);
@@ -185,7 +191,7 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    EXPECT_TRUE(AnyFailure(D(hot)));
+    EXPECT_TRUE(AnyFailure(S(hot)));
     sim::destroyVessel(hot);
 
     sim::Vessel* warm = MakeFlying("DV-WARM", 8000, 100, 0, {"TEMP 600"});
@@ -193,32 +199,32 @@ TEST_F(DovraneTest, HotHullAloneRisksFailuresAndWarmHullOnlyLightsTheOverheatLig
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    Dovrane* d = D(warm);
+    DovraneSubsystems* d = S(warm);
     EXPECT_FALSE(AnyFailure(d));
-    EXPECT_TRUE(d->overheatWarning);
-    EXPECT_TRUE(d->masterAlarm);
-    EXPECT_EQ(Anim(warm, d->animLightOverheat), 1);
-    EXPECT_EQ(Anim(warm, d->animLightDynPressure), 0);
+    EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kOverheat));
+    EXPECT_TRUE(d->Damage().MasterAlarm());
+    EXPECT_EQ(Anim(warm, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), 1);
+    EXPECT_EQ(Anim(warm, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), 0);
     EXPECT_EQ(warm->airfoils.size(), 7u);
 }
 
 TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250);
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneSubsystems* d = S(v);
     sim::pin(v, sim::FlightQty::DynPressure, 20000);
     sim::step(0.02);
-    EXPECT_TRUE(d->gearSpeedWarning);
-    EXPECT_TRUE(d->masterAlarm);
-    EXPECT_FALSE(d->gearCollapsed);
-    EXPECT_EQ(Anim(v, d->animLightGearSpeed), 1);
+    EXPECT_TRUE(d->Damage().Warned(DovraneDamage::kGearSpeed));
+    EXPECT_TRUE(d->Damage().MasterAlarm());
+    EXPECT_FALSE(S(v)->Gear().Lost());
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), 1);
 
     sim::pin(v, sim::FlightQty::DynPressure, 23000);
     sim::step(0.02);
-    EXPECT_TRUE(d->gearCollapsed);
+    EXPECT_TRUE(S(v)->Gear().Lost());
     EXPECT_EQ(DebugLine(), "Gear Mechanism Broken");
-    EXPECT_EQ(d->gearStatus, 1);  // the code and the animation stay
-    EXPECT_EQ(Anim(v, d->animGear), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);  // the code and the animation stay
+    EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 1);
     // It stays on its belly, without steering, and the gear cannot move.
     for (int i = 0; i < 3; i++) sim::step(0.02);
     EXPECT_EQ(v->touchdown[0].y, -1.7);
@@ -226,7 +232,7 @@ TEST_F(DovraneTest, GearDownAtSpeedWarnsThenIsLost) {
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     sim::pressKey(OAPI_KEY_G);
-    EXPECT_EQ(d->gearStatus, 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);
 }
 
 TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
@@ -235,11 +241,10 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
         ASSERT_NE(v, nullptr);
         OnGround(v, true);
         sim::step(0.01);
-        Dovrane* d = D(v);
-        EXPECT_TRUE(d->gearCollapsed) << gear;
+        EXPECT_TRUE(S(v)->Gear().Lost()) << gear;
         EXPECT_EQ(DebugLine(), "Gear Collapsed due to impact") << gear;
-        EXPECT_EQ(d->gearProc, 0) << gear;
-        EXPECT_EQ(Anim(v, d->animGear), 0) << gear;
+        EXPECT_EQ(S(v)->Gear().Position(), 0) << gear;
+        EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 0) << gear;
         EXPECT_EQ(v->touchdown[1].y, -1.7) << gear;
         sim::destroyVessel(v);
     }
@@ -248,28 +253,30 @@ TEST_F(DovraneTest, HardTouchdownCollapsesTheGearEvenWhenItIsUp) {
     ASSERT_NE(v, nullptr);
     OnGround(v, true);
     sim::step(0.01);
-    EXPECT_FALSE(D(v)->gearCollapsed);
+    EXPECT_FALSE(S(v)->Gear().Lost());
 }
 
 TEST_F(DovraneTest, MasterAlarmResetClearsWarningsButKeepsDamageLights) {
     sim::Vessel* v = MakeFlying("DV", 8000, 250, 0, {"TEMP 600"});
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneSubsystems* d = S(v);
     sim::pin(v, sim::FlightQty::DynPressure, 50001);
     std::srand(SeedForKind(4));  // the canard
     sim::queueRand(1.0);
     sim::queueRand(0.0);
     sim::step(0.02);
-    ASSERT_TRUE(d->canardBroken && d->dynPressureWarning && d->overheatWarning && d->gearCollapsed);
+    ASSERT_TRUE(d->Damage().Broken(DovraneDamage::kCanard) && d->Damage().Warned(DovraneDamage::kDynPressure) &&
+                d->Damage().Warned(DovraneDamage::kOverheat) && S(v)->Gear().Lost());
     sim::unpin(v, sim::FlightQty::DynPressure);
     EXPECT_TRUE(Click(v, DovraneAreas::kMasterAlarmReset));
-    EXPECT_FALSE(d->masterAlarm || d->dynPressureWarning || d->overheatWarning || d->gearSpeedWarning);
-    EXPECT_EQ(Anim(v, d->animLightMasterAlarm), 0);
-    EXPECT_EQ(Anim(v, d->animLightDynPressure), 0);
-    EXPECT_EQ(Anim(v, d->animLightOverheat), 0);
-    EXPECT_EQ(Anim(v, d->animLightGearSpeed), 1);  // the gear is lost
-    EXPECT_EQ(Anim(v, d->animLightCanard), 1);
-    EXPECT_TRUE(d->canardBroken);
+    EXPECT_FALSE(d->Damage().MasterAlarm() || d->Damage().Warned(DovraneDamage::kDynPressure) ||
+                 d->Damage().Warned(DovraneDamage::kOverheat) || d->Damage().Warned(DovraneDamage::kGearSpeed));
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kMasterAlarmLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kDynPressureLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kOverheatLight)), 0);
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kGearSpeedLight)), 1);  // the gear is lost
+    EXPECT_EQ(Anim(v, d->Damage().LightAnimation(DovraneDamage::kCanardLight)), 1);
+    EXPECT_TRUE(d->Damage().Broken(DovraneDamage::kCanard));
 }
 
 // Far above the air the hull only radiates, at half a black body's rate,
@@ -288,17 +295,17 @@ TEST_F(DovraneTest, HullCoolsInVacuumByRadiationAlone) {
 TEST_F(DovraneTest, HullWarmsTowardsTheStagnationTemperatureInFastFlight) {
     sim::Vessel* v = MakeFlying("DV", 20000, 900);
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    DovraneSubsystems* d = S(v);
     Run(5, 0.05);
-    EXPECT_GT(d->lastReynolds, 0);
-    EXPECT_GT(d->heatFlux, 0);
-    EXPECT_GT(d->hullTemp, 288);
+    EXPECT_GT(d->Thermal().LastReynolds(), 0);
+    EXPECT_GT(d->Thermal().HeatFlux(), 0);
+    EXPECT_GT(d->Thermal().HullTemperature(), 288);
     // It warms towards the stagnation temperature of the air it meets, never
     // past it.
     const double mach = sim::flightQty(v, sim::FlightQty::Mach);
     const double gamma = sim::atmosphereConstants(sim::earthBody())->gamma;
     const double t0 = sim::flightQty(v, sim::FlightQty::AtmTemperature) * (1 + (gamma - 1) / 2 * mach * mach);
-    EXPECT_LT(d->hullTemp, t0);
+    EXPECT_LT(d->Thermal().HullTemperature(), t0);
 }
 
 }  // namespace

@@ -18,22 +18,22 @@ TEST_F(DovraneTest, HullTemperatureStaysBetweenItsStartAndTheStagnationTemperatu
             sim::pin(v, sim::FlightQty::AtmTemperature, ta);
             sim::pin(v, sim::FlightQty::AtmDensity, rho);
             sim::pin(v, sim::FlightQty::Airspeed, 1200);
-            Dovrane* d = D(v);
+            DovraneSubsystems* d = S(v);
             double last = 400;
             int way = 0;
             for (int k = 0; k < 10; k++) {
                 sim::step(dt);
-                ASSERT_GT(d->lastReynolds, 0);
-                ASSERT_TRUE(std::isfinite(d->hullTemp)) << dt << " " << rho;
-                EXPECT_LE(d->hullTemp, t0 + 1e-6) << dt << " " << rho;
-                EXPECT_GE(d->hullTemp, std::min(400.0, ta) - 1e-6) << dt << " " << rho;
+                ASSERT_GT(d->Thermal().LastReynolds(), 0);
+                ASSERT_TRUE(std::isfinite(d->Thermal().HullTemperature())) << dt << " " << rho;
+                EXPECT_LE(d->Thermal().HullTemperature(), t0 + 1e-6) << dt << " " << rho;
+                EXPECT_GE(d->Thermal().HullTemperature(), std::min(400.0, ta) - 1e-6) << dt << " " << rho;
                 // One way towards where it tends, never swinging back.
-                const double change = d->hullTemp - last;
+                const double change = d->Thermal().HullTemperature() - last;
                 if (std::fabs(change) > 1e-9 * last) {
                     if (!way) way = change > 0 ? 1 : -1;
                     EXPECT_EQ(way, change > 0 ? 1 : -1) << dt << " " << rho << " step " << k;
                 }
-                last = d->hullTemp;
+                last = d->Thermal().HullTemperature();
             }
         }
     }
@@ -44,8 +44,8 @@ TEST_F(DovraneTest, TemperatureAndLiftReferenceBeyondWhatTheVesselHoldsChangeNot
         sim::resetWorld(sim::world().root);
         sim::Vessel* v = MakeDovrane("DV", {line});
         ASSERT_NE(v, nullptr) << line;
-        EXPECT_EQ(D(v)->hullTemp, 288) << line;
-        EXPECT_EQ(D(v)->liftRefZ, -2) << line;
+        EXPECT_EQ(S(v)->Thermal().HullTemperature(), 288) << line;
+        EXPECT_EQ(S(v)->LiftReference().Position(), -2) << line;
     }
 }
 

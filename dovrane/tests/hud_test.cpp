@@ -26,9 +26,9 @@ TEST_F(DovraneHudTest, WelcomeMessageShowsForFifteenSecondsOfHudFrames) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->x, 5);
     EXPECT_EQ(t->y, 150);  // (600 / 60) * 15
-    EXPECT_DOUBLE_EQ(D(v)->crewMessageTimer, 14.5);
+    EXPECT_DOUBLE_EQ(S(v)->Crew().MessageTime(), 14.5);
     for (int i = 0; i < 29; i++) Frame();
-    EXPECT_EQ(D(v)->crewMessageTimer, 0);
+    EXPECT_EQ(S(v)->Crew().MessageTime(), 0);
     EXPECT_EQ(Find(Frame(), welcome), nullptr);
 }
 
@@ -55,7 +55,7 @@ TEST_F(DovraneHudTest, GearSymbolSteadyWhenDownBlinkingWhileMovingGoneWhenUp) {
     Frame();
     EXPECT_FALSE(GearSymbolShown());
     Run(20.5, 0.5);
-    ASSERT_EQ(D(v)->gearStatus, 0);
+    ASSERT_EQ(S(v)->Gear().Status(), 0);
     Frame();
     EXPECT_FALSE(GearSymbolShown());
 }

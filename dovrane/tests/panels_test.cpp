@@ -19,7 +19,18 @@ protected:
         d = D(v);
     }
     void Load(int seat = 0) { ASSERT_TRUE(sim::loadCockpit(v, COCKPIT_VIRTUAL, seat)); }
-    void SetFuel(double kg) { d->SetPropellantMass(d->mainTank, kg); }
+    // A new vessel in place of the first, made with the given scenario
+    // lines, its cockpit shown.
+    void Remake(const std::vector<std::string>& lines) {
+        sim::destroyVessel(v);
+        v = MakeDovrane("DV", lines);
+        ASSERT_NE(v, nullptr);
+        d = D(v);
+        Load();
+    }
+    // A panel image of the vessel's last cockpit load.
+    SURFHANDLE Image(int i) { return S(v)->Instruments().PanelImage(DovraneInstruments::Image(i)); }
+    void SetFuel(double kg) { d->SetPropellantMass(S(v)->Engines().Tank(), kg); }
 
     // A pixel of the cockpit texture, relative to an area's top left.
     static DWORD Px(int area, int x, int y) {
@@ -92,7 +103,7 @@ TEST_F(DovranePanelsTest, FuelMarkerTurnsYellowAtAQuarterAndRedBelowTheLastTenth
 TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     SetFuel(0);
     // What the texture shows in the counter's place before the cockpit comes up.
-    SURFHANDLE tex = oapiGetTextureHandle(d->vcMesh, 13);
+    SURFHANDLE tex = oapiGetTextureHandle(S(v)->CockpitMesh(), 13);
     ASSERT_NE(tex, nullptr);
     std::vector<DWORD> before;
     for (int y = 213; y < 222; y++)
@@ -100,20 +111,21 @@ TEST_F(DovranePanelsTest, CounterAtZeroDrawsNothingUntilTheMassChanges) {
     Load();
     sim::cockpitFrame();
     EXPECT_EQ(Block(kFuelCounter), before);
-    EXPECT_EQ(d->shownFuelMass, 0);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 0);
 
     SetFuel(7.2);
     sim::cockpitFrame();
-    EXPECT_EQ(d->shownFuelMass, 7);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 7);
     EXPECT_NE(Block(kFuelCounter), before);
-    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, d->vcSurfaces[0], 49, 0, 6, 9));  // "000007": the last digit is a 7
+    EXPECT_TRUE(Shows(kFuelCounter, 30, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip), 49, 0, 6,
+                      9));  // "000007": the last digit is a 7
 }
 
 TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange) {
     SetFuel(124999.6);
     Load();
-    EXPECT_EQ(d->shownFuelMass, 125000);
-    SURFHANDLE strip = d->vcSurfaces[0];
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 125000);
+    SURFHANDLE strip = S(v)->Instruments().PanelImage(DovraneInstruments::kDigitStrip);
     ASSERT_TRUE(sim::isSurface(strip));
     // The strip's digits differ, so each block tells which digit it is.
     ASSERT_FALSE(Shows(kFuelCounter, 0, 0, strip, 14, 0, 6, 9) && Shows(kFuelCounter, 0, 0, strip, 7, 0, 6, 9));
@@ -130,7 +142,7 @@ TEST_F(DovranePanelsTest, CounterRoundsToWholeKilogramsAndRepaintsOnlyOnAChange)
     EXPECT_EQ(Px(kFuelCounter, 0, 0), 0x123456u);
     SetFuel(124998.7);
     sim::cockpitFrame();
-    EXPECT_EQ(d->shownFuelMass, 124999);
+    EXPECT_EQ(S(v)->Instruments().ShownFuelMass(), 124999);
     EXPECT_TRUE(Shows(kFuelCounter, 30, 0, strip, 63, 0, 6, 9));  // ends in 9
 }
 
@@ -141,11 +153,11 @@ TEST_F(DovranePanelsTest, HorizontalScalesHoldTheirMarkersWithinTheirLimits) {
         std::function<void()> set;
         int x;
     } cases[] = {
-        {kHeatFluxScale, [this] { d->heatFlux = -40; }, 1},
-        {kHeatFluxScale, [this] { d->heatFlux = 40; }, 130},
-        {kHeatFluxScale, [this] { d->heatFlux = 0; }, 63},
-        {kHullTempScale, [this] { d->hullTemp = 650; }, 125},
-        {kHullTempScale, [this] { d->hullTemp = 900; }, 130},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(-40); }, 1},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(40); }, 130},
+        {kHeatFluxScale, [this] { S(v)->Thermal().ShowHeatFlux(0); }, 63},
+        {kHullTempScale, [this] { Remake({"TEMP 650"}); }, 125},
+        {kHullTempScale, [this] { Remake({"TEMP 900"}); }, 130},
         {kDynPressureScale, [this] { sim::pin(v, sim::FlightQty::DynPressure, 20000); }, 50},
         {kDynPressureScale, [this] { sim::pin(v, sim::FlightQty::DynPressure, 90000); }, 130},
     };
@@ -166,9 +178,9 @@ TEST_F(DovranePanelsTest, LiftReferenceAndTrimMarkersSpanTheirScales) {
         std::function<void()> set;
         int y;
     } cases[] = {
-        {kLiftRefScale, [this] { d->liftRefZ = -7; }, 0},
-        {kLiftRefScale, [this] { d->liftRefZ = 3; }, 140},
-        {kLiftRefScale, [this] { d->liftRefZ = -2; }, 70},
+        {kLiftRefScale, [this] { Remake({"COG -7"}); }, 0},
+        {kLiftRefScale, [this] { Remake({"COG 3"}); }, 140},
+        {kLiftRefScale, [this] { Remake({"COG -2"}); }, 70},
         {kTrimScale, [this] { v->ctrlActual[AIRCTRL_ELEVATORTRIM] = -1; }, 0},
         {kTrimScale, [this] { v->ctrlActual[AIRCTRL_ELEVATORTRIM] = 1; }, 140},
     };
@@ -188,7 +200,7 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
     Load();
     SURFHANDLE first[4];
     for (int i = 0; i < 4; i++) {
-        first[i] = d->vcSurfaces[i];
+        first[i] = Image(i);
         EXPECT_TRUE(sim::isSurface(first[i])) << i;
     }
     int w = 0, h = 0;
@@ -201,21 +213,22 @@ TEST_F(DovranePanelsTest, PanelImagesAreMadeAnewOnEachLoadAndGoWithTheVessel) {
     Load(1);
     // The last load's surfaces are gone: the host may hand their handles out
     // again, but only to a surface of the new load.
-    std::vector<SURFHANDLE> now(d->vcSurfaces, d->vcSurfaces + 4);
+    std::vector<SURFHANDLE> now = {Image(0), Image(1), Image(2), Image(3)};
     for (const sim::CockpitArea& a : sim::cockpit().areas) now.insert(now.end(), {a.work, a.background, a.tgt});
     for (int i = 0; i < 4; i++) {
-        EXPECT_TRUE(sim::isSurface(d->vcSurfaces[i])) << i;
+        EXPECT_TRUE(sim::isSurface(Image(i))) << i;
         EXPECT_TRUE(!sim::isSurface(first[i]) || std::find(now.begin(), now.end(), first[i]) != now.end()) << i;
     }
     SURFHANDLE second[4];
-    for (int i = 0; i < 4; i++) second[i] = d->vcSurfaces[i];
+    for (int i = 0; i < 4; i++) second[i] = Image(i);
     sim::destroyVessel(v);
     for (int i = 0; i < 4; i++) EXPECT_FALSE(sim::isSurface(second[i])) << i;
 }
 
 TEST_F(DovranePanelsTest, LampShowsNoPayloadWithNothingAttached) {
     Load();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[1], 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 // The carrier on the runway with the Skivra on its back.
@@ -233,14 +246,18 @@ protected:
 };
 
 TEST_F(DovraneCarrierPanels, LampShowsThePayloadSecuredThenArmedForRelease) {
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[2], 0, 0, 55, 28));
-    EXPECT_FALSE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[3], 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kSecuredLamp), 0, 0, 55, 28));
+    EXPECT_FALSE(
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[3], 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);  // released
     sim::cockpitFrame();
-    EXPECT_TRUE(Shows(kPayloadLamp, 0, 0, d->vcSurfaces[1], 0, 0, 55, 28));
+    EXPECT_TRUE(
+        Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }
 
 }  // namespace

@@ -11,58 +11,56 @@ TEST_F(DovraneTest, GearAndWingsAreRefusedOnTheGround) {
     OnGround(v, true);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_G), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_W), 1);
-    EXPECT_EQ(D(v)->gearStatus, 1);
-    EXPECT_EQ(D(v)->wingStatus, 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 1);
     OnGround(v, false);
     sim::pressKey(OAPI_KEY_G);
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(D(v)->gearStatus, 2);
-    EXPECT_EQ(D(v)->gearLever, 1);
-    EXPECT_EQ(D(v)->wingStatus, 2);
-    EXPECT_EQ(D(v)->wingLever, 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 2);
+    EXPECT_EQ(S(v)->Gear().Motion().Lever(), 1);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 1);
 }
 
 TEST_F(DovraneTest, WingsFoldInAboutSixPointSevenSecondsAndTheAreasFollow) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
-    Dovrane* d = D(v);
     ASSERT_EQ(sim::pressKey(OAPI_KEY_W), 1);
     Run(3.3, 0.1);
-    EXPECT_NEAR(d->wingProc, 0.505, 1e-9);
+    EXPECT_NEAR(S(v)->Wings().Position(), 0.505, 1e-9);
     EXPECT_NEAR(v->airfoils[0]->S, 300 + 150 * 0.505, 1e-9);
     Run(3.4, 0.1);
-    EXPECT_EQ(d->wingProc, 0);
-    EXPECT_EQ(d->wingStatus, 2);
+    EXPECT_EQ(S(v)->Wings().Position(), 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 2);
     sim::step(0.1);
-    EXPECT_EQ(d->wingStatus, 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 0);
     EXPECT_EQ(v->airfoils[0]->S, 300);
     EXPECT_EQ(v->airfoils[1]->S, 300);
     EXPECT_EQ(v->airfoils[6]->S, 145);
-    EXPECT_EQ(Anim(v, d->animWings), 0);
-    EXPECT_EQ(Anim(v, d->animWingLever), 1);
+    EXPECT_EQ(Anim(v, S(v)->Wings().Animation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Wings().LeverAnimation()), 1);
     // Toggled again, they go back out.
     sim::pressKey(OAPI_KEY_W);
-    EXPECT_EQ(d->wingStatus, 3);
-    EXPECT_EQ(d->wingLever, 0);
+    EXPECT_EQ(S(v)->Wings().Status(), 3);
+    EXPECT_EQ(S(v)->Wings().Motion().Lever(), 0);
 }
 
 TEST_F(DovraneTest, GearRetractsInTwentySecondsOntoTheBellyPoints) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     OnGround(v, false);
-    Dovrane* d = D(v);
     sim::pressKey(OAPI_KEY_G);
     sim::step(0.1);
     EXPECT_EQ(v->touchdown[0].y, -1.61);
     EXPECT_EQ(v->frictionLng, 0.4);
     EXPECT_FALSE(v->nosewheelSteering);
     Run(19.9, 0.1);
-    EXPECT_NEAR(d->gearProc, 0, 1e-9);
+    EXPECT_NEAR(S(v)->Gear().Position(), 0, 1e-9);
     sim::step(0.1);
-    EXPECT_EQ(d->gearStatus, 0);
-    EXPECT_EQ(Anim(v, d->animGear), 0);
-    EXPECT_EQ(Anim(v, d->animGearLever), 1);
+    EXPECT_EQ(S(v)->Gear().Status(), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().Animation()), 0);
+    EXPECT_EQ(Anim(v, S(v)->Gear().LeverAnimation()), 1);
 }
 
 // Maximum thrust of each engine at a pinned altitude, airspeed and Mach
@@ -96,31 +94,31 @@ TEST_F(DovraneTest, TrimStopsAtItsLimitsAndMovesBothMainWings) {
     sim::Vessel* v = MakeDovrane("DV", {"COG 2.995"});
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_PRIOR), 1);
-    EXPECT_NEAR(D(v)->liftRefZ, 3.005, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 3.005, 1e-12);
     sim::pressKey(OAPI_KEY_PRIOR);  // already beyond 3
-    EXPECT_NEAR(D(v)->liftRefZ, 3.005, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[0]->ref.z, 3.005, 1e-12);
     EXPECT_NEAR(v->airfoils[1]->ref.z, 3.005, 1e-12);
     EXPECT_EQ(v->airfoils[2]->ref.z, 22.731);  // the canard stays
     EXPECT_EQ(sim::pressKey(OAPI_KEY_NEXT), 1);
-    EXPECT_NEAR(D(v)->liftRefZ, 2.995, 1e-12);
+    EXPECT_NEAR(S(v)->LiftReference().Position(), 2.995, 1e-12);
 }
 
 TEST_F(DovraneTest, LightSwitchTurnsTheGroupOnAndOffAndTheStateIsSaved) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
-    Dovrane* d = D(v);
+    const DovraneLights& lights = S(v)->Lights();
     EXPECT_TRUE(Click(v, DovraneAreas::kNavLightSwitch));
-    EXPECT_TRUE(d->beacons[0].active && d->beacons[1].active && d->beacons[2].active);
-    EXPECT_FALSE(d->beacons[3].active);
-    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 1);
+    EXPECT_TRUE(lights.Beacon(0).active && lights.Beacon(1).active && lights.Beacon(2).active);
+    EXPECT_FALSE(lights.Beacon(3).active);
+    EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kNavLights)), 1);
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 0");
     Click(v, DovraneAreas::kStrobeSwitch, PANEL_MOUSE_RBDOWN);  // either button
     EXPECT_EQ(Value(v, "LIGHTS"), "1 0 1");
     Click(v, DovraneAreas::kNavLightSwitch);
     Click(v, DovraneAreas::kStrobeSwitch);
-    EXPECT_FALSE(d->beacons[0].active || d->beacons[6].active);
-    EXPECT_EQ(Anim(v, d->animNavLightSwitch), 0);
+    EXPECT_FALSE(lights.Beacon(0).active || lights.Beacon(6).active);
+    EXPECT_EQ(Anim(v, lights.SwitchAnimation(DovraneLights::kNavLights)), 0);
     EXPECT_EQ(Value(v, "LIGHTS"), "<none>");
 }
 
@@ -128,9 +126,9 @@ TEST_F(DovraneTest, SpeedBrakeStepsInTenths) {
     sim::Vessel* v = MakeDovrane("DV");
     ASSERT_NE(v, nullptr);
     for (int i = 0; i < 12; i++) EXPECT_EQ(sim::pressKey(OAPI_KEY_B), 1);
-    EXPECT_EQ(D(v)->speedBrake, 1);
+    EXPECT_EQ(S(v)->Surfaces().SpeedBrake(), 1);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_V), 1);
-    EXPECT_NEAR(D(v)->speedBrake, 0.9, 1e-12);
+    EXPECT_NEAR(S(v)->Surfaces().SpeedBrake(), 0.9, 1e-12);
 }
 
 // A released payload leaves the back upwards at 5 m/s: far above the air,
@@ -141,7 +139,7 @@ TEST_F(DovraneTest, ReleasedPayloadMovesUpAndAwayFromTheBack) {
     sim::Vessel* q = sim::createVessel("QV", "Quorvane", nullptr, nullptr);
     ASSERT_NE(q, nullptr);
     sim::postCreate(q);
-    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), D(v)->payloadAttachment,
+    ASSERT_TRUE(v->iface->AttachChild(q->iface->GetHandle(), S(v)->Payload().Attachment(),
                                       q->iface->GetAttachmentHandle(true, 0)));
     sim::step(0.02);
     auto offset = [&] {
@@ -180,7 +178,7 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
     sim::step(0.02);
     // Carried: its mass counts and the airfoils under it are gone.
     EXPECT_EQ(dv->airfoils.size(), 4u);
-    EXPECT_EQ(D(dv)->bodyAirfoil, nullptr);
+    EXPECT_EQ(S(dv)->Surfaces().Handle(DovraneSurfaces::kBody), nullptr);
     EXPECT_DOUBLE_EQ(dv->emptyMass, 93000 + oapiGetMass(reinterpret_cast<OBJHANDLE>(sk)));
     ASSERT_EQ(sim::world().focus, dv);
     EXPECT_EQ(sim::pressKey(OAPI_KEY_J), 1);
@@ -199,15 +197,15 @@ TEST_F(DovraneCarrier, PayloadKeyReleasesAtOnceAndHandsTheFocusOver) {
 
 TEST_F(DovraneCarrier, JettisonButtonNeedsTwoPressesWithinFiveSeconds) {
     EXPECT_TRUE(Click(dv, DovraneAreas::kJettisonButton));
-    EXPECT_TRUE(D(dv)->jettisonArmed);
+    EXPECT_TRUE(S(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Run(5.1, 0.1);
-    EXPECT_FALSE(D(dv)->jettisonArmed);  // expired
+    EXPECT_FALSE(S(dv)->Payload().Armed());  // expired
     Click(dv, DovraneAreas::kJettisonButton);
     Run(4.9, 0.1);
     EXPECT_EQ(sim::attachedParent(sk), dv);
     Click(dv, DovraneAreas::kJettisonButton);
-    EXPECT_FALSE(D(dv)->jettisonArmed);
+    EXPECT_FALSE(S(dv)->Payload().Armed());
     EXPECT_EQ(sim::attachedParent(sk), nullptr);
     EXPECT_EQ(sim::world().focus, sk);
 }
