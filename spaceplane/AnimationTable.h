@@ -94,9 +94,11 @@ public:
     }
 
 private:
-    // One animation and its components from component k on; false when a
+    // One animation and its components from component k on, made through
+    // the vessel (or anything with its two animation calls); false when a
     // component wants an own rotation and none were given.
-    bool CreateOne(const VESSEL& vessel, UINT& id, double initial, int ncomponents, size_t& k,
+    template <class Maker>
+    bool CreateOne(Maker& vessel, UINT& id, double initial, int ncomponents, size_t& k,
                    std::optional<MGROUP_ROTATE>* own) {
         UINT anim = vessel.CreateAnimation(initial);
         id = anim;
