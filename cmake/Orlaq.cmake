@@ -204,7 +204,7 @@ endfunction()
 
 # orlaq_add_test(NAME SOURCES ... [LIBS ...]) builds a GoogleTest program that
 # runs against a temporary copy of the installation tree with the test tree
-# laid over it (tests/support/TestMain.cpp), so tests never write into
+# laid over it (tests/support/test_main.cpp), so tests never write into
 # either.
 function(orlaq_add_test name)
   if(NOT ORLAQ_TESTS)

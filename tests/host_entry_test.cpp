@@ -3,7 +3,7 @@
 // vessels whose module is missing.
 #include <algorithm>
 
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

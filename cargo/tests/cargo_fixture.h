@@ -15,8 +15,8 @@
 
 #include "UcgoCargo.h"
 #include "sim/host.h"
-#include "tests/support/HostTest.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/temp_folder.h"
 
 class CargoTest : public HostTest {
 protected:

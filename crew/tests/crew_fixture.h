@@ -16,7 +16,7 @@
 
 #include "UmmuCrew.h"
 #include "sim/host.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 namespace crewtest {
 

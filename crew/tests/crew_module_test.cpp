@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "crew_fixture.h"
-#include "tests/support/ScenarioText.h"
+#include "tests/support/scenario_text.h"
 
 namespace crewtest {
 namespace {

@@ -1,7 +1,7 @@
 // A crew session through the runner: EVA, an action area activated from the
 // script and by the figure's key, a walk back in and the saved scenario.
 #include "crew_fixture.h"
-#include "tests/support/ScriptRun.h"
+#include "tests/support/script_run.h"
 
 namespace crewtest {
 namespace {

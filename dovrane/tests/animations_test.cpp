@@ -4,7 +4,7 @@
 // point) or shift puts it, at the start, middle and end of the motion.
 #include <cmath>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

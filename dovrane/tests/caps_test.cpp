@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 #include "dovrane/DovraneMeshGroups.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // on each control does.
 #include <tuple>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Dovrane's crew keys: selection, EVA, airlock, head count and the
 // add-crew dialog, and which keys act only without Shift or Ctrl.
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

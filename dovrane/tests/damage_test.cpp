@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

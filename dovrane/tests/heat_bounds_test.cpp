@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

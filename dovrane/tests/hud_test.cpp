@@ -1,5 +1,5 @@
 // The Dovrane's marks on the head-up display.
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 #include "tests/support/hud_fixture.h"
 
 namespace {

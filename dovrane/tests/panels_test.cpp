@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Dovrane's scenario lines: what it saves, what it reads, and how
 // clbkPostCreation brings the vessel into line with them.
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

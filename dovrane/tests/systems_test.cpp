@@ -1,7 +1,7 @@
 // The Dovrane's commands, motion systems, thrust law and payload release.
 #include <cmath>
 
-#include "DovraneTest.h"
+#include "dovrane_fixture.h"
 
 namespace {
 

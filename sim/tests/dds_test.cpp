@@ -10,7 +10,7 @@
 
 #include "sim/host.h"
 #include "sim/tests/dds_fixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace ddstest;
 

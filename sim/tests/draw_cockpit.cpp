@@ -4,7 +4,7 @@
 
 #include "sim/tests/dds_fixture.h"
 #include "sim/tests/flight_fixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace flighttest;
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "sim/tests/flight_fixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace flighttest;
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "tests/support/SharedFolder.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/shared_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace iotest {
 

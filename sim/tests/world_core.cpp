@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "sim/world/core.h"
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Skivra's physical definition and animations as the host holds them.
 #include <set>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // requests.
 #include <cstring>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 #include "sim/flight/pilot.h"
 
 namespace {

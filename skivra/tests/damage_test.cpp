@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "sim/flight/pilot.h"
-#include "skivra/tests/SkivraTest.h"
+#include "skivra/tests/skivra_fixture.h"
 
 namespace {
 

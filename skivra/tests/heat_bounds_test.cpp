@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

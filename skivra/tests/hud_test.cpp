@@ -1,5 +1,5 @@
 // The Skivra's marks on the head-up display.
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 #include "tests/support/hud_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The Skivra's scenario lines and clbkPostCreation.
 #include <algorithm>
 
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The Skivra's commands, motion systems, steering and keys.
-#include "SkivraTest.h"
+#include "skivra_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "StackTest.h"
-#include "tests/support/TempFolder.h"
+#include "stack_fixture.h"
+#include "tests/support/temp_folder.h"
 
 using namespace stacktest;
 

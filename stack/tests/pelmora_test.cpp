@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "StackTest.h"
+#include "stack_fixture.h"
 #include "spaceplane/TwoPosition.h"
 #include "stack/pelmora/PelmoraMeshGroups.h"
 

@@ -2,7 +2,7 @@
 // the air damps its turns, and its saved lines.
 #include <cctype>
 
-#include "StackTest.h"
+#include "stack_fixture.h"
 
 using namespace stacktest;
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "StackTest.h"
-#include "tests/support/ScenarioText.h"
-#include "tests/support/TempFolder.h"
+#include "stack_fixture.h"
+#include "tests/support/scenario_text.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // attitude groups do to it, how the air damps its turns, and what of its
 // definition no flight shows (docking port, touchdown points, exhausts, mesh,
 // parent point).
-#include "StackTest.h"
+#include "stack_fixture.h"
 
 using namespace stacktest;
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "tests/support/ScenarioText.h"
-#include "tests/support/ScriptRun.h"
+#include "tests/support/scenario_text.h"
+#include "tests/support/script_run.h"
 
 void RunnerFixture::SetUp() {
     const char* r = std::getenv("ORLAQ_ROOT");

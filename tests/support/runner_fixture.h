@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 class RunnerFixture : public ::testing::Test {
 protected:

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "sim/tests/dds_fixture.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/HostTest.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/host_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "sim/host.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/runner.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <sstream>
 
 #include "sim/host.h"
-#include "tests/support/ScenarioText.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/scenario_text.h"
+#include "tests/support/temp_folder.h"
 #include "tools/runner.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 #include "tools/runner.h"
 #include "tools/view.h"
 

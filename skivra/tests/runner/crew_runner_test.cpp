@@ -9,7 +9,7 @@
 
 #include "sim/host.h"
 #include "skivra/Skivra.h"
-#include "tests/support/ScenarioText.h"
+#include "tests/support/scenario_text.h"
 #include "tests/support/runner_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "tests/support/ScenarioText.h"
+#include "tests/support/scenario_text.h"
 #include "tests/support/runner_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ScenarioText.h"
+#include "tests/support/scenario_text.h"
 #include "tools/runner.h"
 
 struct ScriptRun {

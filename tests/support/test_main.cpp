@@ -14,7 +14,7 @@
 #include <string>
 #include <system_error>
 
-#include "tests/support/TempFolder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

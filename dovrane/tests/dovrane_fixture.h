@@ -11,7 +11,7 @@
 #include "dovrane/DovraneCockpitAreas.h"
 #include "sim/host.h"
 #include "spaceplane/TestCommands.h"
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 class DovraneTest : public HostTest {
 protected:

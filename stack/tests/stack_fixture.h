@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "sim/host.h"
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 namespace stacktest {
 

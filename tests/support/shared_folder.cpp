@@ -1,4 +1,4 @@
-#include "tests/support/SharedFolder.h"
+#include "tests/support/shared_folder.h"
 
 #include <cstdlib>
 #include <filesystem>

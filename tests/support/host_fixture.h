@@ -13,7 +13,7 @@
 class HostTest : public ::testing::Test {
 protected:
     // A fresh world on $ORLAQ_ROOT (the test program's temporary copy of the
-    // build's installation tree, see TestMain.cpp).
+    // build's installation tree, see test_main.cpp).
     void SetUp() override;
     // Closes the world: every vessel's ovcExit and the modules' exit run.
     void TearDown() override;

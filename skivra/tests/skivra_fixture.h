@@ -11,7 +11,7 @@
 #include "sim/host.h"
 #include "skivra/Skivra.h"
 #include "spaceplane/TestCommands.h"
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 class SkivraTest : public HostTest {
 protected:

@@ -1,4 +1,4 @@
-#include "tests/support/HostTest.h"
+#include "tests/support/host_fixture.h"
 
 #include <cmath>
 #include <cstdlib>
