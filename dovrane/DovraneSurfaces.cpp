@@ -7,16 +7,13 @@
 #include "dovrane/DovraneMeshGroups.h"
 #include "spaceplane/AeroTables.h"
 #include "spaceplane/AnimationTable.h"
+#include "spaceplane/ControlFlags.h"
 #include "spaceplane/SpeedBrake.h"
 
 namespace {
 
 namespace G = DovraneGroups;
 using spaceplane::AnimComponentDesc;
-
-// What an EditAirfoil call changes: its reference point, or its area.
-constexpr DWORD kEditReference = 0x01;
-constexpr DWORD kEditArea = 0x08;
 
 constexpr UINT kExterior = 0;
 const VECTOR3 kElevonRef = {0, 0, -17.8};
@@ -96,14 +93,14 @@ void DovraneSurfaces::SetClassCaps() {
 
 void DovraneSurfaces::SetWingAreas(double mainArea, double horizontalArea) {
     for (AIRFOILHANDLE wing : {airfoils_[kLeftMainWing], airfoils_[kRightMainWing]})
-        if (wing) vessel.EditAirfoil(wing, kEditArea, _V(0, 0, 0), nullptr, 0, mainArea, 0);
+        if (wing) vessel.EditAirfoil(wing, spaceplane::kEditAirfoilArea, _V(0, 0, 0), nullptr, 0, mainArea, 0);
     if (airfoils_[kHorizontal])
-        vessel.EditAirfoil(airfoils_[kHorizontal], kEditArea, _V(0, 0, 0), nullptr, 0, horizontalArea, 0);
+        vessel.EditAirfoil(airfoils_[kHorizontal], spaceplane::kEditAirfoilArea, _V(0, 0, 0), nullptr, 0, horizontalArea, 0);
 }
 
 void DovraneSurfaces::MoveMainWingLift(double z) {
     for (AIRFOILHANDLE wing : {airfoils_[kLeftMainWing], airfoils_[kRightMainWing]})
-        if (wing) vessel.EditAirfoil(wing, kEditReference, _V(0, 0, z), nullptr, 0, 0, 0);
+        if (wing) vessel.EditAirfoil(wing, spaceplane::kEditAirfoilReference, _V(0, 0, z), nullptr, 0, 0, 0);
 }
 
 void DovraneSurfaces::DropPayloadAirfoils() {
