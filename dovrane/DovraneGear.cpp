@@ -79,21 +79,11 @@ void DovraneGear::DefineCockpitAnimations() {
 
 void DovraneGear::SetClassCaps() { vessel.SetTouchdownPoints(kWheelNose, kWheelLeft, kWheelRight); }
 
-bool DovraneGear::ParseScenarioLine(const char* line) {
-    if (!spaceplane::Keyword(line, "GEAR")) return false;
-    int status = gear_.Status();
-    double position = gear_.Position();
-    if (spaceplane::ReadTwoPosition(line + 4, status, position)) gear_.Restore(status, position);
-    return true;
-}
+bool DovraneGear::ParseScenarioLine(const char* line) { return spaceplane::ReadTwoPositionLine(line, "GEAR", gear_); }
 
 // The code and position are within their ranges (the reader takes no
 // others), so the fixed format holds them whole.
-void DovraneGear::SaveState(FILEHANDLE scn) {
-    char value[64];
-    snprintf(value, sizeof(value), "%d %0.4f", gear_.Status(), gear_.Position());
-    kit::WriteScenarioString(scn, "GEAR", value);
-}
+void DovraneGear::SaveState(FILEHANDLE scn) { spaceplane::WriteTwoPositionLine(scn, "GEAR", gear_); }
 
 void DovraneGear::PostCreation() {
     SetTouchdown();

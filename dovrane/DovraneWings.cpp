@@ -44,19 +44,9 @@ void DovraneWings::DefineCockpitAnimations() {
 }
 
 // "WINGS" is read the same way: the keyword is compared over its own length.
-bool DovraneWings::ParseScenarioLine(const char* line) {
-    if (!spaceplane::Keyword(line, "WING")) return false;
-    int status = wings_.Status();
-    double position = wings_.Position();
-    if (spaceplane::ReadTwoPosition(line + 4, status, position)) wings_.Restore(status, position);
-    return true;
-}
+bool DovraneWings::ParseScenarioLine(const char* line) { return spaceplane::ReadTwoPositionLine(line, "WING", wings_); }
 
-void DovraneWings::SaveState(FILEHANDLE scn) {
-    char value[64];
-    snprintf(value, sizeof(value), "%d %0.4f", wings_.Status(), wings_.Position());
-    kit::WriteScenarioString(scn, "WING", value);
-}
+void DovraneWings::SaveState(FILEHANDLE scn) { spaceplane::WriteTwoPositionLine(scn, "WING", wings_); }
 
 void DovraneWings::PostCreation() {
     vessel.SetAnimation(anim_, wings_.Position());

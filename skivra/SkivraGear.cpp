@@ -33,19 +33,9 @@ void SkivraGear::ToggleGear() { SetGear(spaceplane::ToggleTarget(gear_.Status())
 
 void SkivraGear::SetClassCaps() { vessel.SetTouchdownPoints(kWheelNose, kWheelLeft, kWheelRight); }
 
-bool SkivraGear::ParseScenarioLine(const char* line) {
-    if (!spaceplane::Keyword(line, "GEAR")) return false;
-    int code = gear_.Status();
-    double position = gear_.Position();
-    if (spaceplane::ReadTwoPosition(line + 4, code, position)) gear_.Restore(code, position);
-    return true;
-}
+bool SkivraGear::ParseScenarioLine(const char* line) { return spaceplane::ReadTwoPositionLine(line, "GEAR", gear_); }
 
-void SkivraGear::SaveState(FILEHANDLE scn) {
-    char value[64];
-    snprintf(value, sizeof(value), "%d %0.4f", gear_.Status(), gear_.Position());
-    kit::WriteScenarioString(scn, "GEAR", value);
-}
+void SkivraGear::SaveState(FILEHANDLE scn) { spaceplane::WriteTwoPositionLine(scn, "GEAR", gear_); }
 
 void SkivraGear::PreStep(double, double, double) { spaceplane::ApplyGroundSteering(&vessel, gear_.Status()); }
 

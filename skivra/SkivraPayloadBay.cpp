@@ -50,19 +50,9 @@ void SkivraPayloadBay::SetClassCaps() {
     parentAttachment_ = vessel.CreateAttachment(true, _V(0, 0, 0), _V(0, 1, 0), _V(0, 0, 1), "X");
 }
 
-bool SkivraPayloadBay::ParseScenarioLine(const char* line) {
-    if (!spaceplane::Keyword(line, "BAY")) return false;
-    int code = doors_.Status();
-    double position = doors_.Position();
-    if (spaceplane::ReadTwoPosition(line + 3, code, position)) doors_.Restore(code, position);
-    return true;
-}
+bool SkivraPayloadBay::ParseScenarioLine(const char* line) { return spaceplane::ReadTwoPositionLine(line, "BAY", doors_); }
 
-void SkivraPayloadBay::SaveState(FILEHANDLE scn) {
-    char value[64];
-    snprintf(value, sizeof(value), "%d %0.4f", doors_.Status(), doors_.Position());
-    kit::WriteScenarioString(scn, "BAY", value);
-}
+void SkivraPayloadBay::SaveState(FILEHANDLE scn) { spaceplane::WriteTwoPositionLine(scn, "BAY", doors_); }
 
 void SkivraPayloadBay::PostCreation() { jettisonArmed_ = false; }
 

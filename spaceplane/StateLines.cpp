@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kit/HostCalls.h"
 #include "kit/Keyword.h"
+#include "spaceplane/TwoPosition.h"
 
 namespace spaceplane {
 
@@ -63,6 +65,20 @@ void FormatSavedNumber(char* buf, unsigned size, double value, int decimals) {
     if (!buf || size == 0) return;
     int n = snprintf(buf, size, "%.*f", decimals, value);
     if (n < 0 || static_cast<unsigned>(n) >= size) snprintf(buf, size, "%.17g", value);
+}
+
+bool ReadTwoPositionLine(const char* line, const char* keyword, TwoPosition& system) {
+    if (!Keyword(line, keyword)) return false;
+    int status = system.Status();
+    double position = system.Position();
+    if (ReadTwoPosition(line + std::strlen(keyword), status, position)) system.Restore(status, position);
+    return true;
+}
+
+void WriteTwoPositionLine(FILEHANDLE scn, const char* keyword, const TwoPosition& system) {
+    char value[64];
+    std::snprintf(value, sizeof(value), "%d %0.4f", system.Status(), system.Position());
+    kit::WriteScenarioString(scn, keyword, value);
 }
 
 }  // namespace spaceplane

@@ -2,7 +2,11 @@
 // over their own length, and the numbers of a value text.
 #pragma once
 
+#include "Orbitersdk.h"
+
 namespace spaceplane {
+
+class TwoPosition;
 
 // True when the line begins with the keyword, in any letter case.
 bool Keyword(const char* line, const char* key);
@@ -25,6 +29,14 @@ bool ReadIntDouble(const char* p, int& i, double& d);
 // The same for a two-position system, taken only when the code is one of
 // 0..3 and the position within 0..1; otherwise both keep their values.
 bool ReadTwoPosition(const char* p, int& status, double& proc);
+
+// A two-position system's own line ("GEAR 1 1.0000"): true when the line is
+// the keyword's, whose code and position then restore the system when both
+// are good (else it keeps its state).
+bool ReadTwoPositionLine(const char* line, const char* keyword, TwoPosition& system);
+// Writes the system's line: its code and its position to four decimals
+// (both within their ranges, as the reader takes no others).
+void WriteTwoPositionLine(FILEHANDLE scn, const char* keyword, const TwoPosition& system);
 
 // Writes value with the given number of decimals ("%.*f"); a value too large
 // for the buffer that way is written in the shortest exact form ("%.17g")
