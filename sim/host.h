@@ -491,6 +491,9 @@ struct Cockpit {
         double start = 0, seconds = 0;
         VECTOR3 from{}, to{};
     } drag;
+    // Frames went by without a paint, the camera elsewhere: a look at the
+    // cockpit paints it first (paintUnseenCockpit).
+    bool unpainted = false;
 };
 Cockpit& cockpit();
 // Loads the vessel's cockpit in a view (COCKPIT_VIRTUAL: clbkLoadVC(position);
@@ -500,8 +503,9 @@ bool loadCockpit(Vessel* v, int mode, int position = 0);
 CockpitArea* findArea(int id);
 // One frame of the cockpit: held buttons first (a held event to the area
 // each button is held on; a drag moves its point and ends with a release),
-// then every area whose redraw flags call for it (every frame, or requested)
-// is painted through clbkVCRedrawEvent.
+// then, while the camera looks at the cockpit (cockpitSeen), every area
+// whose redraw flags call for it (every frame, or requested) is painted
+// through clbkVCRedrawEvent; unseen, the cockpit is marked unpainted.
 void cockpitFrame();
 // A mouse event on an area: relative coordinates for a quadrilateral area,
 // the point for a spherical one. The vessel gets only the events the area's
@@ -533,6 +537,17 @@ bool areaPixel(int id, int x, int y, DWORD& rgb);
 // The index of a texture among the textures of the cockpit vessel's meshes,
 // as oapiGetTextureHandle counts them (from 1); 0 when none of them is it.
 int cockpitTextureIndex(SURFHANDLE tex);
+
+// --- Camera (cockpit.cpp) ----------------------------------------------------------
+// Whether the camera is in the loaded cockpit: internal, the cockpit the
+// focus vessel's, of the camera's cockpit mode (World::cockpitMode).
+bool cockpitSeen();
+// A look at a cockpit frames went by without: its due areas painted now, as
+// a frame would, in no time (the step 0 while they paint). Nothing when it
+// was painted since.
+void paintUnseenCockpit();
+// Puts the camera in the focus vessel's cockpit (true) or outside it.
+void setCameraInternal(bool internal);
 
 // --- Visuals (visual.cpp) -------------------------------------------------------
 // A vessel's visual exists while the vessel is seen. It keeps its own copy of

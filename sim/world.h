@@ -519,6 +519,18 @@ private:
     mutable const void* lastFound_ = nullptr;
 };
 
+// Where the pilot's camera is: in the focus vessel's cockpit (internal),
+// in the cockpit mode World::cockpitMode names, or outside (external). The
+// scenario's camera block and its VC and panel blocks set it at load.
+struct Camera {
+    bool internal = true;
+    int position = 0;  // virtual cockpit position or panel id
+    // As the scenario gave them, so that a save writes its blocks back
+    // unchanged unless the camera moved.
+    bool loadedInternal = true;
+    int loadedCockpitMode = COCKPIT_VIRTUAL;
+};
+
 struct World {
     std::string root;  // installation root
     double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
@@ -551,6 +563,7 @@ struct World {
     double stick[3] = {0, 0, 0};
     bool started = false;  // the first step has run
     uint64_t steps = 0;    // steps run in this world
+    Camera camera;
 
     Vessel* find(const std::string& name) const;
     // Null for an unknown or deleted handle. Looked up by address only: a

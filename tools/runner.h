@@ -41,6 +41,11 @@ typedef std::function<bool(const ScriptEvent& event, bool check, std::string& er
 // The vessel with the focus; null with error set when none has it.
 sim::Vessel* focusOrError(std::string& error);
 
+// A look at the focus vessel's cockpit wherever the camera is (a snapshot,
+// a cockpit view): loaded when it is not, and painted when frames went by
+// without a paint (runner_cockpit.cpp).
+void lookIntoCockpit();
+
 // A whole number in an int's range, for script arguments; else false and
 // the value is left alone.
 bool toInt(const std::string& s, int& i);

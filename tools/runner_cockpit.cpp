@@ -1,13 +1,17 @@
 // Runner commands for what the pilot sees and does in the cockpit: the
-// cockpit view and position, the HUD mode, PNG snapshots of the HUD and the
-// cockpit textures, mouse events on the cockpit areas; and, every frame, the
-// focus vessel's cockpit painted (held buttons first) and its HUD drawn,
-// with the HUD's text lines printed whenever they change.
+// camera, the cockpit view and position, the HUD mode, PNG snapshots of the
+// HUD and the cockpit textures, mouse events on the cockpit areas; and,
+// every frame, the focus vessel's cockpit painted while the camera is in it
+// (held buttons first) and its HUD drawn, with the HUD's text lines printed
+// whenever they change. A look at the cockpit (snapshot, areas, a cockpit
+// view) paints it first when frames went by unseen.
 //
-//   T cockpit vc|panel   load the focus vessel's virtual cockpit (position 0)
-//                        or panels
-//   T vc POS             load virtual cockpit position POS; an error when the
-//                        vessel refuses it
+//   T camera cockpit|extern  the camera into the focus vessel's cockpit or
+//                        out of it (F1 toggles)
+//   T cockpit vc|panel   the camera into the focus vessel's virtual cockpit
+//                        (position 0) or panels
+//   T vc POS             the camera to virtual cockpit position POS; an
+//                        error when the vessel refuses it
 //   T hud MODE           0 off, 1 orbit, 2 surface, 3 docking
 //   T snapshot NAME      writes NAME-hud.png and, for each texture the
 //                        cockpit paints, NAME-vcK.png with K its index among
@@ -52,14 +56,24 @@ HudLines& hudLines() {
     return h;
 }
 
-// The focus vessel's cockpit is brought up in the host's cockpit view when
-// the focus changes (and at the start of the run).
-void followFocus() {
+// The focus vessel's cockpit is brought up in the host's cockpit mode when
+// the camera is in it and it is not loaded yet (at the start of the run, a
+// new focus, the camera coming in), or for a look at it (unseen: true).
+void followFocus(bool unseen = false) {
     sim::Vessel* f = sim::world().focus;
-    if (!f || sim::cockpit().vessel == f) return;
+    if (!f || sim::cockpit().vessel == f || !(unseen || sim::world().camera.internal)) return;
     int mode = sim::world().cockpitMode == COCKPIT_VIRTUAL ? COCKPIT_VIRTUAL : COCKPIT_PANELS;
     sim::loadCockpit(f, mode, 0);
 }
+
+}  // namespace
+
+void lookIntoCockpit() {
+    followFocus(true);
+    sim::paintUnseenCockpit();
+}
+
+namespace {
 
 std::string joined(const std::vector<std::string>& lines) {
     std::string s;
@@ -110,6 +124,7 @@ bool cockpitCommand(const ScriptEvent& e, bool check, std::string& error) {
     sim::Vessel* f = focusOrError(error);
     if (!f) return false;
     bool vc = e.args[0] == "vc";
+    sim::setCameraInternal(true);
     if (!sim::loadCockpit(f, vc ? COCKPIT_VIRTUAL : COCKPIT_PANELS, 0) && vc && runContext().out)
         *runContext().out << stamp() << ": " << f->name << " has no virtual cockpit position 0\n";
     return true;
@@ -124,10 +139,25 @@ bool vcCommand(const ScriptEvent& e, bool check, std::string& error) {
     if (check) return true;
     sim::Vessel* f = focusOrError(error);
     if (!f) return false;
+    sim::setCameraInternal(true);
     if (!sim::loadCockpit(f, COCKPIT_VIRTUAL, pos)) {
         error = f->name + " refuses virtual cockpit position " + e.args[0];
         return false;
     }
+    return true;
+}
+
+// The camera into the focus vessel's cockpit (loaded and painted at once
+// when frames went by unseen) or out of it.
+bool cameraCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (e.args.size() != 1 || (e.args[0] != "cockpit" && e.args[0] != "extern")) {
+        error = "camera needs cockpit or extern";
+        return false;
+    }
+    if (check) return true;
+    const bool in = e.args[0] == "cockpit";
+    sim::setCameraInternal(in);
+    if (in) lookIntoCockpit();
     return true;
 }
 
@@ -170,7 +200,7 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
     if (check) return true;
     sim::Vessel* f = focusOrError(error);
     if (!f) return false;
-    followFocus();
+    lookIntoCockpit();
     std::string base = runContext().outDir + "/" + e.args[0];
     // A look at the HUD takes no time: the vessel's timers must not run down.
     sim::World& w = sim::world();
@@ -220,6 +250,7 @@ bool areasCommand(const ScriptEvent& e, bool check, std::string& error) {
     }
     if (check) return true;
     if (!focusOrError(error)) return false;
+    lookIntoCockpit();
     const std::string base = runContext().outDir + "/" + e.args[0];
     const DWORD ink = oapiGetColour(255, 0, 200);
     for (const PaintedTexture& t : paintedTextures()) {
@@ -381,6 +412,7 @@ CommandRegistrar regClickAt("clickat", clickAtCommand);
 CommandRegistrar regDrag("drag", dragCommand);
 CommandRegistrar regVc("vc", vcCommand);
 CommandRegistrar regHud("hud", hudCommand);
+CommandRegistrar regCamera("camera", cameraCommand);
 CommandRegistrar regSnapshot("snapshot", snapshotCommand);
 CommandRegistrar regAreas("areas", areasCommand);
 FrameHookRegistrar regFrame(frame);

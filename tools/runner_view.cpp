@@ -84,6 +84,9 @@ bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = named ? "no vessel " + a[1] : "no vessel has the focus";
         return false;
     }
+    // The cockpit as the pilot would see it now, painted first when nobody
+    // looked at it since.
+    if (s.cockpit && v == sim::world().focus) lookIntoCockpit();
     std::string file = runContext().outDir + "/" + a[0] + "-view.png";
     if (!renderView(v, s, file, error)) {
         error = "view of " + v->name + ": " + error;

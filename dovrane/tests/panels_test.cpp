@@ -255,7 +255,10 @@ TEST_F(DovraneCarrierPanels, LampShowsThePayloadSecuredThenArmedForRelease) {
     EXPECT_TRUE(
         Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kArmedLamp), 0, 0, 55, 28));
     Click(v, kJettisonButton);  // released
+    // The release hands the focus to the Skivra: the carrier's cockpit is
+    // no longer seen, and a look at it paints it.
     sim::cockpitFrame();
+    sim::paintUnseenCockpit();
     EXPECT_TRUE(
         Shows(kPayloadLamp, 0, 0, S(v)->Instruments().PanelImage(DovraneInstruments::kBlankLamp), 0, 0, 55, 28));
 }

@@ -206,6 +206,7 @@ bool loadCockpit(Vessel* v, int mode, int position) {
     Cockpit& c = cockpit();
     c.vessel = v;
     c.position = position;
+    world().camera.position = position;
     VESSEL2* vs = cockpitVessel();
     bool ok = false;
     sim::CallbackScope scope;  // a vessel deleted in its callbacks goes when loading ends
@@ -236,11 +237,13 @@ bool loadCockpit(Vessel* v, int mode, int position) {
     return ok;
 }
 
-void cockpitFrame() {
+namespace {
+
+// Paints every area whose redraw flags call for it now: every frame, or
+// asked for since its last paint.
+void paintDue() {
     Cockpit& c = cockpit();
-    if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
-    heldFrame();
-    if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
+    c.unpainted = false;
     static std::vector<std::pair<int, int>> due;  // kept: made again every frame
     due.clear();
     for (auto& a : c.areas) {
@@ -256,6 +259,41 @@ void cockpitFrame() {
     for (auto& d : due)
         if (CockpitArea* a = findArea(d.first)) paint(*a, d.second);
 }
+
+}  // namespace
+
+bool cockpitSeen() {
+    const World& w = world();
+    const Cockpit& c = cockpit();
+    return w.camera.internal && c.vessel && c.vessel == w.focus && c.mode == w.cockpitMode;
+}
+
+void cockpitFrame() {
+    Cockpit& c = cockpit();
+    if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
+    heldFrame();
+    if (c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
+    // Nobody looks at it: the painting waits (requests stay asked for) until
+    // the camera comes in or a look asks for it.
+    if (!cockpitSeen()) {
+        c.unpainted = true;
+        return;
+    }
+    paintDue();
+}
+
+void paintUnseenCockpit() {
+    Cockpit& c = cockpit();
+    if (!c.unpainted || c.mode != COCKPIT_VIRTUAL || !cockpitVessel()) return;
+    // A look takes no time: the painters' timers must not run on.
+    World& w = world();
+    double simdt = w.simdt;
+    w.simdt = 0;
+    paintDue();
+    w.simdt = simdt;
+}
+
+void setCameraInternal(bool internal) { world().camera.internal = internal; }
 
 bool cockpitMouse(int id, int event, const VECTOR3& p) {
     Cockpit& c = cockpit();

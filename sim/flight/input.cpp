@@ -232,6 +232,11 @@ bool hostBufferedKey(Vessel* v, DWORD key, const char* ks) {
         return true;
     }
     if (ctrl) return false;
+    if (key == OAPI_KEY_F1) {
+        // F1: the camera into the focus vessel's cockpit, or out of it.
+        setCameraInternal(!world().camera.internal);
+        return true;
+    }
     for (const auto& n : nav)
         if (n.key == key) {
             vs->ToggleNavmode(n.mode);

@@ -24,7 +24,8 @@ void currentKeyState(char kstate[256]);
 // aerodynamic control mode enables.
 void pilotFrame(double dt);
 // The host's own use of a buffered key press the vessel did not consume:
-// attitude mode, navigation modes, undock, HUD mode. True when it was one.
+// attitude mode, navigation modes, undock, HUD mode, the camera in or out of
+// the cockpit (F1). True when it was one.
 bool hostBufferedKey(Vessel* v, DWORD key, const char* kstate);
 // Ends a step: the levels of that step only (stepLevel, brakes) go to 0.
 void endPilotStep();

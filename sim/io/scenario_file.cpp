@@ -1,7 +1,7 @@
 // The reader and writer of the simulator's scenario format: the blocks of
-// a file (description, environment, focus, HUD, ships and those the host
-// keeps as read), each vessel's block handed to its creation, and the file
-// written back from the world.
+// a file (description, environment, focus, HUD, camera, ships and those the
+// host keeps as read), each vessel's block handed to its creation, and the
+// file written back from the world.
 #include <strings.h>
 
 #include <cctype>
@@ -337,7 +337,8 @@ private:
 
     // The other blocks: their lines up to their own END_<x>; blocks inside
     // them nest. The environment, focus and HUD blocks are read; camera,
-    // panel, VC, MFD and any other blocks are kept as read. Returns the line
+    // panel, VC, MFD and any other blocks are kept as read, the camera's
+    // mode and the cockpit mode a VC or panel block names read from them. Returns the line
     // after the block.
     size_t readOtherBlock(size_t start, const std::string& head) {
         const bool used = head == "BEGIN_ENVIRONMENT" || head == "BEGIN_FOCUS" || head == "BEGIN_HUD";
@@ -356,7 +357,29 @@ private:
         if (head == "BEGIN_ENVIRONMENT") readEnvironment(body);
         else if (head == "BEGIN_FOCUS") readFocus(body);
         else if (head == "BEGIN_HUD") readHud(body);
+        else if (head == "BEGIN_CAMERA") readCamera(body);
+        else if (head == "BEGIN_VC") w_.cockpitMode = COCKPIT_VIRTUAL;
+        else if (head == "BEGIN_PANEL") w_.cockpitMode = COCKPIT_PANELS;
         return end;
+    }
+
+    // MODE Extern or Cockpit: the camera outside or in the focus vessel's
+    // cockpit. The block's other lines (target, position, presets) are kept
+    // with it as read.
+    void readCamera(const BlockBody& body) {
+        int depth = 0;  // inside a preset block
+        for (const auto& b : body.lines) {
+            std::vector<std::string> bt = splitWords(b.first.c_str());
+            if (strncasecmp(bt[0].c_str(), "BEGIN_", 6) == 0) depth++;
+            else if (depth > 0 && isBlockEnd(bt[0])) depth--;
+            if (depth > 0 || !iequals(bt[0], "MODE")) continue;
+            if (bt.size() == 2 && iequals(bt[1], "Extern"))
+                w_.camera.internal = false;
+            else if (bt.size() == 2 && iequals(bt[1], "Cockpit"))
+                w_.camera.internal = true;
+            else
+                w_.report(file_, b.second, "unknown camera mode ignored: " + b.first.substr(0, 40));
+        }
     }
 
     // System (Sol only) and Date (MJD, JD or JE); other lines are kept.
@@ -436,6 +459,61 @@ private:
     std::vector<Vessel*> created_;
 };
 
+// The first word of a kept block's line, upper case: BEGIN_CAMERA, MODE, ...
+std::string headWord(const std::string& line) {
+    std::string t = trimText(stripComment(line));
+    std::string w = t.substr(0, t.find_first_of(" \t"));
+    for (char& c : w) c = (char)toupper((unsigned char)c);
+    return w;
+}
+
+// A kept camera block, its MODE line saying where the camera is now when
+// it moved since the load.
+void writeCameraBlock(FILE* f, const std::vector<std::string>& block) {
+    const Camera& cam = world().camera;
+    int depth = 0;  // inside a preset block
+    for (size_t i = 0; i < block.size(); i++) {
+        std::string w = headWord(block[i]);
+        if (i > 0 && w.compare(0, 6, "BEGIN_") == 0) depth++;
+        else if (depth > 0 && w.compare(0, 3, "END") == 0) depth--;
+        if (depth == 0 && w == "MODE" && cam.internal != cam.loadedInternal)
+            fprintf(f, "  MODE %s\n", cam.internal ? "Cockpit" : "Extern");
+        else
+            fprintf(f, "%s\n", block[i].c_str());
+    }
+}
+
+// The blocks kept as read. The camera and cockpit blocks say where the
+// camera is: written as read while it is where the scenario put it; else
+// the camera block's mode is the camera's (a block of its own when the
+// scenario had none) and the VC or panel block the cockpit mode's (none for
+// the generic cockpit), as the simulator writes them.
+void writeKeptBlocks(FILE* f) {
+    const World& w = world();
+    const Camera& cam = w.camera;
+    const bool modeMoved = w.cockpitMode != cam.loadedCockpitMode;
+    bool haveCamera = false;
+    for (const auto& block : keptBlocks()) {
+        std::string head = block.empty() ? std::string() : headWord(block[0]);
+        if (head == "BEGIN_CAMERA") {
+            haveCamera = true;
+            writeCameraBlock(f, block);
+        } else if (modeMoved && (head == "BEGIN_VC" || head == "BEGIN_PANEL")) {
+            continue;
+        } else {
+            for (const std::string& l : block) fprintf(f, "%s\n", l.c_str());
+        }
+        fprintf(f, "\n");
+    }
+    if (!haveCamera && cam.internal != cam.loadedInternal) {
+        fprintf(f, "BEGIN_CAMERA\n");
+        if (w.focus && vesselAlive(w.focus)) fprintf(f, "  TARGET %s\n", w.focus->name.c_str());
+        fprintf(f, "  MODE %s\n  FOV 50.00\nEND_CAMERA\n\n", cam.internal ? "Cockpit" : "Extern");
+    }
+    if (modeMoved && w.cockpitMode == COCKPIT_VIRTUAL) fprintf(f, "BEGIN_VC\nEND_VC\n\n");
+    if (modeMoved && w.cockpitMode == COCKPIT_PANELS) fprintf(f, "BEGIN_PANEL\nEND_PANEL\n\n");
+}
+
 }  // namespace
 
 bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::string& file) {
@@ -445,9 +523,14 @@ bool loadScenarioLines(const std::vector<std::string>& rawLines, const std::stri
     keptBlocks().clear();
     environmentLines().clear();
     hudLines().clear();
+    // Without a camera block the camera starts in the focus vessel's
+    // cockpit; without a VC or panel block in the cockpit mode it had.
+    w.camera.internal = true;
     ScenarioReader reader(rawLines, file);
     reader.readBlocks();
     reader.finish();
+    w.camera.loadedInternal = w.camera.internal;
+    w.camera.loadedCockpitMode = w.cockpitMode;
     return w.reports.size() == reportsBefore;
 }
 
@@ -480,10 +563,7 @@ bool saveScenario(const std::string& path) {
     fprintf(f, "BEGIN_HUD\n  TYPE %s\n", hudName(w.hudMode).c_str());
     for (const std::string& l : hudLines()) fprintf(f, "  %s\n", l.c_str());
     fprintf(f, "END_HUD\n\n");
-    for (const auto& block : keptBlocks()) {
-        for (const std::string& l : block) fprintf(f, "%s\n", l.c_str());
-        fprintf(f, "\n");
-    }
+    writeKeptBlocks(f);
     fprintf(f, "BEGIN_SHIPS\n");
     for (const auto& p : w.vessels) {
         Vessel* v = p.get();

@@ -15,6 +15,7 @@ protected:
     void SetUp() override {
         sim::resetWorld(std::string());
         v = addVessel("Pilot", &tv);
+        sim::world().focus = v;  // the camera is in its cockpit
         tex = oapiCreateSurface(64, 64);
         oapiColourFill(tex, oapiGetColour(50, 50, 50));
         oapiColourFill(tex, oapiGetColour(0, 0, 200), 10, 10, 4, 4);  // printed on the texture
