@@ -118,6 +118,44 @@ TEST_F(Cockpit, RedrawFlagsDecideWhenAreasArePainted) {
     EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}, {14, PANEL_REDRAW_USER}}));
 }
 
+// Only a cockpit the camera is in is painted: outside it, or another
+// vessel's cockpit, a frame paints nothing and a request waits; a look at it
+// paints what is due once, in no time.
+TEST_F(Cockpit, OnlyASeenCockpitIsPainted) {
+    sim::loadCockpit(v, COCKPIT_VIRTUAL, 0);
+    EXPECT_TRUE(sim::cockpitSeen());
+    redraws.clear();
+    sim::setCameraInternal(false);
+    EXPECT_FALSE(sim::cockpitSeen());
+    oapiVCTriggerRedrawArea(-1, 14);
+    sim::cockpitFrame();
+    sim::cockpitFrame();
+    EXPECT_TRUE(redraws.empty());
+    double stepSeen = -1;
+    tv->redraw = [&](int id, int event, SURFHANDLE) {
+        redraws.push_back({id, event});
+        stepSeen = oapiGetSimStep();
+        return false;
+    };
+    sim::world().simdt = 0.1;
+    sim::paintUnseenCockpit();
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}, {14, PANEL_REDRAW_USER}}));
+    EXPECT_EQ(stepSeen, 0.0);
+    EXPECT_EQ(sim::world().simdt, 0.1);
+    redraws.clear();
+    sim::paintUnseenCockpit();  // painted since: nothing
+    EXPECT_TRUE(redraws.empty());
+    sim::setCameraInternal(true);
+    sim::cockpitFrame();
+    EXPECT_EQ(redraws, (std::vector<std::pair<int, int>>{{38, PANEL_REDRAW_ALWAYS}}));
+    // The camera in another vessel's cockpit.
+    redraws.clear();
+    sim::world().focus = addVessel("Other");
+    EXPECT_FALSE(sim::cockpitSeen());
+    sim::cockpitFrame();
+    EXPECT_TRUE(redraws.empty());
+}
+
 // A painter that deletes its own vessel: the areas after it in the frame
 // are not asked, and the vessel is gone once the frame is painted.
 TEST_F(Cockpit, AVesselDeletedByItsPainterIsNotAskedAgain) {

@@ -218,6 +218,12 @@ TEST_F(PilotTest, BufferedKeysTheVesselLeavesGoToTheHost) {
     EXPECT_EQ(oapiGetHUDMode(), HUD_NONE);
     sim::pressKey(OAPI_KEY_H, Ctrl());
     EXPECT_EQ(oapiGetHUDMode(), HUD_SURFACE);
+    // F1: the camera out of the cockpit and back in.
+    EXPECT_TRUE(sim::world().camera.internal);
+    sim::pressKey(OAPI_KEY_F1);
+    EXPECT_FALSE(sim::world().camera.internal);
+    sim::pressKey(OAPI_KEY_F1);
+    EXPECT_TRUE(sim::world().camera.internal);
     // A release does nothing.
     sim::pressKey(OAPI_KEY_L, sim::KeyMods(), false);
     EXPECT_FALSE(vs->GetNavmodeState(NAVMODE_HLEVEL));

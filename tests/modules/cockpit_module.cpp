@@ -3,7 +3,8 @@
 // quadrilateral (11), a sphere for both buttons (14) and a painted area (40)
 // on texture 2 of its cockpit mesh; position 1 has no areas; any other
 // position is refused. Every mouse event it gets is logged through
-// oapiWriteLog as "mouse ID EVENT X Y".
+// oapiWriteLog as "mouse ID EVENT X Y", every paint as "redraw ID EVENT T"
+// (T the simulation time).
 #include <cstdio>
 
 #include "Orbitersdk.h"
@@ -35,7 +36,10 @@ public:
         oapiWriteLog(line);
         return true;
     }
-    bool clbkVCRedrawEvent(int id, int, SURFHANDLE surf) override {
+    bool clbkVCRedrawEvent(int id, int event, SURFHANDLE surf) override {
+        char line[96];
+        std::snprintf(line, sizeof line, "redraw %d %d %.2f", id, event, oapiGetSimTime());
+        oapiWriteLog(line);
         if (id != 40) return false;
         oapiBltPanelAreaBackground(id, surf);
         oapiColourFill(surf, oapiGetColour(255, 255, 0), 0, 0, 5, 10);

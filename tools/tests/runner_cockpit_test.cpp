@@ -85,9 +85,11 @@ TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
 // positions, held buttons and drags, and snapshots named by texture index.
 class RunnerProbe : public RunnerCockpit {
 protected:
-    int runProbe(const std::string& script, double until) {
+    // camera: the scenario's camera block (none by default).
+    int runProbe(const std::string& script, double until, const std::string& camera = "") {
         std::string scn = dir + "/probe.scn";
-        std::ofstream(scn) << "BEGIN_FOCUS\n  Ship P-1\nEND_FOCUS\nBEGIN_SHIPS\nP-1:Test\\CockpitProbe\n"
+        std::ofstream(scn) << "BEGIN_FOCUS\n  Ship P-1\nEND_FOCUS\n" << camera
+                           << "BEGIN_SHIPS\nP-1:Test\\CockpitProbe\n"
                               "  STATUS Landed Earth\n  POS -80.6 28.6\nEND\nEND_SHIPS\n";
         std::string file = dir + "/script.txt";
         std::ofstream(file) << script;
@@ -98,13 +100,73 @@ protected:
                                      out, err);
     }
     // The mouse events the probe logged, in order.
-    static std::vector<std::string> mouse() {
+    static std::vector<std::string> mouse() { return logged("mouse "); }
+    // Its paints, "ID EVENT T".
+    static std::vector<std::string> redraws() { return logged("redraw "); }
+    static std::vector<std::string> logged(const std::string& what) {
         std::vector<std::string> m;
         for (const std::string& l : sim::world().logLines)
-            if (l.compare(0, 6, "mouse ") == 0) m.push_back(l.substr(6));
+            if (l.compare(0, what.size(), what) == 0) m.push_back(l.substr(what.size()));
         return m;
     }
 };
+
+const char* const kExtern = "BEGIN_CAMERA\n  TARGET P-1\n  MODE Extern\nEND_CAMERA\nBEGIN_VC\nEND_VC\n";
+const char* const kInside = "BEGIN_CAMERA\n  TARGET P-1\n  MODE Cockpit\nEND_CAMERA\nBEGIN_VC\nEND_VC\n";
+
+// The cockpit is painted only while the camera is in it, as the scenario's
+// camera block, the camera command and F1 (key 59) put it: the load paints
+// every area once (event 3), each frame seen the every-frame area (event 1).
+TEST_F(RunnerProbe, TheCockpitIsPaintedWhileTheCameraIsInIt) {
+    const struct {
+        const char* camera;
+        const char* script;
+        std::vector<std::string> want;
+    } cases[] = {
+        {kExtern, "", {}},  // never seen: never loaded, never painted
+        {kExtern, "0.2 camera cockpit\n", {"40 3 0.20", "40 1 0.30", "40 1 0.40"}},
+        {kExtern, "0.2 key 59\n", {"40 3 0.30", "40 1 0.30", "40 1 0.40"}},
+        {kInside, "0.2 camera extern\n", {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.20"}},
+        {kInside, "0.2 key 59\n0.3 key 59\n",
+         {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.20", "40 1 0.40"}},
+        // No camera block: in the cockpit; the cockpit command puts the camera back in.
+        {"", "0.3 camera extern\n0.3 cockpit vc\n", {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.20",
+                                                       "40 1 0.30", "40 3 0.30", "40 1 0.40"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(runProbe(c.script, 0.4, c.camera), 0) << err.str();
+        EXPECT_EQ(redraws(), c.want) << c.camera << c.script;
+    }
+}
+
+// A look at a cockpit frames went by without (a snapshot, the areas, a
+// cockpit view) paints it first, once; a cockpit never loaded is loaded for
+// it; one painted since is not painted again.
+TEST_F(RunnerProbe, ALookAtAnUnseenCockpitPaintsItFirst) {
+    const struct {
+        const char* camera;
+        const char* script;
+        std::vector<std::string> want;
+    } cases[] = {
+        {kExtern, "0.2 snapshot probe\n", {"40 3 0.20"}},
+        {kInside, "0.1 camera extern\n0.3 snapshot probe\n0.3 areas probe\n",
+         {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.30"}},
+        {kInside, "0.1 key 59\n0.3 view probe cockpit\n", {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.30"}},
+        {kInside, "0.3 snapshot probe\n", {"40 3 0.00", "40 1 0.00", "40 1 0.10", "40 1 0.20", "40 1 0.30",
+                                           "40 1 0.40"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(runProbe(c.script, 0.4, c.camera), 0) << err.str();
+        EXPECT_EQ(redraws(), c.want) << c.script;
+    }
+    // What the look painted is in the snapshot.
+    ASSERT_EQ(runProbe("0.2 snapshot probe\n", 0.3, kExtern), 0) << err.str();
+    SURFHANDLE png = sim::readPNG(dir + "/probe-vc2.png");
+    ASSERT_TRUE(png);
+    DWORD px = 0;
+    EXPECT_TRUE(sim::surfacePixel(png, 12, 12, px));
+    EXPECT_EQ(px, 0xFFFF00u);
+}
 
 TEST_F(RunnerProbe, ADragHoldsTheButtonEveryFrameAndReleasesAtTheEnd) {
     ASSERT_EQ(runProbe("0 cockpit vc\n0 drag 11 0.5 0.5 0.2 0.5 0.7\n0.2 click 14 rbdown\n1 click 11 lbdown 0 0.3\n"
