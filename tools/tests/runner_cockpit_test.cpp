@@ -66,7 +66,8 @@ TEST_F(RunnerCockpit, HudLinesArePrintedAsTheyChangeAndSnapshotsWritten) {
 TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
     EXPECT_EQ(run("0 cockpit side\n0 hud 4\n0 hud\n0 snapshot ../outside\n0 snapshot a/b\n"
                   "0 click x\n0 click 5 sideways\n0 clickat 1 2\n"
-                  "1 hud 0\n2 snapshot off\n2 click 99 rbdown\n0 click 1e300\n0 click 2.5\n",
+                  "1 hud 0\n2 snapshot off\n2 click 99 rbdown\n0 click 1e300\n0 click 2.5\n"
+                  "0 camera\n0 camera inside\n",
                   3),
               1);
     std::string e = err.str();
@@ -77,6 +78,9 @@ TEST_F(RunnerCockpit, BadArgumentsAreReportedWithTheirLine) {
     // Area ids out of an int's range or with a fraction are refused, not cast.
     EXPECT_NE(e.find("script.txt:12: click needs a cockpit area id"), std::string::npos) << e;
     EXPECT_NE(e.find("script.txt:13: click needs a cockpit area id"), std::string::npos) << e;
+    for (int line : {14, 15})
+        EXPECT_NE(e.find("script.txt:" + std::to_string(line) + ": camera needs cockpit or extern"), std::string::npos)
+            << e;
     EXPECT_FALSE(std::filesystem::exists(dir + "/../outside-hud.png"));
     EXPECT_FALSE(std::filesystem::exists(dir + "/off-hud.png"));
 }
