@@ -79,6 +79,31 @@ double worldStepSeconds(const char* cls, int steps) {
     return m.cpu / steps / 10;
 }
 
+unsigned long long surfaceChecksum(SURFHANDLE s) {
+    int w = 0, h = 0;
+    unsigned long long sum = 1469598103934665603ull;
+    if (!sim::surfaceSize(s, w, h)) return 0;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            DWORD rgb = 0;
+            sim::surfacePixel(s, x, y, rgb);
+            sum = (sum ^ rgb) * 1099511628211ull;
+        }
+    return sum;
+}
+
+unsigned long long cockpitChecksum() {
+    std::vector<SURFHANDLE> seen;
+    unsigned long long sum = 0;
+    for (const sim::CockpitArea& a : sim::cockpit().areas) {
+        if (!a.painted || !sim::isSurface(a.tgt) || std::find(seen.begin(), seen.end(), a.tgt) != seen.end())
+            continue;
+        seen.push_back(a.tgt);
+        sum = sum * 31 + surfaceChecksum(a.tgt);
+    }
+    return sum;
+}
+
 double quorvaneStepSeconds(int steps) { return worldStepSeconds("Quorvane", steps); }
 
 }  // namespace bench

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/host.h"
+
 namespace bench {
 
 // The lines of a scenario with n vessels of a class (Skivra or Quorvane) in
@@ -29,5 +31,11 @@ double floorKernel(int n);
 double quorvaneStepSeconds(int steps);
 // The same for a Skivra in a world of ten crewed Skivras.
 double worldStepSeconds(const char* cls, int steps);
+
+// A checksum of a surface's pixels, to tell whether a frame changed it
+// (reading the pixels draws what a repaint collected, as any read does).
+unsigned long long surfaceChecksum(SURFHANDLE s);
+// The same over every texture the loaded cockpit paints into.
+unsigned long long cockpitChecksum();
 
 }  // namespace bench

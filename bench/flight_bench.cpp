@@ -36,13 +36,40 @@ int paintedAreas() {
     return n;
 }
 
+// One frame as the runner draws it in flight.
+void frame() {
+    sim::step(0.02);
+    sim::cockpitFrame();
+    sim::HudFrame h;
+    sim::drawHUD(sim::world().focus, &h);
+}
+
+// The share of 50 frames whose cockpit textures differ from the frame
+// before (checked before the measure, on a world of its own): 0 when the
+// frame painted nothing the pilot sees.
+double cockpitChangedShare() {
+    if (!startHotEntryInCockpit()) return 0;
+    frame();
+    unsigned long long last = bench::cockpitChecksum();
+    int changed = 0;
+    for (int i = 0; i < 50; i++) {
+        frame();
+        const unsigned long long now = bench::cockpitChecksum();
+        changed += now != last;
+        last = now;
+    }
+    return changed / 50.0;
+}
+
 // One frame of the runner in flight, each part measured: the step, the
 // cockpit's frame (held buttons, then every area due painted) and the HUD.
 // The scenario starts again every 1500 frames (30 s), out of the measure,
 // before the entry ends it. `frame_us` against `quorvane_us` is `ratio`;
 // `of_60hz_percent` is the frame's share of 1/60 s; `areas` the cockpit
-// areas the vessel registered to be painted.
+// areas the vessel registered to be painted; `cockpit_changed` the share of
+// frames that changed the cockpit's textures.
 void BM_SkivraFrameInFlight(benchmark::State& state) {
+    const double cockpitChanged = cockpitChangedShare();
     if (!startHotEntryInCockpit()) {
         state.SkipWithError("the hot entry or its virtual cockpit did not load");
         return;
@@ -84,6 +111,7 @@ void BM_SkivraFrameInFlight(benchmark::State& state) {
     state.counters["ratio"] = frame.cpu / (double)frames / q;
     state.counters["of_60hz_percent"] = frame.cpu / (double)frames * 60 * 100;
     state.counters["areas"] = areas;
+    state.counters["cockpit_changed"] = cockpitChanged;
 }
 BENCHMARK(BM_SkivraFrameInFlight)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
