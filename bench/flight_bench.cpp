@@ -21,9 +21,8 @@
 
 namespace {
 
-// The hot entry with the focus vessel's virtual cockpit loaded, as the
-// runner's `T cockpit vc` loads it (that also brings the camera into the
-// cockpit where the host keeps a camera).
+// The hot entry with the focus vessel's virtual cockpit loaded as the
+// runner's `T cockpit vc` loads it, the pilot looking at it.
 bool startHotEntryInCockpit() {
     if (!bench::loadBundled("SkivraHotEntry.scn") || !sim::world().focus) return false;
     return sim::loadCockpit(sim::world().focus, COCKPIT_VIRTUAL, 0);
