@@ -119,12 +119,13 @@ void BM_SkivraOverQuorvane(benchmark::State& state) {
 BENCHMARK(BM_SkivraOverQuorvane)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A crewed Skivra's step in a world of 1000 against one in a world of ten,
-// measured in turn within one benchmark (each world fresh, 50 steps before
-// the measure), so that both see the machine as it is at the time.
+// measured in turn within one benchmark (each world fresh, 200 steps before
+// the measure: the large world's heap settles into huge pages over its first
+// steps), so that both see the machine as it is at the time.
 void BM_SkivraThousandOverTen(benchmark::State& state) {
     auto perVessel = [](int n, int steps) {
         if (!bench::loadWorld("Skivra", n)) return -1.0;
-        for (int i = 0; i < 50; i++) sim::step(0.02);
+        for (int i = 0; i < 200; i++) sim::step(0.02);
         bench::Meter m;
         m.start();
         for (int i = 0; i < steps; i++) sim::step(0.02);
@@ -135,7 +136,7 @@ void BM_SkivraThousandOverTen(benchmark::State& state) {
     double ten = 0, thousand = 0;
     for (auto _ : state) {
         ten = perVessel(10, 2000);
-        thousand = perVessel(1000, 100);
+        thousand = perVessel(1000, 300);
         if (ten < 0 || thousand < 0) {
             state.SkipWithError("the world did not load");
             return;
