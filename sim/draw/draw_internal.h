@@ -47,6 +47,20 @@ enum StockId {
     kStockCount = 18
 };
 
+// A rectangle of pixels, right and bottom excluded; empty when l >= r or
+// t >= b.
+struct Box {
+    int l = 0, t = 0, r = 0, b = 0;
+    bool empty() const { return l >= r || t >= b; }
+    bool meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
+};
+
+// Where the drawing primitives may write: everywhere, but while a repaint
+// draws again only the rectangles that changed (repaint.cpp).
+extern Box theClip;
+const int kNoClip = 1 << 30;
+inline bool clipped() { return theClip.l > -kNoClip; }
+
 struct Surface {
     bool live = true;
     int w = 0, h = 0;
@@ -79,8 +93,20 @@ struct Surface {
             rowWrite[(size_t)y] = n;
         }
     }
-    // Clears what was drawn since the last clear to black.
+    // Clears what was drawn since the last clear to black. Within a clip
+    // only its part is cleared, and the spans are left as they are: they
+    // still hold every pixel that is not black.
     void clearDrawn() {
+        if (clipped()) {
+            for (int y = std::max(theClip.t, 0); y < std::min(theClip.b, h); y++) {
+                int l = std::max(rowL[(size_t)y], theClip.l), r = std::min(rowR[(size_t)y], theClip.r);
+                if (l < r) {
+                    std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+                    rowWrite[(size_t)y] = version = ++writes;
+                }
+            }
+            return;
+        }
         for (int y = 0; y < h; y++) {
             int l = rowL[(size_t)y], r = rowR[(size_t)y];
             if (l < r) {
@@ -263,6 +289,9 @@ inline bool collects(const Surface* s) { return s && repaint().surf == s; }
 
 // Draws the collected calls and ends the repaint.
 void drawCollected();
+// Draws, when it pays, only what differs from the calls the surface shows
+// (repaint.cpp tells how); false when nothing was drawn.
+bool drawChanged(Surface* s, const std::vector<unsigned char>& last);
 // Before s is read: the calls collected for it are drawn.
 void settleRead(const Surface* s);
 // Before s is written other than through a collected call: the calls
@@ -280,6 +309,8 @@ void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w);
 // A text in the device context's font, colours and background mode.
 void drawText(DC* d, int x, int y, const char* text, int len);
 // What the collected calls draw: a text, a copy of a rectangle.
+// textBox: the pixels textRaw may write, on no surface in particular.
+Box textBox(const TextStyle& st, int x, int y, const char* text, int len);
 void textRaw(Surface* s, const TextStyle& st, int x, int y, const char* text, int len);
 bool blitRaw(Surface* t, const Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
              BlitMemo* memo);

@@ -14,6 +14,7 @@ namespace {
 
 void put(Surface* s, int x, int y, DWORD c) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    if (x < theClip.l || y < theClip.t || x >= theClip.r || y >= theClip.b) return;
     s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
     s->mark(x, y, x + 1, y + 1);
 }
@@ -30,6 +31,16 @@ bool clipBlit(const Surface* t, const Surface* s, long long& tgtx, long long& tg
     if (tgty < 0) { h += tgty; srcy -= tgty; tgty = 0; }
     w = std::min(w, (long long)t->w - tgtx);
     h = std::min(h, (long long)t->h - tgty);
+    return w > 0 && h > 0;
+}
+
+// Narrows a clipped copy further to a rectangle of the target.
+bool clipToBox(const Box& c, long long& tgtx, long long& tgty, long long& srcx, long long& srcy, long long& w,
+               long long& h) {
+    if (tgtx < c.l) { w -= c.l - tgtx; srcx += c.l - tgtx; tgtx = c.l; }
+    if (tgty < c.t) { h -= c.t - tgty; srcy += c.t - tgty; tgty = c.t; }
+    w = std::min(w, (long long)c.r - tgtx);
+    h = std::min(h, (long long)c.b - tgty);
     return w > 0 && h > 0;
 }
 
@@ -108,10 +119,10 @@ void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
         return;
     }
     settleWrite(s);
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, s->w);
-    b = std::min(b, s->h);
+    l = std::max({l, 0, theClip.l});
+    t = std::max({t, 0, theClip.t});
+    r = std::min({r, s->w, theClip.r});
+    b = std::min({b, s->h, theClip.b});
     s->mark(l, t, r, b);
     if (l >= r) return;
     for (int y = t; y < b; y++) std::fill_n(s->px.data() + (size_t)y * s->w + l, r - l, c & 0xFFFFFF);
@@ -178,6 +189,7 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int 
     SURFHANDLE tgt = t, src = const_cast<Surface*>(s);
     long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
     if (!clipBlit(t, s, tgtx, tgty, srcx, srcy, w, h)) return true;
+    if (clipped() && !clipToBox(theClip, tgtx, tgty, srcx, srcy, w, h)) return true;
     if (ck != SURF_NO_CK) t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
     // A blit within one surface reads the surface as it was before.
     std::vector<uint32_t> copy;
