@@ -187,12 +187,16 @@ bool drawChanged(Surface* s, const std::vector<unsigned char>& last) {
     for (const Box& b : boxes) area += (long long)(b.r - b.l) * (b.b - b.t);
     if (2 * area > (long long)s->w * s->h) return false;
     r.surf = nullptr;  // from here every call draws
+    static std::vector<Box> under;
+    under.resize(ni);
+    for (size_t i = 0; i < ni; i++) under[i] = callBoxAt(s, is, i);
     for (const Box& b : boxes) {
         theClip = b;
         Call c;
         for (size_t i = 0; i < ni; i++) {
+            if (i > 0 && !under[i].meets(b)) continue;
             readCall(is[i], c);
-            if (i == 0 || callBox(s, c).meets(b)) drawCall(s, c);
+            drawCall(s, c);
         }
     }
     theClip = Box{-kNoClip, -kNoClip, kNoClip, kNoClip};

@@ -10,11 +10,16 @@
 // the ground's reaction.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "sim/flight/flightmodel.h"
 #include "sim/world/core.h"
 
 namespace sim {
+
+double stateQty(Vessel* v, FlightQty q);
+
 namespace {
 
 bool pinnedValue(const Vessel* v, FlightQty q, double& out) {
@@ -147,7 +152,72 @@ bool rotation(MotionStep& s) {
 
 double stackMass(Vessel* v) { return v ? stackMassOf(v, 0) : 0; }
 
+namespace {
+
+// The flight quantities a vessel's state gives (no value pinned), kept with
+// the state they came from: the HUD, the cockpit's gauges and the
+// aerodynamics ask for them many times a step, and the state changes once.
+// Any change of position, velocity, attitude, landing, body or date works
+// them out again. Kept for a few vessels at a time, by a few bits of their
+// address.
+const size_t kKeptQty = (size_t)FlightQty::SlipAngle + 1;
+struct KeptQty {
+    const Vessel* v = nullptr;
+    const Body* body = nullptr;
+    double mjd = 0;
+    VECTOR3 rpos{}, rvel{};
+    MATRIX3 rot{};
+    bool landed = false;
+    bool have[kKeptQty] = {};
+    double value[kKeptQty] = {};
+};
+
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+KeptQty& keptFor(const Vessel* v) {
+    static KeptQty kept[64];
+    KeptQty& k = kept[(reinterpret_cast<uintptr_t>(v) >> 6) & 63];
+    const double mjd = world().mjd;
+    const Body* body = bodyOf(v);
+    if (k.v == v && k.body == body && k.landed == v->landed && same(k.mjd, mjd) && same(k.rpos, v->rpos) &&
+        same(k.rvel, v->rvel) && same(k.rot, v->rot))
+        return k;
+    k = KeptQty();
+    k.v = v;
+    k.body = body;
+    k.mjd = mjd;
+    k.rpos = v->rpos;
+    k.rvel = v->rvel;
+    k.rot = v->rot;
+    k.landed = v->landed;
+    return k;
+}
+
+}  // namespace
+
 double flightQty(Vessel* v, FlightQty q) {
+    if (!v) return 0;
+    if (v->pinned.empty() && (size_t)q < kKeptQty) {
+        KeptQty& k = keptFor(v);
+        const size_t i = (size_t)q;
+        if (!k.have[i]) {
+            const double x = stateQty(v, q);
+            KeptQty& again = keptFor(v);  // the same entry: the state did not change
+            again.value[i] = x;
+            again.have[i] = true;
+            return x;
+        }
+        return k.value[i];
+    }
+    return stateQty(v, q);
+}
+
+// A flight quantity from the vessel's state and the values pinned in place
+// of computed ones.
+double stateQty(Vessel* v, FlightQty q) {
     if (!v) return 0;
     double pinned;
     if (pinnedValue(v, q, pinned)) return pinned;
