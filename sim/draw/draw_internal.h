@@ -210,10 +210,14 @@ struct DrawState {
 };
 
 // Lives for the whole process: surfaces and fonts may be used until exit.
-DrawState& ds();
+// Inline: every drawing call asks for it several times.
+inline DrawState& ds() {
+    static DrawState* s = new DrawState;
+    return *s;
+}
 
 // The live object behind a handle, or null.
-Surface* surfaceOf(SURFHANDLE h);
+inline Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
 DC* dcOf(HDC h);
 GdiObject* objectOf(HGDIOBJ h);
 // A new blank surface, or null when a side is out of range.
@@ -300,6 +304,14 @@ void settleWrite(const Surface* s);
 // A collected call, its fields and then `more` bytes of text; the first
 // call tells whether the repaint covers the surface.
 void collect(Paint c, bool coversAll, const CallFields& f, const char* more = nullptr, size_t moreLen = 0);
+
+// The host's repaint and copy calls on surfaces already looked up (the
+// cockpit's painting passes what it found once). Null surfaces are refused
+// as the handles' calls refuse bad handles.
+void beginRepaintOf(Surface* s, bool clearFirst);
+bool endRepaintOf(Surface* s, RepaintMemo* memo);
+bool blitSurfaces(Surface* t, Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+                  BlitMemo* memo);
 
 // --- Drawing primitives -----------------------------------------------------------
 // Each is collected while its surface is repainted, else drawn.

@@ -246,19 +246,24 @@ void collect(Paint c, bool coversAll, const CallFields& f, const char* more, siz
 
 }  // namespace draw
 
-void beginRepaint(SURFHANDLE surf, bool clearFirst) {
+void beginRepaint(SURFHANDLE surf, bool clearFirst) { draw::beginRepaintOf(draw::surfaceOf(surf), clearFirst); }
+
+bool endRepaint(SURFHANDLE surf, RepaintMemo* memo) { return draw::endRepaintOf(draw::surfaceOf(surf), memo); }
+
+namespace draw {
+
+void beginRepaintOf(Surface* s, bool clearFirst) {
     drawCollected();  // a repaint still open is drawn as it stands
     Repaint& r = repaint();
-    r.surf = surfaceOf(surf);
+    r.surf = s;
     r.covers = false;
     r.used = 0;
     r.sources.clear();
     if (r.surf && clearFirst) collect(Paint::Clear, true, CallFields());
 }
 
-bool endRepaint(SURFHANDLE surf, RepaintMemo* memo) {
+bool endRepaintOf(Surface* s, RepaintMemo* memo) {
     Repaint& r = repaint();
-    Surface* s = surfaceOf(surf);
     if (!s || r.surf != s) {
         // Drawn already (something read it) or gone: nothing to keep.
         if (memo) memo->valid = false;
@@ -279,4 +284,5 @@ bool endRepaint(SURFHANDLE surf, RepaintMemo* memo) {
     return true;
 }
 
+}  // namespace draw
 }  // namespace sim

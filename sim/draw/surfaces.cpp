@@ -44,9 +44,10 @@ bool clipToBox(const Box& c, long long& tgtx, long long& tgty, long long& srcx, 
     return w > 0 && h > 0;
 }
 
-bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
-              BlitMemo* memo) {
-    Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
+}  // namespace
+
+bool blitSurfaces(Surface* t, Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+                  BlitMemo* memo) {
     if (!t || !s || w < 0 || h < 0) return false;
     settleRead(s);
     if (collects(t)) {
@@ -63,16 +64,6 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int 
     settleWrite(t);
     return blitRaw(t, s, tgtx, tgty, srcx, srcy, w, h, ck, memo);
 }
-
-}  // namespace
-
-// Lives for the whole process: surfaces and fonts may be used until exit.
-DrawState& ds() {
-    static DrawState* s = new DrawState;
-    return *s;
-}
-
-Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
 
 Surface* newSurface(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return nullptr;
@@ -318,12 +309,12 @@ bool sim::colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w,
 }
 
 bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
-    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
+    return blitSurfaces(surfaceOf(tgt), surfaceOf(src), tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
 }
 
 bool sim::blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h,
                     BlitMemo& memo) {
-    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, SURF_NO_CK, &memo);
+    return blitSurfaces(surfaceOf(tgt), surfaceOf(src), tgtx, tgty, srcx, srcy, w, h, SURF_NO_CK, &memo);
 }
 
 void oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {
