@@ -209,11 +209,15 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int 
             if (memo && memo->srcRow[(size_t)y] == s->rowWrite[sy] && memo->tgtRow[(size_t)y] == t->rowWrite[ty])
                 continue;
             // Most rows already hold what they get (an area painted the same
-            // again): they are left clean.
-            const size_t bytes = (size_t)w * sizeof(uint32_t);
-            if (std::memcmp(out, in, bytes) != 0) {
-                std::memcpy(out, in, bytes);
-                t->mark((int)tgtx, (int)ty, (int)(tgtx + w), (int)ty + 1);
+            // again): they are left clean, and of the others only the
+            // pixels from the first to the last that differ are copied.
+            long long first = 0, last = w;
+            if (std::memcmp(out, in, (size_t)w * sizeof(uint32_t)) == 0) first = last;
+            while (first < last && out[first] == in[first]) first++;
+            while (last > first && out[last - 1] == in[last - 1]) last--;
+            if (first < last) {
+                std::memcpy(out + first, in + first, (size_t)(last - first) * sizeof(uint32_t));
+                t->mark((int)(tgtx + first), (int)ty, (int)(tgtx + last), (int)ty + 1);
             }
             if (memo) {
                 memo->srcRow[(size_t)y] = s->rowWrite[sy];
