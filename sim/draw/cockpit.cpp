@@ -450,11 +450,12 @@ void oapiTriggerRedrawArea(int panel_id, int vc_id, int area_id) {
 
 bool oapiBltPanelAreaBackground(int area_id, SURFHANDLE surf) {
     CockpitArea* a = findArea(area_id);
-    if (!a || !a->background || !isSurface(surf)) return false;
+    draw::Surface* to = draw::surfaceOf(surf);
+    if (!a || !a->background || !to) return false;
     // The painter's own surface, every frame: the rows it did not draw on
     // still hold the background.
-    if (surf == a->work) return blitAgain(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a), a->in);
-    return blit(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a));
+    return draw::blitSurfaces(to, draw::surfaceOf(a->background), 0, 0, 0, 0, areaWidth(*a), areaHeight(*a),
+                              SURF_NO_CK, surf == a->work ? &a->in : nullptr);
 }
 
 void oapiToggleMFD_on(int mfd) {

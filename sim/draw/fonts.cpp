@@ -114,6 +114,11 @@ GlyphCache& glyphCache() {
 // The glyphs of a face at a pixel size; null when FreeType cannot set it.
 GlyphSize* glyphSize(FT_Face face, int em) {
     GlyphCache& c = glyphCache();
+    // Texts come in runs of one font: the last size found is asked first.
+    static FT_Face lastFace = nullptr;
+    static int lastEm = 0;
+    static GlyphSize* last = nullptr;
+    if (last && lastFace == face && lastEm == em) return last->sizeOk ? last : nullptr;
     auto key = std::make_pair(face, em);
     auto it = c.sizes.find(key);
     if (it == c.sizes.end()) {
@@ -126,7 +131,10 @@ GlyphSize* glyphSize(FT_Face face, int em) {
         c.bytes += sizeof(GlyphSize);
         it = c.sizes.emplace(key, std::move(gs)).first;
     }
-    return it->second->sizeOk ? it->second.get() : nullptr;
+    last = it->second.get();
+    lastFace = face;
+    lastEm = em;
+    return last->sizeOk ? last : nullptr;
 }
 
 const Glyph& measured(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
