@@ -417,6 +417,7 @@ bool blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int
 // repaint with a clear of what was drawn since the last (the HUD).
 struct RepaintMemo {
     std::vector<unsigned char> calls;
+    std::vector<int> boxes;  // the rectangle each call may draw in, four numbers a call (empty: not known)
     unsigned long long version = 0;  // the surface's last write once they were drawn
     bool valid = false;
 };

@@ -295,7 +295,7 @@ inline bool collects(const Surface* s) { return s && repaint().surf == s; }
 void drawCollected();
 // Draws, when it pays, only what differs from the calls the surface shows
 // (repaint.cpp tells how); false when nothing was drawn.
-bool drawChanged(Surface* s, const std::vector<unsigned char>& last);
+bool drawChanged(Surface* s, RepaintMemo& last);
 // Before s is read: the calls collected for it are drawn.
 void settleRead(const Surface* s);
 // Before s is written other than through a collected call: the calls

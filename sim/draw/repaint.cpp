@@ -163,43 +163,56 @@ void joinBoxes(std::vector<Box>& boxes) {
 // with every call over them, in order, from the first (which covers the
 // whole surface). False, drawing nothing, when the changes cover so much of
 // the surface that drawing it all costs less.
-bool drawChanged(Surface* s, const std::vector<unsigned char>& last) {
+bool drawChanged(Surface* s, RepaintMemo& last) {
     Repaint& r = repaint();
     static std::vector<const unsigned char*> was, is;
-    static std::vector<Box> boxes;
-    splitCalls(last, last.size(), was);
+    static std::vector<Box> boxes, wasBox, isBox;
+    splitCalls(last.calls, last.calls.size(), was);
     splitCalls(r.calls, r.used, is);
     const size_t nw = was.size() - 1, ni = is.size() - 1;
     size_t head = 0, tail = 0;
     while (head < nw && head < ni && sameCall(was, head, is, head)) head++;
     while (tail < nw - head && tail < ni - head && sameCall(was, nw - 1 - tail, is, ni - 1 - tail)) tail++;
     if (head == 0) return false;  // the call under all the others changed
-    // The changed calls: side by side when as many changed on each side.
-    boxes.clear();
+    // Where the last calls drew: kept with them, else worked out again.
+    wasBox.resize(nw);
+    if (last.boxes.size() == 4 * nw)
+        for (size_t i = 0; i < nw; i++) {
+            const int* k = &last.boxes[4 * i];
+            wasBox[i] = Box{k[0], k[1], k[2], k[3]};
+        }
+    else
+        for (size_t i = 0; i < nw; i++) wasBox[i] = callBoxAt(s, was, i);
+    // Equal calls draw in equal rectangles; only the changed ones are worked
+    // out, side by side with the last ones when as many changed on each side.
     const bool pairs = nw == ni;
+    isBox.resize(ni);
+    boxes.clear();
+    for (size_t i = 0; i < ni; i++) {
+        const bool changed = i >= head && i < ni - tail && !(pairs && sameCall(was, i, is, i));
+        isBox[i] = !changed ? wasBox[i < head || pairs ? i : i - ni + nw] : callBoxAt(s, is, i);
+        if (changed) boxes.push_back(isBox[i]);
+    }
     for (size_t i = head; i < nw - tail; i++)
-        if (!pairs || !sameCall(was, i, is, i)) boxes.push_back(callBoxAt(s, was, i));
-    for (size_t i = head; i < ni - tail; i++)
-        if (!pairs || !sameCall(was, i, is, i)) boxes.push_back(callBoxAt(s, is, i));
+        if (!pairs || !sameCall(was, i, is, i)) boxes.push_back(wasBox[i]);
     boxes.erase(std::remove_if(boxes.begin(), boxes.end(), [](const Box& b) { return b.empty(); }), boxes.end());
     joinBoxes(boxes);
     long long area = 0;
     for (const Box& b : boxes) area += (long long)(b.r - b.l) * (b.b - b.t);
     if (2 * area > (long long)s->w * s->h) return false;
     r.surf = nullptr;  // from here every call draws
-    static std::vector<Box> under;
-    under.resize(ni);
-    for (size_t i = 0; i < ni; i++) under[i] = callBoxAt(s, is, i);
     for (const Box& b : boxes) {
         theClip = b;
         Call c;
         for (size_t i = 0; i < ni; i++) {
-            if (i > 0 && !under[i].meets(b)) continue;
+            if (i > 0 && !isBox[i].meets(b)) continue;
             readCall(is[i], c);
             drawCall(s, c);
         }
     }
     theClip = Box{-kNoClip, -kNoClip, kNoClip, kNoClip};
+    last.boxes.clear();
+    for (const Box& b : isBox) last.boxes.insert(last.boxes.end(), {b.l, b.t, b.r, b.b});
     return true;
 }
 
@@ -274,8 +287,10 @@ bool endRepaintOf(Surface* s, RepaintMemo* memo) {
         r.surf = nullptr;
         return false;
     }
-    if (!(memo && memo->valid && r.covers && memo->version == s->version && drawChanged(s, memo->calls)))
+    if (!(memo && memo->valid && r.covers && memo->version == s->version && drawChanged(s, *memo))) {
         drawCollected();
+        if (memo) memo->boxes.clear();  // worked out when they are needed
+    }
     if (memo) {
         memo->calls.swap(r.calls);
         memo->version = s->version;
