@@ -245,6 +245,9 @@ inline int clampCoord(long long v) {
 // wrote since, would draw the very pixels it holds: nothing is drawn then.
 // This holds only when the first call covers the whole surface (a clear, a
 // fill or an opaque copy), so that what was there before does not matter.
+// Then, when some calls differ, only the rectangles that the changed calls
+// of either frame may draw in are drawn again, with every call over them
+// (drawChanged).
 // Whatever reads the surface before the end, or writes a surface the calls
 // read, has the collected calls drawn first.
 enum class Paint : unsigned char { Clear, Fill, Line, Text, Blit };
