@@ -218,7 +218,10 @@ inline DrawState& ds() {
 
 // The live object behind a handle, or null.
 inline Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
-DC* dcOf(HDC h);
+inline DC* dcOf(HDC h) {
+    DC* d = reinterpret_cast<DC*>(h);
+    return ds().dcs.has(d) ? d : nullptr;
+}
 GdiObject* objectOf(HGDIOBJ h);
 // A new blank surface, or null when a side is out of range.
 Surface* newSurface(int w, int h);

@@ -72,11 +72,6 @@ Surface* newSurface(int w, int h) {
     return s;
 }
 
-DC* dcOf(HDC h) {
-    DC* d = reinterpret_cast<DC*>(h);
-    return ds().dcs.has(d) ? d : nullptr;
-}
-
 GdiObject* objectOf(HGDIOBJ h) {
     GdiObject* o = reinterpret_cast<GdiObject*>(h);
     if (!o) return nullptr;
