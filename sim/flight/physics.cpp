@@ -10,8 +10,6 @@
 // the ground's reaction.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "sim/flight/flightmodel.h"
 #include "sim/world/core.h"
@@ -149,88 +147,39 @@ bool rotation(MotionStep& s) {
 
 double stackMass(Vessel* v) { return v ? stackMassOf(v, 0) : 0; }
 
-namespace {
-
-// The flight quantities a vessel's state gives (no value pinned), kept with
-// the state they came from: the HUD, the cockpit's gauges and the
-// aerodynamics ask for them many times a step, and the state changes once.
-// Any change of position, velocity, attitude, landing, body or date works
-// them out again. Kept for a few vessels at a time, by a few bits of their
-// address.
-const size_t kKeptQty = (size_t)FlightQty::SlipAngle + 1;
-// The state, bit for bit (a zero's sign shows in an angle): position,
-// velocity, attitude and date.
-const int kStateWords = 3 + 3 + 9 + 1;
-struct KeptQty {
-    const Vessel* v = nullptr;
-    const Body* body = nullptr;
-    bool landed = false;
-    uint64_t state[kStateWords] = {};
-    unsigned have = 0;  // a bit for each quantity kept
-    double value[kKeptQty] = {};
-};
-
-static_assert(sizeof(VECTOR3) == 3 * sizeof(double) && sizeof(MATRIX3) == 9 * sizeof(double), "plain doubles");
-void stateWords(const Vessel* v, uint64_t* w) {
-    std::memcpy(&w[0], &v->rpos, sizeof(VECTOR3));
-    std::memcpy(&w[3], &v->rvel, sizeof(VECTOR3));
-    std::memcpy(&w[6], &v->rot, sizeof(MATRIX3));
-    std::memcpy(&w[15], &world().mjd, sizeof(double));
-}
-
-KeptQty& keptFor(const Vessel* v) {
-    static KeptQty kept[64];
-    KeptQty& k = kept[(reinterpret_cast<uintptr_t>(v) >> 6) & 63];
-    uint64_t w[kStateWords];
-    stateWords(v, w);
-    const Body* body = bodyOf(v);
-    bool same = k.v == v && k.body == body && k.landed == v->landed;
-    for (int i = 0; same && i < kStateWords; i++) same = k.state[i] == w[i];
-    if (same) return k;
-    k.v = v;
-    k.body = body;
-    k.landed = v->landed;
-    std::memcpy(k.state, w, sizeof w);
-    k.have = 0;
-    return k;
-}
-
-}  // namespace
-
-namespace {
-
-// A flight quantity from the vessel's state, the others it is made of given
-// by get (kept ones, or those a test may have pinned).
-template <class Get>
-double fromState(Vessel* v, FlightQty q, Get get) {
+double flightQty(Vessel* v, FlightQty q) {
+    if (!v) return 0;
+    double pinned;
+    if (pinnedValue(v, q, pinned)) return pinned;
+    auto pinnedOr = [&](FlightQty k, double computed) {
+        double p;
+        return pinnedValue(v, k, p) ? p : computed;
+    };
     switch (q) {
     case FlightQty::Altitude:
         return altitudeOf(v);
     case FlightQty::Airspeed:
         return length(shipAirspeed(v));
     case FlightQty::AtmTemperature:
-        return airAt(v, get(FlightQty::Altitude)).T;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).T;
     case FlightQty::AtmPressure:
-        return airAt(v, get(FlightQty::Altitude)).p;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).p;
     case FlightQty::AtmDensity:
-        return airAt(v, get(FlightQty::Altitude)).rho;
+        return airAt(v, flightQty(v, FlightQty::Altitude)).rho;
     case FlightQty::DynPressure: {
-        double rho = get(FlightQty::AtmDensity);
-        double vel = get(FlightQty::Airspeed);
+        double rho = flightQty(v, FlightQty::AtmDensity);
+        double vel = flightQty(v, FlightQty::Airspeed);
         return 0.5 * rho * vel * vel;
     }
     case FlightQty::Mach: {
-        double T = get(FlightQty::AtmTemperature);
+        double T = flightQty(v, FlightQty::AtmTemperature);
         const ATMCONST* atm = atmosphereConstants(bodyOf(v));
-        if (!atm || !(T > 0) || !(get(FlightQty::AtmDensity) > 0)) return 0;
-        return get(FlightQty::Airspeed) / std::sqrt(atm->gamma * atm->R * T);
+        if (!atm || !(T > 0) || !(flightQty(v, FlightQty::AtmDensity) > 0)) return 0;
+        return flightQty(v, FlightQty::Airspeed) / std::sqrt(atm->gamma * atm->R * T);
     }
     case FlightQty::AOA:
     case FlightQty::SlipAngle: {
-        // The air at the true altitude, or a density pinned.
-        double rho;
-        if (!pinnedValue(v, FlightQty::AtmDensity, rho)) rho = airAt(v, altitudeOf(v)).rho;
-        if (!(rho > 0)) return 0;
+        if (!(pinnedOr(FlightQty::AtmDensity, airAt(v, altitudeOf(v)).rho) > 0)) return 0;
         VECTOR3 a = shipAirspeed(v);
         if (length(a) == 0) return 0;
         return q == FlightQty::AOA ? std::atan2(-a.y, a.z) : std::atan2(-a.x, a.z);
@@ -244,27 +193,6 @@ double fromState(Vessel* v, FlightQty q, Get get) {
         return cogElevation(v);
     }
     return 0;
-}
-
-// A quantity of the state k was kept for, and those it is made of, each
-// worked out once.
-double keptQty(Vessel* v, KeptQty& k, FlightQty q) {
-    const size_t i = (size_t)q;
-    if (!(k.have & (1u << i))) {
-        k.value[i] = fromState(v, q, [v, &k](FlightQty part) { return keptQty(v, k, part); });
-        k.have |= 1u << i;
-    }
-    return k.value[i];
-}
-
-}  // namespace
-
-double flightQty(Vessel* v, FlightQty q) {
-    if (!v) return 0;
-    if (v->pinned.empty() && (size_t)q < kKeptQty) return keptQty(v, keptFor(v), q);
-    double pinned;
-    if (pinnedValue(v, q, pinned)) return pinned;
-    return fromState(v, q, [v](FlightQty part) { return flightQty(v, part); });
 }
 
 void pin(Vessel* v, FlightQty q, double value) {

@@ -2,7 +2,6 @@
 // structures and frames, motion under gravity, deletion, random numbers,
 // the atmosphere and the flight quantities.
 #include <cmath>
-#include <functional>
 
 #include "sim/world/core.h"
 #include "tests/support/host_fixture.h"
@@ -461,44 +460,6 @@ TEST_F(WorldTest, FlightQuantitiesFollowTheStateAndPinsOverrideThem) {
     EXPECT_EQ(vs->GetDynPressure(), 0);
     EXPECT_EQ(vs->GetMachNumber(), 0);
     EXPECT_EQ(vs->GetAOA(), 0);
-}
-
-// The flight quantities are kept with the state they came from: after each
-// kind of change (position, velocity, attitude, landing, date) they are
-// what the state gives straight away (worked out while an unrelated value
-// is pinned, which keeps nothing).
-TEST_F(WorldTest, KeptFlightQuantitiesFollowEveryChangeOfState) {
-    double r = sim::kEarthRadius + 20e3;
-    VESSELSTATUS2 st{};
-    st.version = 2;
-    st.rpos = _V(r, 0, 0);
-    st.rvel = _V(0, 300, 7000);
-    sim::Vessel* v = sim::world().fromHandle(oapiCreateVesselEx("K", "Test\\Plain", &st));
-    ASSERT_NE(v, nullptr);
-    using Q = sim::FlightQty;
-    const Q kept[] = {Q::Altitude, Q::Airspeed,  Q::DynPressure, Q::Mach,     Q::AtmTemperature,
-                      Q::AtmDensity, Q::AtmPressure, Q::AOA,      Q::SlipAngle};
-    const std::function<void()> changes[] = {
-        [&] { v->rpos.x += 5000; },
-        [&] { v->rvel.y -= 40; },
-        [&] { v->rot = mul(v->rot, _M(1, 0, 0, 0, std::cos(0.1), -std::sin(0.1), 0, std::sin(0.1), std::cos(0.1))); },
-        [&] { v->landed = true; },
-        [&] { v->landed = false; },
-        [&] { sim::world().mjd += 0.01; },
-    };
-    int step = 0;
-    for (const auto& change : changes) {
-        for (Q q : kept) sim::flightQty(v, q);  // kept for the state before
-        change();
-        for (Q q : kept) {
-            const double kept = sim::flightQty(v, q);
-            sim::pin(v, Q::Lift, 0);
-            const double straight = sim::flightQty(v, q);
-            sim::unpin(v, Q::Lift);
-            EXPECT_EQ(kept, straight) << "change " << step << " quantity " << (int)q;
-        }
-        step++;
-    }
 }
 
 TEST_F(WorldTest, ForcesMoveAFreeVesselAndLiftALandedOne) {
