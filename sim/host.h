@@ -411,12 +411,14 @@ bool blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int
 // drawn. endRepaint draws them, unless they are the calls of the last
 // repaint kept in the memo, over sources unchanged, onto a surface nobody
 // wrote since, and the first of them covers the whole surface: its pixels
-// are what the calls would draw then, and are left as they are. Whatever
+// are what the calls would draw then, and are left as they are; when only
+// some calls differ, only what they draw is drawn again. Whatever
 // reads the surface meanwhile (a copy from it, a pixel, a PNG), or writes a
 // surface the calls read, has them drawn first. clearFirst starts the
 // repaint with a clear of what was drawn since the last (the HUD).
 struct RepaintMemo {
     std::vector<unsigned char> calls;
+    std::vector<int> boxes;  // the rectangle each call may draw in, four numbers a call (empty: not known)
     unsigned long long version = 0;  // the surface's last write once they were drawn
     bool valid = false;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "sim/draw/draw_internal.h"
 #include "sim/flight/flightmodel.h"
 #include "sim/host.h"
 
@@ -66,37 +67,43 @@ int areaHeight(const CockpitArea& a) { return (int)(a.rect.bottom - a.rect.top);
 
 // Paints one area: the painter gets an area-sized surface prepared by the
 // background mode (or the texture itself in direct mode); what it drew goes
-// back into the texture at the area's rectangle.
+// back into the texture at the area's rectangle. Each surface is looked up
+// once before the painter runs and once after (it may destroy them).
 void paint(CockpitArea& a, int event) {
+    using draw::surfaceOf;
     VESSEL2* vs = cockpitVessel();
     if (!vs) return;
-    bool painted = a.painted && isSurface(a.tgt);
+    draw::Surface* tgt = a.painted ? surfaceOf(a.tgt) : nullptr;
+    const bool painted = tgt != nullptr;
     SURFHANDLE surf = nullptr;
-    if (painted) {
-        if (a.bkmode == PANEL_MAP_DIRECT) {
-            surf = a.tgt;
-        } else {
-            if (!isSurface(a.work)) a.work = oapiCreateSurface(areaWidth(a), areaHeight(a));
-            surf = a.work;
-            beginRepaint(surf);
-            if (a.bkmode == PANEL_MAP_BACKGROUND && a.background)
-                blitAgain(a.work, a.background, 0, 0, 0, 0, areaWidth(a), areaHeight(a), a.in);
-            else if (a.bkmode == PANEL_MAP_CURRENT)
-                blitAgain(a.work, a.tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a), a.in);
-        }
-    }
     const bool repainted = painted && a.bkmode != PANEL_MAP_DIRECT;
+    if (painted && !repainted) {
+        surf = a.tgt;
+    } else if (repainted) {
+        draw::Surface* work = surfaceOf(a.work);
+        if (!work) work = surfaceOf(a.work = oapiCreateSurface(areaWidth(a), areaHeight(a)));
+        surf = a.work;
+        draw::beginRepaintOf(work, false);
+        if (a.bkmode == PANEL_MAP_BACKGROUND && a.background)
+            draw::blitSurfaces(work, surfaceOf(a.background), 0, 0, 0, 0, areaWidth(a), areaHeight(a), SURF_NO_CK,
+                               &a.in);
+        else if (a.bkmode == PANEL_MAP_CURRENT)
+            draw::blitSurfaces(work, tgt, 0, 0, (int)a.rect.left, (int)a.rect.top, areaWidth(a), areaHeight(a),
+                               SURF_NO_CK, &a.in);
+    }
     int id = a.id;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool drawn = vs->clbkVCRedrawEvent(id, event, surf);
+    if (!repainted) return;
     // The painter may have changed the cockpit; find the area again.
     CockpitArea* again = findArea(id);
-    if (repainted)
-        endRepaint(surf, again && again->work == surf ? &again->repaint : nullptr);
-    if (drawn && again && painted && again->bkmode != PANEL_MAP_DIRECT && isSurface(again->work) &&
-        isSurface(again->tgt))
-        blitAgain(again->tgt, again->work, (int)again->rect.left, (int)again->rect.top, 0, 0, areaWidth(*again),
-                  areaHeight(*again), again->out);
+    draw::Surface* work = surfaceOf(surf);
+    draw::endRepaintOf(work, again && again->work == surf ? &again->repaint : nullptr);
+    if (!drawn || !again || again->bkmode == PANEL_MAP_DIRECT) return;
+    draw::Surface* from = again->work == surf ? work : surfaceOf(again->work);
+    if (from)
+        draw::blitSurfaces(surfaceOf(again->tgt), from, (int)again->rect.left, (int)again->rect.top, 0, 0,
+                           areaWidth(*again), areaHeight(*again), SURF_NO_CK, &again->out);
 }
 
 // Hands one mouse event to the vessel when the area takes it.
@@ -481,11 +488,12 @@ void oapiTriggerRedrawArea(int panel_id, int vc_id, int area_id) {
 
 bool oapiBltPanelAreaBackground(int area_id, SURFHANDLE surf) {
     CockpitArea* a = findArea(area_id);
-    if (!a || !a->background || !isSurface(surf)) return false;
+    draw::Surface* to = draw::surfaceOf(surf);
+    if (!a || !a->background || !to) return false;
     // The painter's own surface, every frame: the rows it did not draw on
     // still hold the background.
-    if (surf == a->work) return blitAgain(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a), a->in);
-    return blit(surf, a->background, 0, 0, 0, 0, areaWidth(*a), areaHeight(*a));
+    return draw::blitSurfaces(to, draw::surfaceOf(a->background), 0, 0, 0, 0, areaWidth(*a), areaHeight(*a),
+                              SURF_NO_CK, surf == a->work ? &a->in : nullptr);
 }
 
 void oapiToggleMFD_on(int mfd) {

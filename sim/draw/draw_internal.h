@@ -47,6 +47,20 @@ enum StockId {
     kStockCount = 18
 };
 
+// A rectangle of pixels, right and bottom excluded; empty when l >= r or
+// t >= b.
+struct Box {
+    int l = 0, t = 0, r = 0, b = 0;
+    bool empty() const { return l >= r || t >= b; }
+    bool meets(const Box& o) const { return l < o.r && o.l < r && t < o.b && o.t < b; }
+};
+
+// Where the drawing primitives may write: everywhere, but while a repaint
+// draws again only the rectangles that changed (repaint.cpp).
+extern Box theClip;
+const int kNoClip = 1 << 30;
+inline bool clipped() { return theClip.l > -kNoClip; }
+
 struct Surface {
     bool live = true;
     int w = 0, h = 0;
@@ -79,8 +93,20 @@ struct Surface {
             rowWrite[(size_t)y] = n;
         }
     }
-    // Clears what was drawn since the last clear to black.
+    // Clears what was drawn since the last clear to black. Within a clip
+    // only its part is cleared, and the spans are left as they are: they
+    // still hold every pixel that is not black.
     void clearDrawn() {
+        if (clipped()) {
+            for (int y = std::max(theClip.t, 0); y < std::min(theClip.b, h); y++) {
+                int l = std::max(rowL[(size_t)y], theClip.l), r = std::min(rowR[(size_t)y], theClip.r);
+                if (l < r) {
+                    std::fill(px.begin() + (long)y * w + l, px.begin() + (long)y * w + r, 0u);
+                    rowWrite[(size_t)y] = version = ++writes;
+                }
+            }
+            return;
+        }
         for (int y = 0; y < h; y++) {
             int l = rowL[(size_t)y], r = rowR[(size_t)y];
             if (l < r) {
@@ -184,11 +210,18 @@ struct DrawState {
 };
 
 // Lives for the whole process: surfaces and fonts may be used until exit.
-DrawState& ds();
+// Inline: every drawing call asks for it several times.
+inline DrawState& ds() {
+    static DrawState* s = new DrawState;
+    return *s;
+}
 
 // The live object behind a handle, or null.
-Surface* surfaceOf(SURFHANDLE h);
-DC* dcOf(HDC h);
+inline Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
+inline DC* dcOf(HDC h) {
+    DC* d = reinterpret_cast<DC*>(h);
+    return ds().dcs.has(d) ? d : nullptr;
+}
 GdiObject* objectOf(HGDIOBJ h);
 // A new blank surface, or null when a side is out of range.
 Surface* newSurface(int w, int h);
@@ -215,6 +248,9 @@ inline int clampCoord(long long v) {
 // wrote since, would draw the very pixels it holds: nothing is drawn then.
 // This holds only when the first call covers the whole surface (a clear, a
 // fill or an opaque copy), so that what was there before does not matter.
+// Then, when some calls differ, only the rectangles that the changed calls
+// of either frame may draw in are drawn again, with every call over them
+// (drawChanged).
 // Whatever reads the surface before the end, or writes a surface the calls
 // read, has the collected calls drawn first.
 enum class Paint : unsigned char { Clear, Fill, Line, Text, Blit };
@@ -263,6 +299,9 @@ inline bool collects(const Surface* s) { return s && repaint().surf == s; }
 
 // Draws the collected calls and ends the repaint.
 void drawCollected();
+// Draws, when it pays, only what differs from the calls the surface shows
+// (repaint.cpp tells how); false when nothing was drawn.
+bool drawChanged(Surface* s, RepaintMemo& last);
 // Before s is read: the calls collected for it are drawn.
 void settleRead(const Surface* s);
 // Before s is written other than through a collected call: the calls
@@ -272,6 +311,14 @@ void settleWrite(const Surface* s);
 // call tells whether the repaint covers the surface.
 void collect(Paint c, bool coversAll, const CallFields& f, const char* more = nullptr, size_t moreLen = 0);
 
+// The host's repaint and copy calls on surfaces already looked up (the
+// cockpit's painting passes what it found once). Null surfaces are refused
+// as the handles' calls refuse bad handles.
+void beginRepaintOf(Surface* s, bool clearFirst);
+bool endRepaintOf(Surface* s, RepaintMemo* memo);
+bool blitSurfaces(Surface* t, Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+                  BlitMemo* memo);
+
 // --- Drawing primitives -----------------------------------------------------------
 // Each is collected while its surface is repainted, else drawn.
 void fillRect(Surface* s, int l, int t, int r, int b, DWORD c);
@@ -280,6 +327,8 @@ void drawLine(Surface* s, int x0, int y0, int x1, int y1, DWORD c, int w);
 // A text in the device context's font, colours and background mode.
 void drawText(DC* d, int x, int y, const char* text, int len);
 // What the collected calls draw: a text, a copy of a rectangle.
+// textBox: the pixels textRaw may write, on no surface in particular.
+Box textBox(const TextStyle& st, int x, int y, const char* text, int len);
 void textRaw(Surface* s, const TextStyle& st, int x, int y, const char* text, int len);
 bool blitRaw(Surface* t, const Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
              BlitMemo* memo);

@@ -114,6 +114,11 @@ GlyphCache& glyphCache() {
 // The glyphs of a face at a pixel size; null when FreeType cannot set it.
 GlyphSize* glyphSize(FT_Face face, int em) {
     GlyphCache& c = glyphCache();
+    // Texts come in runs of one font: the last size found is asked first.
+    static FT_Face lastFace = nullptr;
+    static int lastEm = 0;
+    static GlyphSize* last = nullptr;
+    if (last && lastFace == face && lastEm == em) return last->sizeOk ? last : nullptr;
     auto key = std::make_pair(face, em);
     auto it = c.sizes.find(key);
     if (it == c.sizes.end()) {
@@ -126,7 +131,10 @@ GlyphSize* glyphSize(FT_Face face, int em) {
         c.bytes += sizeof(GlyphSize);
         it = c.sizes.emplace(key, std::move(gs)).first;
     }
-    return it->second->sizeOk ? it->second.get() : nullptr;
+    last = it->second.get();
+    lastFace = face;
+    lastEm = em;
+    return last->sizeOk ? last : nullptr;
 }
 
 const Glyph& measured(FT_Face face, int em, GlyphSize* gs, unsigned char ch) {
@@ -245,8 +253,10 @@ void blendGlyph(Surface* s, const Glyph& g, int left, int top, DWORD colour) {
         p = k.px;
     };
     const long long w = (long long)g.width, rows = (long long)g.rows;
-    const long long c0 = std::max(0LL, -(long long)left), c1 = std::min(w, (long long)s->w - left);
-    const long long r0 = std::max(0LL, -(long long)top), r1 = std::min(rows, (long long)s->h - top);
+    const long long c0 = std::max({0LL, -(long long)left, (long long)theClip.l - left}),
+                    c1 = std::min({w, (long long)s->w - left, (long long)theClip.r - left});
+    const long long r0 = std::max({0LL, -(long long)top, (long long)theClip.t - top}),
+                    r1 = std::min({rows, (long long)s->h - top, (long long)theClip.b - top});
     for (long long r = r0; r < r1; r++) {
         const unsigned char* row = g.cover.data() + r * w;
         const int y = (int)(top + r);
@@ -363,6 +373,34 @@ void drawText(DC* d, int x, int y, const char* text, int len) {
     }
     settleWrite(s);
     textRaw(s, st, x, y, text, len);
+}
+
+// The union of the background (when opaque) and the glyphs' boxes, walked
+// as textRaw walks them.
+Box textBox(const TextStyle& st, int x, int y, const char* text, int len) {
+    long long l = kNoClip, t = kNoClip, r = -kNoClip, b = -kNoClip;
+    auto add = [&](long long l1, long long t1, long long r1, long long b1) {
+        if (l1 >= r1 || t1 >= b1) return;
+        l = std::min(l, l1);
+        t = std::min(t, t1);
+        r = std::max(r, r1);
+        b = std::max(b, b1);
+    };
+    if (st.bkMode == OPAQUE)
+        add(x, y, clampCoord((long long)x + textWidth(st.face, st.em, text, len)), (long long)y + st.cell);
+    if (GlyphSize* gs = glyphSize(st.face, st.em)) {
+        long pen = (long)x * 64;
+        long long baseline = (long long)y + st.ascent;
+        for (int i = 0; i < len; i++) {
+            const Glyph& g = rendered(st.face, st.em, gs, (unsigned char)text[i]);
+            if (!g.renderOk) continue;
+            long long gl = (pen >> 6) + g.left, gt = baseline - g.top;
+            add(gl, gt, gl + g.width, gt + g.rows);
+            pen += g.renderAdvance;
+        }
+    }
+    if (l >= r) return Box();
+    return Box{clampCoord(l), clampCoord(t), clampCoord(r), clampCoord(b)};
 }
 
 void textRaw(Surface* s, const TextStyle& st, int x, int y, const char* text, int len) {

@@ -14,6 +14,7 @@ namespace {
 
 void put(Surface* s, int x, int y, DWORD c) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return;
+    if (x < theClip.l || y < theClip.t || x >= theClip.r || y >= theClip.b) return;
     s->px[(size_t)y * s->w + x] = c & 0xFFFFFF;
     s->mark(x, y, x + 1, y + 1);
 }
@@ -33,9 +34,20 @@ bool clipBlit(const Surface* t, const Surface* s, long long& tgtx, long long& tg
     return w > 0 && h > 0;
 }
 
-bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
-              BlitMemo* memo) {
-    Surface *t = surfaceOf(tgt), *s = surfaceOf(src);
+// Narrows a clipped copy further to a rectangle of the target.
+bool clipToBox(const Box& c, long long& tgtx, long long& tgty, long long& srcx, long long& srcy, long long& w,
+               long long& h) {
+    if (tgtx < c.l) { w -= c.l - tgtx; srcx += c.l - tgtx; tgtx = c.l; }
+    if (tgty < c.t) { h -= c.t - tgty; srcy += c.t - tgty; tgty = c.t; }
+    w = std::min(w, (long long)c.r - tgtx);
+    h = std::min(h, (long long)c.b - tgty);
+    return w > 0 && h > 0;
+}
+
+}  // namespace
+
+bool blitSurfaces(Surface* t, Surface* s, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck,
+                  BlitMemo* memo) {
     if (!t || !s || w < 0 || h < 0) return false;
     settleRead(s);
     if (collects(t)) {
@@ -53,26 +65,11 @@ bool blitWith(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int 
     return blitRaw(t, s, tgtx, tgty, srcx, srcy, w, h, ck, memo);
 }
 
-}  // namespace
-
-// Lives for the whole process: surfaces and fonts may be used until exit.
-DrawState& ds() {
-    static DrawState* s = new DrawState;
-    return *s;
-}
-
-Surface* surfaceOf(SURFHANDLE h) { return ds().surfaces.has(h) ? static_cast<Surface*>(h) : nullptr; }
-
 Surface* newSurface(int w, int h) {
     if (w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) return nullptr;
     Surface* s = new Surface(w, h);
     ds().surfaces.insert(s);
     return s;
-}
-
-DC* dcOf(HDC h) {
-    DC* d = reinterpret_cast<DC*>(h);
-    return ds().dcs.has(d) ? d : nullptr;
 }
 
 GdiObject* objectOf(HGDIOBJ h) {
@@ -108,10 +105,10 @@ void fillRect(Surface* s, int l, int t, int r, int b, DWORD c) {
         return;
     }
     settleWrite(s);
-    l = std::max(l, 0);
-    t = std::max(t, 0);
-    r = std::min(r, s->w);
-    b = std::min(b, s->h);
+    l = std::max({l, 0, theClip.l});
+    t = std::max({t, 0, theClip.t});
+    r = std::min({r, s->w, theClip.r});
+    b = std::min({b, s->h, theClip.b});
     s->mark(l, t, r, b);
     if (l >= r) return;
     for (int y = t; y < b; y++) std::fill_n(s->px.data() + (size_t)y * s->w + l, r - l, c & 0xFFFFFF);
@@ -178,6 +175,7 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int 
     SURFHANDLE tgt = t, src = const_cast<Surface*>(s);
     long long tgtx = tgtx_, tgty = tgty_, srcx = srcx_, srcy = srcy_, w = w_, h = h_;
     if (!clipBlit(t, s, tgtx, tgty, srcx, srcy, w, h)) return true;
+    if (clipped() && !clipToBox(theClip, tgtx, tgty, srcx, srcy, w, h)) return true;
     if (ck != SURF_NO_CK) t->mark((int)tgtx, (int)tgty, (int)(tgtx + w), (int)(tgty + h));
     // A blit within one surface reads the surface as it was before.
     std::vector<uint32_t> copy;
@@ -206,11 +204,15 @@ bool blitRaw(Surface* t, const Surface* s, int tgtx_, int tgty_, int srcx_, int 
             if (memo && memo->srcRow[(size_t)y] == s->rowWrite[sy] && memo->tgtRow[(size_t)y] == t->rowWrite[ty])
                 continue;
             // Most rows already hold what they get (an area painted the same
-            // again): they are left clean.
-            const size_t bytes = (size_t)w * sizeof(uint32_t);
-            if (std::memcmp(out, in, bytes) != 0) {
-                std::memcpy(out, in, bytes);
-                t->mark((int)tgtx, (int)ty, (int)(tgtx + w), (int)ty + 1);
+            // again): they are left clean, and of the others only the
+            // pixels from the first to the last that differ are copied.
+            long long first = 0, last = w;
+            if (std::memcmp(out, in, (size_t)w * sizeof(uint32_t)) == 0) first = last;
+            while (first < last && out[first] == in[first]) first++;
+            while (last > first && out[last - 1] == in[last - 1]) last--;
+            if (first < last) {
+                std::memcpy(out + first, in + first, (size_t)(last - first) * sizeof(uint32_t));
+                t->mark((int)(tgtx + first), (int)ty, (int)(tgtx + last), (int)ty + 1);
             }
             if (memo) {
                 memo->srcRow[(size_t)y] = s->rowWrite[sy];
@@ -306,12 +308,12 @@ bool sim::colourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w,
 }
 
 bool sim::blit(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h, DWORD ck) {
-    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
+    return blitSurfaces(surfaceOf(tgt), surfaceOf(src), tgtx, tgty, srcx, srcy, w, h, ck, nullptr);
 }
 
 bool sim::blitAgain(SURFHANDLE tgt, SURFHANDLE src, int tgtx, int tgty, int srcx, int srcy, int w, int h,
                     BlitMemo& memo) {
-    return blitWith(tgt, src, tgtx, tgty, srcx, srcy, w, h, SURF_NO_CK, &memo);
+    return blitSurfaces(surfaceOf(tgt), surfaceOf(src), tgtx, tgty, srcx, srcy, w, h, SURF_NO_CK, &memo);
 }
 
 void oapiColourFill(SURFHANDLE tgt, DWORD fillcolor, int tgtx, int tgty, int w, int h) {

@@ -1,6 +1,7 @@
 // Repaints: a surface painted again every frame gets its pixels drawn only
 // when the frame's calls differ from the last frame's, and always matches
 // the same calls drawn straight away.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -157,6 +158,107 @@ TEST(Repaint, ASurfaceDestroyedDuringItsRepaintTakesItsCallsAlong) {
     ASSERT_TRUE(sim::surfacePixel(t, 3, 3, c));
     EXPECT_EQ(c, 0x010101u);
     oapiDestroySurface(t);
+}
+
+}  // namespace
+
+namespace {
+
+// One drawing call of a generated frame: what it draws and where.
+struct Item {
+    int kind = 0;  // 0 fill, 1 line, 2 transparent text, 3 opaque text, 4 keyed copy, 5 opaque copy
+    int x = 0, y = 0, a = 0, b = 0;
+    char text[8] = "0";
+};
+
+void drawItems(SURFHANDLE s, SURFHANDLE background, SURFHANDLE lamp, bool clearFirst, const std::vector<Item>& items) {
+    if (!clearFirst) sim::blit(s, background, 0, 0, 0, 0, kW, kH);
+    HDC dc = oapiGetDC(s);
+    HFONT font = CreateFontA(-12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    HPEN pen = CreatePen(PS_SOLID, 2, RGB(240, 40, 40));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    SetTextColor(dc, RGB(230, 230, 60));
+    SetBkColor(dc, RGB(0, 0, 160));
+    for (const Item& it : items) {
+        switch (it.kind) {
+        case 0: sim::colourFill(s, oapiGetColour(it.a * 40, 90, it.b * 30), it.x, it.y, it.a + 3, it.b + 2); break;
+        case 1:
+            MoveToEx(dc, it.x, it.y, nullptr);
+            LineTo(dc, it.x + it.a * 4 - 10, it.y + it.b * 3 - 8);
+            break;
+        case 2:
+        case 3:
+            SetBkMode(dc, it.kind == 2 ? TRANSPARENT : OPAQUE);
+            TextOutA(dc, it.x - 4, it.y - 6, it.text, (int)std::strlen(it.text));
+            break;
+        case 4: sim::blit(s, lamp, it.x - 3, it.y - 3, 0, 0, 8, 8, oapiGetColour(250, 200, 0)); break;
+        default: sim::blit(s, lamp, it.x - 3, it.y - 3, it.a % 4, it.b % 4, 6, 5); break;
+        }
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldFont);
+    DeleteObject(pen);
+    DeleteObject(font);
+    oapiReleaseDC(s, dc);
+}
+
+// Frames of overlapping calls of every kind, a few of them changed (moved,
+// recoloured, other text, added, removed) from one frame to the next: the
+// repainted surface always holds what drawing every call gives, whether its
+// first call covers it with a copy or is the clear of what was drawn.
+TEST(Repaint, ChangedCallsDrawnAgainGiveThePixelsOfEveryCallDrawn) {
+    for (bool clearFirst : {false, true}) {
+        Painter p;
+        // The lamp with a keyed hole, so that keyed copies show what is under them.
+        sim::colourFill(p.lamp, oapiGetColour(10, 200, 250), 2, 2, 4, 4);
+        unsigned seed = 12345;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return (int)((seed >> 16) % (unsigned)n);
+        };
+        std::vector<Item> items(14);
+        for (size_t i = 0; i < items.size(); i++) {
+            Item& it = items[i];
+            it.kind = (int)(i % 6);
+            it.x = next(kW);
+            it.y = next(kH);
+            it.a = next(6);
+            it.b = next(6);
+            std::snprintf(it.text, sizeof it.text, "%d", next(1000));
+        }
+        int partial = 0;
+        for (int frame = 0; frame < 200; frame++) {
+            const int changes = frame % 7 == 0 ? 0 : 1 + next(3);
+            for (int c = 0; c < changes; c++) {
+                Item& it = items[(size_t)next((int)items.size())];
+                switch (next(5)) {
+                case 0: it.x = next(kW); it.y = next(kH); break;
+                case 1: it.a = next(6); break;
+                case 2: std::snprintf(it.text, sizeof it.text, "%d", next(1000)); break;
+                case 3:
+                    if (items.size() < 20) items.insert(items.begin() + next((int)items.size()), it);
+                    break;
+                default:
+                    if (items.size() > 8) items.erase(items.begin() + next((int)items.size()));
+                    break;
+                }
+            }
+            sim::beginRepaint(p.surf, clearFirst);
+            drawItems(p.surf, p.background, p.lamp, clearFirst, items);
+            const bool drawn = sim::endRepaint(p.surf, &p.memo);
+            // The same calls, every one drawn.
+            sim::beginRepaint(p.ref, clearFirst);
+            drawItems(p.ref, p.background, p.lamp, clearFirst, items);
+            sim::endRepaint(p.ref, nullptr);
+            ASSERT_EQ(pixels(p.surf), pixels(p.ref)) << "clear " << clearFirst << " frame " << frame;
+            if (changes == 0 && frame > 0) {
+                EXPECT_FALSE(drawn) << frame;
+            }
+            partial += drawn;
+        }
+        EXPECT_GT(partial, 100);
+    }
 }
 
 }  // namespace
