@@ -16,7 +16,7 @@ public:
 
     explicit SkivraLights(Skivra& v);
 
-    // The beacon's specification, as the host keeps a pointer to it.
+    // The beacon's light spec (BEACONLIGHTSPEC), which the host keeps a pointer to.
     const BEACONLIGHTSPEC& Beacon(int i) const { return beacons_[i]; }
     double SpareSwitch() const { return spareSwitch_; }
 
