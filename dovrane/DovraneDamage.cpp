@@ -138,7 +138,7 @@ void DovraneDamage::Break(int kind) {
 void DovraneDamage::CheckGearOverload() {
     DovraneGear& gear = vessel.Gear();
     if (!(vessel.GetDynPressure() > kGearLossDynPressure && gear.Status() == spaceplane::kStoppedAt1)) return;
-    masterAlarm_ = warnings_[kGearSpeed] = true;
+    warnings_.masterAlarm = warnings_.gearSpeed = true;
     gear.BreakOff();
     DebugLine("Gear Mechanism Broken");
 }
@@ -148,7 +148,7 @@ void DovraneDamage::CheckGearCollapse() {
     VECTOR3 v;
     vessel.GetHorizonAirspeedVector(v);
     if (!(v.y < kCollapseSpeed)) return;
-    masterAlarm_ = warnings_[kGearSpeed] = true;
+    warnings_.masterAlarm = warnings_.gearSpeed = true;
     vessel.Gear().Collapse();
     DebugLine("Gear Collapsed due to impact");
 }
@@ -161,7 +161,7 @@ void DovraneDamage::UpdateWarningLights() {
         {kCanard, kCanardLight},       {kRightElevon, kRightElevonLight}, {kLeftElevon, kLeftElevonLight},
         {kRightWing, kRightWingLight}, {kLeftWing, kLeftWingLight},
     };
-    if (masterAlarm_) vessel.SetAnimation(lights_[kMasterAlarmLight], 1);
+    if (warnings_.masterAlarm) vessel.SetAnimation(lights_[kMasterAlarmLight], 1);
     for (const auto& d : kDamageLights)
         if (broken_[d.structure]) vessel.SetAnimation(lights_[d.light], 1);
 
@@ -169,41 +169,27 @@ void DovraneDamage::UpdateWarningLights() {
     const double load = vessel.GetLift() / kLiftLoadDivisor;
     if (q > kWarnDynPressure) {
         vessel.SetAnimation(lights_[kDynPressureLight], 1);
-        masterAlarm_ = warnings_[kDynPressure] = true;
+        warnings_.masterAlarm = warnings_.dynPressure = true;
     }
     if (load > kWarnLiftLoadHigh || load < kWarnLiftLoadLow) {
         vessel.SetAnimation(lights_[kLiftLoadLight], 1);
-        masterAlarm_ = warnings_[kLiftLoad] = true;
+        warnings_.masterAlarm = warnings_.liftLoad = true;
     }
     if (vessel.Gear().Status() == spaceplane::kStoppedAt1 && q > kGearWarnDynPressure) {
-        warnings_[kGearSpeed] = masterAlarm_ = true;
+        warnings_.gearSpeed = warnings_.masterAlarm = true;
         vessel.SetAnimation(lights_[kGearSpeedLight], 1);
-    } else if (warnings_[kGearSpeed]) {
+    } else if (warnings_.gearSpeed) {
         vessel.SetAnimation(lights_[kGearSpeedLight], 1);
     }
     if (vessel.Thermal().HullTemperature() > kWarnHullTemp) {
         vessel.SetAnimation(lights_[kOverheatLight], 1);
-        masterAlarm_ = warnings_[kOverheat] = true;
+        warnings_.masterAlarm = warnings_.overheat = true;
     }
 }
 
 void DovraneDamage::ResetMasterAlarm() {
-    if (!masterAlarm_) return;
-    vessel.SetAnimation(lights_[kMasterAlarmLight], 0);
-    masterAlarm_ = false;
-    static const struct {
-        Warning warning;
-        Light light;
-    } kCleared[] = {
-        {kDynPressure, kDynPressureLight},
-        {kLiftLoad, kLiftLoadLight},
-        {kOverheat, kOverheatLight},
-    };
-    for (const auto& w : kCleared) {
-        if (!warnings_[w.warning]) continue;
-        vessel.SetAnimation(lights_[w.light], 0);
-        warnings_[w.warning] = false;
-    }
-    if (warnings_[kGearSpeed] && !vessel.Gear().Lost()) vessel.SetAnimation(lights_[kGearSpeedLight], 0);
-    warnings_[kGearSpeed] = false;
+    spaceplane::ResetMasterAlarm(vessel, warnings_,
+                                 {lights_[kMasterAlarmLight], lights_[kDynPressureLight], lights_[kLiftLoadLight],
+                                  lights_[kGearSpeedLight], lights_[kOverheatLight]},
+                                 vessel.Gear().Lost());
 }

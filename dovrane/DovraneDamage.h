@@ -5,6 +5,7 @@
 #pragma once
 
 #include "dovrane/DovraneSubsystem.h"
+#include "spaceplane/Warnings.h"
 
 class DovraneDamage : public DovraneSubsystem {
 public:
@@ -41,8 +42,8 @@ public:
     // again in the next step.
     void ResetMasterAlarm();
 
-    bool MasterAlarm() const { return masterAlarm_; }
-    bool Warned(Warning w) const { return warnings_[w]; }
+    bool MasterAlarm() const { return warnings_.masterAlarm; }
+    bool Warned(Warning w) const { return warnings_.*kLatches[w]; }
     bool Broken(Structure s) const { return broken_[s]; }
     UINT LightAnimation(Light l) const { return lights_[l]; }
 
@@ -53,8 +54,11 @@ private:
     void CheckGearCollapse();
     void UpdateWarningLights();
 
-    bool masterAlarm_ = false;
-    bool warnings_[kWarningCount] = {};
+    // Each warning's latch among the shared ones.
+    static constexpr bool spaceplane::WarningLatches::*kLatches[kWarningCount] = {
+        &spaceplane::WarningLatches::dynPressure, &spaceplane::WarningLatches::liftLoad,
+        &spaceplane::WarningLatches::gearSpeed, &spaceplane::WarningLatches::overheat};
+    spaceplane::WarningLatches warnings_;
     bool broken_[kStructureCount] = {};
     UINT lights_[kLightCount] = {};
 };

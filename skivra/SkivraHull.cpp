@@ -237,25 +237,10 @@ void SkivraHull::UpdateWarningLights() {
 void SkivraHull::LatchGearSpeedWarning() { warnings_.masterAlarm = warnings_.gearSpeed = true; }
 
 void SkivraHull::ResetMasterAlarm() {
-    if (!warnings_.masterAlarm) return;
     const SkivraAnimationIds& a = vessel.anim;
-    vessel.SetAnimation(a.lightMasterAlarm, 0);
-    warnings_.masterAlarm = false;
-    const struct {
-        bool HullWarnings::*flag;
-        UINT light;
-    } kWarnings[3] = {
-        {&HullWarnings::dynPressure, a.lightDynPressure},
-        {&HullWarnings::liftLoad, a.lightLiftLoad},
-        {&HullWarnings::overheat, a.lightOverheat},
-    };
-    for (const auto& w : kWarnings) {
-        if (!(warnings_.*w.flag)) continue;
-        vessel.SetAnimation(w.light, 0);
-        warnings_.*w.flag = false;
-    }
-    if (warnings_.gearSpeed && !vessel.gear.Collapsed()) vessel.SetAnimation(a.lightGearSpeed, 0);
-    warnings_.gearSpeed = false;
+    spaceplane::ResetMasterAlarm(vessel, warnings_,
+                                 {a.lightMasterAlarm, a.lightDynPressure, a.lightLiftLoad, a.lightGearSpeed, a.lightOverheat},
+                                 vessel.gear.Collapsed());
 }
 
 bool SkivraHull::VCMouseEvent(int id, int, VECTOR3&) {

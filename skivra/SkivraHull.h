@@ -6,6 +6,7 @@
 
 #include "Orbitersdk.h"
 #include "spaceplane/Subsystem.h"
+#include "spaceplane/Warnings.h"
 
 class Skivra;
 
@@ -21,9 +22,7 @@ struct HullDamage {
 };
 
 // Warnings latch until the master alarm is reset.
-struct HullWarnings {
-    bool masterAlarm = false, dynPressure = false, liftLoad = false, gearSpeed = false, overheat = false;
-};
+using HullWarnings = spaceplane::WarningLatches;
 
 class SkivraHull : public spaceplane::SubsystemOf<Skivra> {
 public:
