@@ -84,64 +84,54 @@ const ComponentDesc kComponents[] = {
 };
 constexpr int kComponentCount = sizeof(kComponents) / sizeof(kComponents[0]);
 
-// The ids are made through the vessel and kept in the table's fields.
-struct AnimationMaker : SkivraAnimationIds {
-    explicit AnimationMaker(VESSEL& v) : vessel(v) {}
-    UINT CreateAnimation(double initial) { return vessel.CreateAnimation(initial); }
-    ANIMATIONCOMPONENT_HANDLE AddAnimationComponent(UINT anim, double s0, double s1, MGROUP_TRANSFORM* trans,
-                                                    ANIMATIONCOMPONENT_HANDLE parent) {
-        return vessel.AddAnimationComponent(anim, s0, s1, trans, parent);
-    }
-    VESSEL& vessel;
-};
-using AnimationDesc = spaceplane::AnimationDesc<AnimationMaker>;
+using AnimationDesc = spaceplane::AnimationDesc<SkivraAnimationIds>;
 
 // The animations in creation order, with their initial states.
 constexpr AnimationDesc kAnimations[] = {
-    {&AnimationMaker::rightElevator, 0.5, 1},
-    {&AnimationMaker::leftElevator, 0.5, 1},
-    {&AnimationMaker::brakeRightElevon, 0.5, 1},
-    {&AnimationMaker::brakeLeftElevon, 0.5, 1},
-    {&AnimationMaker::rightAileron, 0.5, 1},
-    {&AnimationMaker::leftAileron, 0.5, 1},
-    {&AnimationMaker::leftRudder, 0.5, 1},
-    {&AnimationMaker::rightRudder, 0.5, 1},
-    {&AnimationMaker::brakeLeftFin, 0.5, 1},
-    {&AnimationMaker::brakeRightFin, 0.5, 1},
-    {&AnimationMaker::gear, 0, 8},
-    {&AnimationMaker::noseWheelSteer, 0.5, 1},
-    {&AnimationMaker::bayDoorLeft, 0, 1},
-    {&AnimationMaker::bayDoorRight, 0, 1},
-    {&AnimationMaker::throttleLever, 0.5, 1},
-    {&AnimationMaker::bayLever, 1, 1},
-    {&AnimationMaker::gearLever, 1, 1},
-    {&AnimationMaker::rcsSelector, 0.5, 1},
-    {&AnimationMaker::aeroSelector, 0.5, 1},
-    {&AnimationMaker::engineSelector, 0.5, 1},
-    {&AnimationMaker::navLightSwitch, 0.5, 1},
-    {&AnimationMaker::beaconSwitch, 0.5, 1},
-    {&AnimationMaker::strobeSwitch, 0.5, 1},
-    {&AnimationMaker::spareSwitch, 0.5, 1},
-    {&AnimationMaker::btnKillRot, 0, 1},
-    {&AnimationMaker::btnHLevel, 0, 1},
-    {&AnimationMaker::btnPrograde, 0, 1},
-    {&AnimationMaker::btnRetrograde, 0, 1},
-    {&AnimationMaker::btnNormal, 0, 1},
-    {&AnimationMaker::btnAntiNormal, 0, 1},
-    {&AnimationMaker::btnHudOff, 0, 1},
-    {&AnimationMaker::btnHudOrbit, 0, 1},
-    {&AnimationMaker::btnHudSurface, 0, 1},
-    {&AnimationMaker::btnHudDocking, 0, 1},
-    {&AnimationMaker::lightMasterAlarm, 0, 1},
-    {&AnimationMaker::lightHullBreach, 0, 1},
-    {&AnimationMaker::lightRightElevon, 0, 1},
-    {&AnimationMaker::lightLeftElevon, 0, 1},
-    {&AnimationMaker::lightRightWing, 0, 1},
-    {&AnimationMaker::lightLeftWing, 0, 1},
-    {&AnimationMaker::lightDynPressure, 0, 1},
-    {&AnimationMaker::lightLiftLoad, 0, 1},
-    {&AnimationMaker::lightGearSpeed, 0, 1},
-    {&AnimationMaker::lightOverheat, 0, 1},
+    {&SkivraAnimationIds::rightElevator, 0.5, 1},
+    {&SkivraAnimationIds::leftElevator, 0.5, 1},
+    {&SkivraAnimationIds::brakeRightElevon, 0.5, 1},
+    {&SkivraAnimationIds::brakeLeftElevon, 0.5, 1},
+    {&SkivraAnimationIds::rightAileron, 0.5, 1},
+    {&SkivraAnimationIds::leftAileron, 0.5, 1},
+    {&SkivraAnimationIds::leftRudder, 0.5, 1},
+    {&SkivraAnimationIds::rightRudder, 0.5, 1},
+    {&SkivraAnimationIds::brakeLeftFin, 0.5, 1},
+    {&SkivraAnimationIds::brakeRightFin, 0.5, 1},
+    {&SkivraAnimationIds::gear, 0, 8},
+    {&SkivraAnimationIds::noseWheelSteer, 0.5, 1},
+    {&SkivraAnimationIds::bayDoorLeft, 0, 1},
+    {&SkivraAnimationIds::bayDoorRight, 0, 1},
+    {&SkivraAnimationIds::throttleLever, 0.5, 1},
+    {&SkivraAnimationIds::bayLever, 1, 1},
+    {&SkivraAnimationIds::gearLever, 1, 1},
+    {&SkivraAnimationIds::rcsSelector, 0.5, 1},
+    {&SkivraAnimationIds::aeroSelector, 0.5, 1},
+    {&SkivraAnimationIds::engineSelector, 0.5, 1},
+    {&SkivraAnimationIds::navLightSwitch, 0.5, 1},
+    {&SkivraAnimationIds::beaconSwitch, 0.5, 1},
+    {&SkivraAnimationIds::strobeSwitch, 0.5, 1},
+    {&SkivraAnimationIds::spareSwitch, 0.5, 1},
+    {&SkivraAnimationIds::btnKillRot, 0, 1},
+    {&SkivraAnimationIds::btnHLevel, 0, 1},
+    {&SkivraAnimationIds::btnPrograde, 0, 1},
+    {&SkivraAnimationIds::btnRetrograde, 0, 1},
+    {&SkivraAnimationIds::btnNormal, 0, 1},
+    {&SkivraAnimationIds::btnAntiNormal, 0, 1},
+    {&SkivraAnimationIds::btnHudOff, 0, 1},
+    {&SkivraAnimationIds::btnHudOrbit, 0, 1},
+    {&SkivraAnimationIds::btnHudSurface, 0, 1},
+    {&SkivraAnimationIds::btnHudDocking, 0, 1},
+    {&SkivraAnimationIds::lightMasterAlarm, 0, 1},
+    {&SkivraAnimationIds::lightHullBreach, 0, 1},
+    {&SkivraAnimationIds::lightRightElevon, 0, 1},
+    {&SkivraAnimationIds::lightLeftElevon, 0, 1},
+    {&SkivraAnimationIds::lightRightWing, 0, 1},
+    {&SkivraAnimationIds::lightLeftWing, 0, 1},
+    {&SkivraAnimationIds::lightDynPressure, 0, 1},
+    {&SkivraAnimationIds::lightLiftLoad, 0, 1},
+    {&SkivraAnimationIds::lightGearSpeed, 0, 1},
+    {&SkivraAnimationIds::lightOverheat, 0, 1},
 };
 
 static_assert(sizeof(kAnimations) / sizeof(kAnimations[0]) == 44, "the Skivra has 44 animations");
@@ -152,7 +142,5 @@ void SkivraAnimationIds::Create(VESSEL& vessel) {
     static_assert(spaceplane::CountComponents(kAnimations) == kComponentCount,
                   "every component belongs to one animation");
     static spaceplane::AnimTransforms<kComponentCount> transforms(kComponents);
-    AnimationMaker maker(vessel);
-    transforms.Create(maker, kAnimations);
-    *this = maker;
+    transforms.Create(vessel, *this, kAnimations);
 }

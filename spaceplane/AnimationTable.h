@@ -27,9 +27,10 @@ struct AnimComponentDesc {
     int own = -1;     // index of the vessel's own rotation, or -1 when shared
 };
 
-template <class Vessel>
+// The id goes into a field of an ids table kept for the vessel.
+template <class Ids>
 struct AnimationDesc {
-    UINT Vessel::*id;
+    UINT Ids::*id;
     double initial;
     int ncomponents;  // taken in order from the component table
 };
@@ -42,10 +43,10 @@ struct AnimationEntry {
     int ncomponents;
 };
 
-template <class Vessel, size_t N>
-constexpr int CountComponents(const AnimationDesc<Vessel> (&animations)[N]) {
+template <class Ids, size_t N>
+constexpr int CountComponents(const AnimationDesc<Ids> (&animations)[N]) {
     int n = 0;
-    for (const AnimationDesc<Vessel>& a : animations) n += a.ncomponents;
+    for (const AnimationDesc<Ids>& a : animations) n += a.ncomponents;
     return n;
 }
 
@@ -78,12 +79,12 @@ public:
 
     // Creates the animations on a vessel, in table order, storing their ids
     // in the vessel; components with an own rotation get it made in own[].
-    template <class Vessel, size_t A>
-    void Create(Vessel& vessel, const AnimationDesc<Vessel> (&animations)[A],
+    template <class Ids, size_t A>
+    void Create(const VESSEL& vessel, Ids& ids, const AnimationDesc<Ids> (&animations)[A],
                 std::optional<MGROUP_ROTATE>* own = nullptr) {
         size_t k = 0;
-        for (const AnimationDesc<Vessel>& a : animations)
-            if (!CreateOne(vessel, vessel.*a.id, a.initial, a.ncomponents, k, own)) return;
+        for (const AnimationDesc<Ids>& a : animations)
+            if (!CreateOne(vessel, ids.*a.id, a.initial, a.ncomponents, k, own)) return;
     }
     template <size_t A>
     void Create(const VESSEL& vessel, const AnimationEntry (&animations)[A],
@@ -94,11 +95,9 @@ public:
     }
 
 private:
-    // One animation and its components from component k on, made through
-    // the vessel (or anything with its two animation calls); false when a
+    // One animation and its components from component k on; false when a
     // component wants an own rotation and none were given.
-    template <class Maker>
-    bool CreateOne(Maker& vessel, UINT& id, double initial, int ncomponents, size_t& k,
+    bool CreateOne(const VESSEL& vessel, UINT& id, double initial, int ncomponents, size_t& k,
                    std::optional<MGROUP_ROTATE>* own) {
         UINT anim = vessel.CreateAnimation(initial);
         id = anim;
