@@ -338,6 +338,11 @@ struct Vessel {
 
     // State
     bool landed = false;
+    // The host's impact rule: set when the vessel hit the ground harder than
+    // an airframe takes (the speed it hit with in impactSpeed, m/s); it then
+    // lies where it stopped. Scripts stop on it ("until crashed").
+    bool crashed = false;
+    double impactSpeed = 0;
     const Body* body = nullptr;  // reference body (null stands for Earth)
     VECTOR3 rpos{}, rvel{};      // relative to the body, m and m/s, in the global (non-rotating) frame
     MATRIX3 rot = identity();    // vessel frame to global frame
