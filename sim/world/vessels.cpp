@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sim/world/core.h"
+#include "sim/recording.h"
 #include "sim/flight/pilot.h"
 
 namespace sim {
@@ -414,6 +415,8 @@ void step(double dt) {
         if (!alive(v)) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPreStep(w.simt, dt, w.mjd);
     }
+    // Vessels that follow a recording take their recorded state.
+    playbackFrame();
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
     checkStepSize(now, dt);
@@ -421,7 +424,7 @@ void step(double dt) {
     const uint64_t stepNo = ++w.steps;
     std::vector<Vessel*> group;
     for (Vessel* v : now) {
-        if (!alive(v) || v->movedInStep == stepNo) continue;
+        if (!alive(v) || v->movedInStep == stepNo || v->playing) continue;
         if (attachedParent(v)) {
             // Forces on an attached vessel do not move it.
             v->forceAccum = VECTOR3{};
@@ -440,6 +443,7 @@ void step(double dt) {
         if (!alive(v) || !v->visual) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkAnimate(w.simt);
     }
+    recordFrame();
     endPilotStep();
     w.started = true;
 }
