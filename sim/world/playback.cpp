@@ -233,10 +233,13 @@ void playbackFrame() {
     Playback& P = pb();
     World& w = world();
     const double t = w.simt;
+    // An event is due in the frame whose time it names: the time the steps
+    // add up to may fall a rounding short of it.
+    const double due = t + 1e-6;
     for (Played& p : P.vessels) {
         Vessel* v = w.find(p.name);
         if (!v || !v->playing) continue;
-        while (p.nextEvent < p.events.size() && p.events[p.nextEvent].t <= t)
+        while (p.nextEvent < p.events.size() && p.events[p.nextEvent].t <= due)
             playbackEvent(v, p.events[p.nextEvent++], p.atcFile);
         if (!w.fromHandle(v) || attachedParent(v)) continue;
         // Past its last sample the vessel flies on from there.
@@ -254,7 +257,7 @@ void playbackFrame() {
         }
         placeChildren(v);
     }
-    while (P.nextSystem < P.system.size() && P.system[P.nextSystem].t <= t) {
+    while (P.nextSystem < P.system.size() && P.system[P.nextSystem].t <= due) {
         const RecEvent& e = P.system[P.nextSystem++];
         if (e.tag != "FOCUS") continue;  // time acceleration, camera and notes have no use here
         Vessel* f = w.find(e.data);
