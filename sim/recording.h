@@ -52,6 +52,10 @@ struct Track {
 
 enum class StreamKind { Pos, Att, Events };
 
+// The longest line a stream may have (an ENG event of every engine of a
+// large vessel is long).
+constexpr size_t kMaxRecordingLine = 16384;
+
 // Reads the lines of one stream into the track. Samples and events must
 // come in time order. False at the first line that is not of the format,
 // with error saying what and line its number (from 1); what came before

@@ -82,10 +82,13 @@ bool readEntry(StreamKind kind, const std::vector<std::string>& w, const std::st
     }
     if (!numbers(w, 1, x, 6)) return error = "a position sample takes a time, a position and its rates", false;
     PosSample s{t, _V(x[0], x[1], x[2]), _V(x[3], x[4], x[5]), d.polar, d.equatorial, d.ref};
-    const bool held = d.polar ? std::fabs(x[0]) < 1e15 && std::fabs(x[3]) < 3e8 && std::fabs(x[4]) < 1e3 &&
-                                    std::fabs(x[5]) < 1e3
-                              : positionHeld(s.p) && velocityHeld(s.v);
-    if (!held) return error = "a position sample beyond what the host can hold", false;
+    VECTOR3 p = s.p, v = s.v;
+    if (d.polar) polarToCartesian(s.p, s.v, p, v);
+    // A place beyond the host's bounds, or angles too large to be read as
+    // angles (a turn's sine and cosine lose every digit).
+    const bool angles = !d.polar || (std::fabs(x[1]) < 1e6 && std::fabs(x[2]) < 1e6);
+    if (!angles || !positionHeld(p) || !velocityHeld(v))
+        return error = "a position sample beyond what the host can hold", false;
     track.pos.push_back(s);
     return true;
 }
@@ -95,6 +98,11 @@ bool readEntry(StreamKind kind, const std::vector<std::string>& w, const std::st
 bool readStream(StreamKind kind, const std::vector<std::string>& lines, Track& track, std::string& error, int& line) {
     Directives d;
     for (size_t i = 0; i < lines.size(); i++) {
+        if (lines[i].size() > kMaxRecordingLine) {
+            error = "line longer than " + std::to_string(kMaxRecordingLine) + " characters";
+            line = (int)i + 1;
+            return false;
+        }
         std::string text = trimText(lines[i]);
         if (text.empty()) continue;
         std::vector<std::string> w = splitWords(text);

@@ -161,7 +161,7 @@ void place(Vessel* v, const Played& p, double t) {
 // cannot be read. A missing stream is reported when required.
 bool readFile(const std::string& hostPath, StreamKind kind, bool required, Track& track, std::string* file) {
     std::vector<std::string> lines;
-    if (!readLines(hostPath, lines, 1024)) {
+    if (!readLines(hostPath, lines, kMaxRecordingLine)) {
         if (required) world().report(hostPath, 0, "cannot read the recording: the vessel flies free");
         return !required;
     }

@@ -23,11 +23,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A trace row: time, place (altitude m, latitude and longitude deg) and the
-// main engines' level.
+// A trace row: time, place (altitude m, latitude and longitude deg),
+// attitude (pitch, bank, heading deg) and the main engines' level.
 struct Row {
-    double t = 0, alt = 0, lat = 0, lng = 0, main = 0;
+    double t = 0, alt = 0, lat = 0, lng = 0, pitch = 0, bank = 0, heading = 0, main = 0;
 };
+
+// The difference of two angles in degrees, within -180..180.
+double Turn(double a, double b) { return std::remainder(a - b, 360.0); }
 
 std::vector<Row> ReadTrace(const std::string& path) {
     std::vector<Row> rows;
@@ -38,8 +41,8 @@ std::vector<Row> ReadTrace(const std::string& path) {
         std::stringstream ss(lines[i]);
         for (std::string c; std::getline(ss, c, ',');) f.push_back(c);
         if (f.size() < 16) continue;
-        rows.push_back({std::atof(f[0].c_str()), std::atof(f[2].c_str()), std::atof(f[3].c_str()),
-                        std::atof(f[4].c_str()), std::atof(f[15].c_str())});
+        auto n = [&](int k) { return std::atof(f[k].c_str()); };
+        rows.push_back({n(0), n(2), n(3), n(4), n(10), n(11), n(12), n(15)});
     }
     return rows;
 }
@@ -56,6 +59,9 @@ Row At(const std::vector<Row>& rows, double t) {
     r.alt = a.alt + (b.alt - a.alt) * f;
     r.lat = a.lat + (b.lat - a.lat) * f;
     r.lng = a.lng + (b.lng - a.lng) * f;
+    r.pitch = a.pitch + (b.pitch - a.pitch) * f;
+    r.bank = a.bank + Turn(b.bank, a.bank) * f;
+    r.heading = a.heading + Turn(b.heading, a.heading) * f;
     return r;
 }
 
@@ -113,8 +119,12 @@ TEST_F(RecordingTest, ASkivraFlightPlaysBackAsFlownWithKeysIgnoredAndReplayAreas
         Row x = At(a, s.t), y = At(b, s.t);
         EXPECT_LT(Apart(R + x.alt, x.lat, x.lng, R + y.alt, y.lat, y.lng), 1.0) << "at " << s.t;
     }
-    for (size_t k = 0; k < a.size(); k++)
+    for (size_t k = 0; k < a.size(); k++) {
         EXPECT_LT(Apart(R + a[k].alt, a[k].lat, a[k].lng, R + b[k].alt, b[k].lat, b[k].lng), 1.0) << "at " << a[k].t;
+        // The attitude turns evenly between samples a degree apart at most.
+        for (double d : {a[k].pitch - b[k].pitch, Turn(a[k].bank, b[k].bank), Turn(a[k].heading, b[k].heading)})
+            EXPECT_LT(std::fabs(d), 0.25) << "at " << a[k].t;
+    }
     // The main engines' level at each of their events, flown and played.
     int engineEvents = 0;
     for (const sim::RecEvent& e : track.events) {
@@ -226,6 +236,20 @@ TEST_F(RecordingTest, TheSimulatorsOwnRecordingPlaysHeadlessAlongItsSamples) {
         compared++;
     }
     EXPECT_GT(compared, 100u);
+    // Its attitudes are in the local horizon: pitch and yaw (the heading).
+    // The trace's rows on either side of a sample turn at the rates before
+    // and after it: a few hundredths of a degree between them.
+    lines.clear();
+    ASSERT_TRUE(sim::readFileLines(ref + "/Flights/Mojave to Edwards/GL-01S.att", lines));
+    ASSERT_TRUE(sim::readStream(sim::StreamKind::Att, lines, track, error, line)) << line << ": " << error;
+    ASSERT_GT(track.att.size(), 100u);
+    for (const sim::AttSample& s : track.att) {
+        if (s.t > 320) break;
+        ASSERT_TRUE(s.horizon);
+        Row r = At(rows, s.t);
+        EXPECT_NEAR(r.pitch, s.e.y * DEG, 0.05) << "at " << s.t;
+        EXPECT_NEAR(Turn(r.heading, s.e.z * DEG), 0, 0.05) << "at " << s.t;
+    }
 }
 
 TEST_F(RecordingTest, AModuleGetsItsOwnEventsBackAndSeesThePlayback) {
