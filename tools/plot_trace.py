@@ -77,7 +77,7 @@ def main(argv):
     axes[-1].set_xlabel("simulation time (s)")
     axes[0].legend(loc="upper left")
     fig.suptitle("Flight trace: " + argv[1].replace("\\", "/").split("/")[-1])
-    fig.tight_layout()
+    fig.tight_layout(rect=(0, 0, 1, 0.98))
     fig.savefig(argv[2], dpi=90)
     return 0
 

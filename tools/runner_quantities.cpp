@@ -36,15 +36,16 @@ struct Sample {
     VECTOR3 pos{}, vel{}, prevPos{}, prevVel{};
 };
 
-std::map<const sim::Vessel*, Sample>& samples() {
-    static std::map<const sim::Vessel*, Sample> s;
+// By name: a record freed in a run may come back as another vessel.
+std::map<std::string, Sample>& samples() {
+    static std::map<std::string, Sample> s;
     return s;
 }
 
 // Takes the vessel's state once a step (any number of calls within one step
 // count once); the step before is kept only when it was the one just gone.
 Sample& sample(sim::Vessel* v) {
-    Sample& s = samples()[v];
+    Sample& s = samples()[v->name];
     const sim::World& w = sim::world();
     if (s.seen && s.steps == w.steps) return s;
     s.hasPrev = s.seen && s.steps + 1 == w.steps && w.simt > s.simt;
