@@ -70,7 +70,8 @@ const char kUsage[] =
     "[--save FILE] [--seed N] [--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] "
     "[--trace-columns A,B,...] [--plot FILE.png]\n";
 
-// The time limit of a run that stops on a condition and names no time.
+// The time limit of a run that stops on a condition and names no time (at
+// most 1e9 steps).
 const double kConditionTimeLimit = 86400;
 
 // The longest script line read, as the host reads scenario lines.
@@ -228,7 +229,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
         err << "orlaq-sim: no scenario given\n" << kUsage;
         return false;
     }
-    if (!o.untilGiven && haveCommandLineStop()) o.until = kConditionTimeLimit;
     if (o.until / o.dt > 1e9) {
         err << "orlaq-sim: --until / --dt gives more than 1e9 steps\n";
         return false;
@@ -506,6 +506,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     Run run(out, err, o.dt);
     startWorld(o, out);
     if (!o.script.empty() && !readScript(o.script, run.events, err)) run.ok = false;
+    if (!o.untilGiven && haveStopConditions()) context().until = o.until = std::min(kConditionTimeLimit, 1e9 * o.dt);
     if (!sim::loadScenario(o.scenario)) run.ok = false;
     run.reports();
     run.showDebug();

@@ -100,9 +100,9 @@ Orbit orbitOf(sim::Vessel* v) {
     // The spin's sense in the frame's own cross product: a point of the
     // equator crossed with the ground's velocity there.
     MATRIX3 R = sim::bodyRotation(b, sim::world().mjd);
-    VECTOR3 q{R.m11 * b->radius, R.m21 * b->radius, R.m31 * b->radius};
+    VECTOR3 q = _V(R.m11 * b->radius, R.m21 * b->radius, R.m31 * b->radius);
     VECTOR3 spin = crossp(q, sim::surfaceVelocity(b, sim::world().mjd, q));
-    if (length(spin) == 0) spin = VECTOR3{-R.m12, -R.m22, -R.m32};
+    if (length(spin) == 0) spin = _V(-R.m12, -R.m22, -R.m32);
     double c = hh > 0 ? dotp(h, spin) / (std::sqrt(hh) * length(spin)) : 1;
     o.inclination = std::acos(std::max(-1.0, std::min(1.0, c)));
     return o;

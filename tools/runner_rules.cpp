@@ -284,7 +284,11 @@ bool addStopCondition(const std::string& text, std::string& error) {
     return true;
 }
 
-bool haveCommandLineStop() { return !rules().commandLine.empty(); }
+bool haveStopConditions() {
+    for (const Rule& r : rules().script)
+        if (r.kind == Rule::Stop) return true;
+    return !rules().commandLine.empty();
+}
 
 double sectionStart(int section) {
     const Rules& r = rules();

@@ -52,7 +52,8 @@ const std::string& scriptTraceColumns();
 
 // A stop condition of the command line (--stop-when, --until COND).
 bool addStopCondition(const std::string& text, std::string& error);
-bool haveCommandLineStop();
+// Whether the command line or the script gave a stop condition.
+bool haveStopConditions();
 
 // The simulation time a section started at; negative while it has not.
 double sectionStart(int section);

@@ -160,6 +160,13 @@ TEST_F(RunnerRules, StopConditionsEndTheRun) {
         ASSERT_FALSE(rows.empty());
         EXPECT_NEAR(std::stod(rows.back()["time_s"]), t[0], 1e-6);
     }
+    // A script's stop with no time given runs past the usual 10 s limit.
+    std::ofstream(dir + "/stop.txt") << "0 throttle main 0.5\n12 stick 1 0 0\nstop when altitude > 20\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(0, orlaq::runCommandLine({"run", Bundled("SkivraTakeoff.scn"), "--script", dir + "/stop.txt"}, out, err))
+        << err.str();
+    EXPECT_NE(std::string::npos, out.str().find(" s: altitude > 20\n")) << out.str();
+    EXPECT_GT(sim::world().simt, 15);
     // Landed from the start, the stop waits until the vessel has left the ground.
     EXPECT_LT(sim::world().simt, 40);
     TakeOff("", "40", {"--until", "landed"});
