@@ -1,6 +1,7 @@
 // orlaq-sim run: loads a scenario, steps the world at a fixed step, plays a
-// script of timed commands, prints each change of the status line and saves
-// the scenario at the end.
+// script of timed commands and of rules on the flight (script_rules.h),
+// prints each change of the status line, stops at the time limit or on a
+// stop condition and saves the scenario at the end.
 #include "tools/runner.h"
 
 #include <strings.h>

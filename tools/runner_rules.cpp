@@ -107,11 +107,15 @@ const char* kindWord(const Rule& r) {
     return words[r.kind];
 }
 
+// Where a rule was given, for messages: the script's file and line, or the
+// command line.
+std::string origin(const Rule& r) { return r.line > 0 ? r.file + ":" + std::to_string(r.line) : r.file; }
+
 // One rule's look: true when it fired.
 bool look(Rule& r, int pendingSection, std::ostream& err, bool& ok) {
     if (!armed(r, pendingSection)) return false;
     if (!r.condition.vessel.empty() && !liveVessel(r.condition.vessel)) {
-        if (!r.reported) err << r.file << ":" << r.line << ": no vessel named " << r.condition.vessel << "\n";
+        if (!r.reported) err << origin(r) << ": no vessel named " << r.condition.vessel << "\n";
         r.reported = true;
         ok = false;
     }
@@ -137,7 +141,7 @@ void fire(Rule& r, std::ostream& out, std::ostream& err, bool& ok) {
     e.t = t;
     std::string error;
     if (!playCommand(e, false, error)) {
-        err << r.file << ":" << r.line << ": " << error << "\n";
+        err << origin(r) << ": " << error << "\n";
         ok = false;
     }
 }
