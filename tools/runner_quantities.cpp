@@ -17,9 +17,11 @@
 namespace orlaq {
 namespace {
 
-// Below this airspeed (m/s) the air's direction is rounding noise: a vessel
-// standing on the ground moves with the air to within a few micrometres a
-// second, and the angle of that remainder means nothing.
+// Below this airspeed (m/s) the air's direction means nothing. A vessel
+// carried on another's back on the ground moves at its parent's velocity,
+// which differs from the air's at its own place by the Earth's turn over the
+// offset between them (7.3e-5 rad/s times 4 m: 0.3 mm/s); the angles of
+// that remainder came out as -3.2 deg of attack and 62 deg of sideslip.
 const double kStillAir = 0.1;
 const double kG0 = 9.80665;  // standard gravity, m/s^2
 

@@ -207,16 +207,22 @@ TEST_F(RunnerRules, OrbitQuantitiesOfTheBayOrbit) {
     EXPECT_GT(std::stod(rows[2]["dynamic_pressure_pa"]), 0);  // thin air at 300 km, still a number
 }
 
-// On the runway: the g-load is one; no angle of attack or sideslip in still
-// air; a throttle on the main group while the engine selector is at off
-// says that nothing pushes.
+// On the runway: a throttle on the main group while the engine selector is
+// at off says that nothing pushes; no angle of attack or sideslip in still
+// air; the g-load is one.
 TEST_F(RunnerRules, StandingOnTheRunway) {
     RunCleanly(Bundled("SkivraRunway.scn"), "0 throttle main 1\n", "1", "saved.scn",
                {"--trace", csv(), "--trace-every", "0.5"});
     EXPECT_TRUE(Printed("0.000: throttle main: SK-01's main group has no thrust available")) << output;
     auto rows = readTrace(csv());
-    ASSERT_EQ(rows.size(), 3u);
+    // Carried on the Dovrane's back, the Skivra is 0.3 mm/s off the air:
+    // no angles are made of that.
+    RunCleanly(Bundled("DovraneCarrierLaunch.scn"), "", "1", "saved.scn",
+               {"--trace", csv(), "--trace-vessel", "SK-01", "--trace-columns", "airspeed,aoa,sideslip"});
+    rows = readTrace(csv());
+    ASSERT_EQ(rows.size(), 2u);
     for (const auto& row : rows) {
+        EXPECT_EQ(row.at("airspeed_mps"), "0.000");
         EXPECT_EQ(row.at("aoa_deg"), "");
         EXPECT_EQ(row.at("sideslip_deg"), "");
     }
