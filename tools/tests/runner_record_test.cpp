@@ -4,6 +4,7 @@
 // the host's reader, a module's own events, and names and files refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,17 +33,32 @@ struct Row {
 // The difference of two angles in degrees, within -180..180.
 double Turn(double a, double b) { return std::remainder(a - b, 360.0); }
 
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> f;
+    std::stringstream ss(line);
+    for (std::string c; std::getline(ss, c, ',');) f.push_back(c);
+    return f;
+}
+
+// The rows of a trace with the usual columns, found by their names.
 std::vector<Row> ReadTrace(const std::string& path) {
     std::vector<Row> rows;
     std::vector<std::string> lines;
-    if (!sim::readFileLines(path, lines)) return rows;
+    if (!sim::readFileLines(path, lines) || lines.empty()) return rows;
+    const std::vector<std::string> head = Fields(lines[0]);
+    const char* names[] = {"time_s",   "altitude_m", "latitude_deg", "longitude_deg",
+                           "pitch_deg", "bank_deg",  "heading_deg",  "main"};
+    size_t at[8];
+    for (int k = 0; k < 8; k++) {
+        at[k] = std::find(head.begin(), head.end(), names[k]) - head.begin();
+        EXPECT_LT(at[k], head.size()) << names[k];
+        if (at[k] >= head.size()) return rows;
+    }
     for (size_t i = 1; i < lines.size(); i++) {
-        std::vector<std::string> f;
-        std::stringstream ss(lines[i]);
-        for (std::string c; std::getline(ss, c, ',');) f.push_back(c);
-        if (f.size() < 16) continue;
-        auto n = [&](int k) { return std::atof(f[k].c_str()); };
-        rows.push_back({n(0), n(2), n(3), n(4), n(10), n(11), n(12), n(15)});
+        std::vector<std::string> f = Fields(lines[i]);
+        if (f.size() < head.size() - 1) continue;
+        auto n = [&](int k) { return std::atof(f[at[k]].c_str()); };
+        rows.push_back({n(0), n(1), n(2), n(3), n(4), n(5), n(6), n(7)});
     }
     return rows;
 }
