@@ -67,7 +67,7 @@ bool readEntry(StreamKind kind, const std::vector<std::string>& w, const std::st
     if (kind == StreamKind::Events) {
         if (w.size() < 2) return error = "an event without a tag", false;
         if (!track.events.empty() && t < track.events.back().t) return error = "an event before the one above", false;
-        size_t at = line.find(w[1]) + w[1].size();
+        size_t at = line.find(w[1], w[0].size()) + w[1].size();
         track.events.push_back({t, w[1], trimText(line.substr(at)), 0});
         return true;
     }

@@ -280,6 +280,43 @@ TEST_F(RecordingTest, AModuleGetsItsOwnEventsBackAndSeesThePlayback) {
     EXPECT_NE(output.find("log: playback 1.00 1.00 PROBE pressed R\n"), std::string::npos) << output;
     EXPECT_NE(output.find("log: key 19 1 000 1\n"), std::string::npos) << "Playback() is true\n" << output;
     EXPECT_NE(output.find("log: record 0\n"), std::string::npos) << output;
+    // A vessel without FLIGHTDATA beside it flies as usual, keys and all.
+    std::string both = FileText(root + "/Scenarios/Playback/ProbeRec.scn");
+    size_t ships = both.find("END_SHIPS");
+    ASSERT_NE(ships, std::string::npos);
+    both.insert(ships, "P2:Test\\EntryExit\n  STATUS Orbiting Earth\n  RPOS 0 0 6771000\n  RVEL 7672.6 0 0\nEND\n");
+    const std::string saved = RunCleanly(tmp.write("both.scn", both), "0.5 focus P2\n2 key 19\n", "3", "both-saved.scn");
+    EXPECT_NE(output.find("log: key 19 1 000 0\n"), std::string::npos) << output;
+    std::vector<std::string> rpos = Starting(Block(saved, "P2"), "RPOS");
+    ASSERT_EQ(rpos.size(), 1u);
+    EXPECT_NEAR(std::atof(sim::splitWords(rpos[0])[1].c_str()), 3 * 7672.6, 100) << "on in its orbit: " << rpos[0];
+}
+
+// Every vessel has its streams; the release is a DETACH in the carrier's
+// stream and the view's move a FOCUS in the global events, and both
+// vessels play back where they flew, the Skivra on its own after the
+// release.
+TEST_F(RecordingTest, ACarrierReleaseRecordsItsDetachAndFocusAndPlaysBack) {
+    RunCleanly(Bundled("DovraneCarrierFlight.scn"), "1 key 36\n", "8", "flown.scn",
+               {"--record", "RecRelease", "--trace", dir + "/flown.csv", "--trace-every", "0.02"});
+    const std::string folder = root + "/Flights/RecRelease";
+    const sim::Track carrier = ReadTrack(folder, "DV-01");
+    ReadTrack(folder, "SK-01");
+    std::vector<std::string> events;
+    for (const sim::RecEvent& e : carrier.events)
+        if (e.tag != "ENG") events.push_back(e.tag + " " + e.data);
+    EXPECT_EQ(events, std::vector<std::string>{"DETACH 0"});
+    EXPECT_EQ(FileText(folder + "/system.dat"), "1.02 FOCUS SK-01\n");
+    const std::string played = RunCleanly(root + "/Scenarios/Playback/RecRelease.scn", "", "8", "played.scn",
+                                          {"--trace", dir + "/played.csv", "--trace-every", "0.02"});
+    const std::vector<Row> a = ReadTrace(dir + "/flown.csv"), b = ReadTrace(dir + "/played.csv");
+    ASSERT_GT(a.size(), 700u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); k++)
+        EXPECT_LT(Apart(6371010.0 + a[k].alt, a[k].lat, a[k].lng, 6371010.0 + b[k].alt, b[k].lat, b[k].lng), 1.0)
+            << "row " << k << " at " << a[k].t;
+    EXPECT_FALSE(Has(Block(played, "SK-01"), "ATTACHED"));
+    EXPECT_NE(played.find("BEGIN_FOCUS\n  Ship SK-01\n"), std::string::npos);
 }
 
 TEST_F(RecordingTest, NamesThatReachOutOfTheFolderAreRefused) {
