@@ -43,7 +43,6 @@ const std::string& tree() {
         std::string r = tmpl;
         for (const char* d : {"/Flights", "/Flights/F"})
             if (mkdir((r + d).c_str(), 0777) != 0) __builtin_trap();
-        sim::resetWorld(r);
         return r;
     }();
     return root;
@@ -66,16 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "BEGIN_ENVIRONMENT", "  System Sol", "  Date MJD 51982.7", "  Playback F", "END_ENVIRONMENT", "BEGIN_SHIPS",
         "P:NoSuchClass",     "  STATUS Orbiting Earth", "  RPOS 6771000 0 0", "  RVEL 0 7672.6 0", "  FLIGHTDATA", "END",
         "END_SHIPS"};
+    sim::resetWorld(root);  // no module is loaded: a fresh world is cheap
     sim::loadScenarioLines(scenario, "fuzz.scn");
     for (int k = 0; k < 4; k++) {
         sim::step(1.0);
         for (const auto& v : sim::world().vessels)
             if (!v->deleted && (!finite(v->rpos) || !finite(v->rvel) || !std::isfinite(v->rot.m11))) __builtin_trap();
     }
-    std::vector<sim::Vessel*> made;
-    for (const auto& v : sim::world().vessels) made.push_back(v.get());
-    for (auto it = made.rbegin(); it != made.rend(); ++it) sim::destroyVessel(*it);
-    sim::world().reports.clear();
-    sim::world().simt = 0;
     return 0;
 }
