@@ -62,8 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fclose(f);
     }
     static const std::vector<std::string> scenario = {
-        "BEGIN_ENVIRONMENT", "  System Sol", "  Date MJD 51982.7", "  Playback F", "END_ENVIRONMENT", "BEGIN_SHIPS",
-        "P:NoSuchClass",     "  STATUS Orbiting Earth", "  RPOS 6771000 0 0", "  RVEL 0 7672.6 0", "  FLIGHTDATA", "END",
+        "BEGIN_ENVIRONMENT",  "  System Sol",      "  Date MJD 51982.7", "  Playback F",
+        "END_ENVIRONMENT",    "BEGIN_SHIPS",       "P:NoSuchClass",      "  STATUS Orbiting Earth",
+        "  RPOS 6771000 0 0", "  RVEL 0 7672.6 0", "  FLIGHTDATA",       "END",
         "END_SHIPS"};
     sim::resetWorld(root);  // no module is loaded: a fresh world is cheap
     sim::loadScenarioLines(scenario, "fuzz.scn");

@@ -13,13 +13,12 @@
 // and attitudes at a steady turn, so samples are needed where those
 // change, and the 2 s cap keeps a quiet flight's files close to the
 // simulator's own.
+#include <strings.h>
 #include <sys/stat.h>
 
-#include <strings.h>
-
 #include <cerrno>
-#include <cstdarg>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -42,7 +41,7 @@ struct VesselRec {
     double posT = -1, attT = -1;
     VECTOR3 vel{}, acc{};  // velocity over the ground and its rate at the last sample (body frame)
     double frameT = -1;
-    VECTOR3 frameVel{};  // at the last frame
+    VECTOR3 frameVel{};         // at the last frame
     MATRIX3 attL = identity();  // attitude in the horizon at the last sample
     std::vector<double> levels;
     int rcs = 0;
@@ -206,7 +205,8 @@ std::string makeFolder(const std::string& top, const std::string& sub, std::stri
     for (const std::string& p : {top, top + "\\" + sub}) {
         std::string path = resolvePath(p, true);
         if (path.empty() || (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)) {
-            error = "cannot make the folder " + p + (path.empty() ? std::string() : ": " + std::string(strerror(errno)));
+            error =
+                "cannot make the folder " + p + (path.empty() ? std::string() : ": " + std::string(strerror(errno)));
             return std::string();
         }
     }
@@ -266,7 +266,8 @@ bool startRecording(const std::string& name, std::string& error) {
     for (const auto& p : world().vessels) {
         if (p->deleted) continue;
         if (!goodRecordingName(p->name)) {
-            world().report(std::string(), 0, "vessel " + p->name.substr(0, 64) + " not recorded: its name is no file name");
+            world().report(std::string(), 0,
+                           "vessel " + p->name.substr(0, 64) + " not recorded: its name is no file name");
             continue;
         }
         VesselRec r;

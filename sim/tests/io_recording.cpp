@@ -29,7 +29,8 @@ TEST(RecordingStreams, DirectivesSetTheFrameOfTheSamplesAfterThem) {
     EXPECT_TRUE(t.pos[1].polar && t.pos[1].equatorial);
     EXPECT_EQ(t.pos[1].ref, sim::earthBody());
     EXPECT_EQ(t.pos[1].p.y, -1.5);
-    ASSERT_TRUE(sim::readStream(sim::StreamKind::Att, Lines("FRM HORIZON\nREF Earth\n1 0.1 0.2 -1.5\n"), t, error, line));
+    ASSERT_TRUE(
+        sim::readStream(sim::StreamKind::Att, Lines("FRM HORIZON\nREF Earth\n1 0.1 0.2 -1.5\n"), t, error, line));
     ASSERT_EQ(t.att.size(), 1u);
     EXPECT_TRUE(t.att[0].horizon);
     ASSERT_TRUE(sim::readStream(sim::StreamKind::Events, Lines("0 ENG 0:0 1:0\n3.5 GEAR  UP now\n"), t, error, line));
@@ -53,10 +54,13 @@ TEST(RecordingStreams, ALineNotOfTheFormatStopsTheReadingAtItsNumber) {
         {sim::StreamKind::Pos, "REF Vulcan\n", 1, "REF names no body the host knows", 0},
         {sim::StreamKind::Pos, "STARTMJD soon\n", 1, "STARTMJD takes a date", 0},
         {sim::StreamKind::Pos, head + "1 1 2 3 0 0 0\n0.5 1 2 3 0 0 0\n", 4, "a sample before the one above", 1},
-        {sim::StreamKind::Pos, head + "1 1 2 3 0 0\n", 3, "a position sample takes a time, a position and its rates", 0},
+        {sim::StreamKind::Pos, head + "1 1 2 3 0 0\n", 3, "a position sample takes a time, a position and its rates",
+         0},
         {sim::StreamKind::Pos, head + "1 1e16 2 3 0 0 0\n", 3, "a position sample beyond what the host can hold", 0},
-        {sim::StreamKind::Pos, head + "CRD POLAR\n1 6e6 1e300 0 0 0 0\n", 4, "a position sample beyond what the host can hold", 0},
-        {sim::StreamKind::Pos, head + "1 nan 2 3 0 0 0\n", 3, "a position sample takes a time, a position and its rates", 0},
+        {sim::StreamKind::Pos, head + "CRD POLAR\n1 6e6 1e300 0 0 0 0\n", 4,
+         "a position sample beyond what the host can hold", 0},
+        {sim::StreamKind::Pos, head + "1 nan 2 3 0 0 0\n", 3,
+         "a position sample takes a time, a position and its rates", 0},
         {sim::StreamKind::Att, "0 1 2 3\n-1 1 2 3\n", 2, "not a directive nor a time: -1", 1},
         {sim::StreamKind::Att, "0 1 2\n", 1, "an attitude sample takes a time and three angles", 0},
         {sim::StreamKind::Events, "1 ENG 0:1\n2\n", 2, "an event without a tag", 1},

@@ -212,8 +212,9 @@ void startPlayback(const std::vector<Vessel*>& vessels, const std::string& scena
     for (Vessel* v : vessels) {
         if (!v || v->deleted || !v->flightData) continue;
         if (!goodRecordingName(dir) || !goodRecordingName(v->name)) {
-            world().report(scenarioFile, 0, "no recording of " + v->name + " can be named " + dir.substr(0, 64) +
-                                                ": the vessel flies free");
+            world().report(
+                scenarioFile, 0,
+                "no recording of " + v->name + " can be named " + dir.substr(0, 64) + ": the vessel flies free");
             continue;
         }
         Played p;

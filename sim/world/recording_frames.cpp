@@ -8,9 +8,7 @@
 namespace sim {
 namespace {
 
-MATRIX3 transposed(const MATRIX3& m) {
-    return _M(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33);
-}
+MATRIX3 transposed(const MATRIX3& m) { return _M(m.m11, m.m21, m.m31, m.m12, m.m22, m.m32, m.m13, m.m23, m.m33); }
 
 }  // namespace
 

@@ -46,8 +46,8 @@ std::vector<Row> ReadTrace(const std::string& path) {
     std::vector<std::string> lines;
     if (!sim::readFileLines(path, lines) || lines.empty()) return rows;
     const std::vector<std::string> head = Fields(lines[0]);
-    const char* names[] = {"time_s",   "altitude_m", "latitude_deg", "longitude_deg",
-                           "pitch_deg", "bank_deg",  "heading_deg",  "main"};
+    const char* names[] = {"time_s",    "altitude_m", "latitude_deg", "longitude_deg",
+                           "pitch_deg", "bank_deg",   "heading_deg",  "main"};
     size_t at[8];
     for (int k = 0; k < 8; k++) {
         at[k] = std::find(head.begin(), head.end(), names[k]) - head.begin();
@@ -121,8 +121,8 @@ TEST_F(RecordingTest, ASkivraFlightPlaysBackAsFlownWithKeysIgnoredAndReplayAreas
     const std::string flown = RecordTakeoff("RecTakeoff", "30");
     ASSERT_EQ(status, 0);
     const std::string played =
-        RunCleanly(root + "/Scenarios/Playback/RecTakeoff.scn", "20 cockpit vc\n25 key 34\n26 click 12\n26 click 29\n", "30",
-                   "played.scn", {"--trace", dir + "/played.csv", "--trace-every", "0.02"});
+        RunCleanly(root + "/Scenarios/Playback/RecTakeoff.scn", "20 cockpit vc\n25 key 34\n26 click 12\n26 click 29\n",
+                   "30", "played.scn", {"--trace", dir + "/played.csv", "--trace-every", "0.02"});
     const std::vector<Row> a = ReadTrace(dir + "/flown.csv"), b = ReadTrace(dir + "/played.csv");
     ASSERT_GT(a.size(), 1000u);
     ASSERT_EQ(a.size(), b.size());
@@ -214,8 +214,7 @@ TEST_F(RecordingTest, RecordedFilesFollowTheFormatLineByLine) {
     EXPECT_EQ(eng.front()->t, 0.0);
     EXPECT_EQ(sim::splitWords(eng.back()->data).size(), all);
     EXPECT_EQ(sim::splitWords(eng[1]->data), (std::vector<std::string>{"0:0.5", "1:0.5", "2:0.5"}));
-    for (size_t k = 0; k < all; k++)
-        EXPECT_EQ(sim::splitWords(eng.front()->data)[k], std::to_string(k) + ":0");
+    for (size_t k = 0; k < all; k++) EXPECT_EQ(sim::splitWords(eng.front()->data)[k], std::to_string(k) + ":0");
     EXPECT_TRUE(fs::exists(folder + "/system.dat"));
 }
 
@@ -232,8 +231,9 @@ TEST_F(RecordingTest, TheSimulatorsOwnRecordingPlaysHeadlessAlongItsSamples) {
     // Its class has no module here: it is kept as a passive body, and that
     // is the one problem.
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(errors, tree + "/Scenarios/Playback/Mojave to Edwards.scn:41: vessel GL-01S: no class file for class DG-S "
-                              "(kept as a passive body)\n");
+    EXPECT_EQ(errors, tree +
+                          "/Scenarios/Playback/Mojave to Edwards.scn:41: vessel GL-01S: no class file for class DG-S "
+                          "(kept as a passive body)\n");
     const std::vector<Row> rows = ReadTrace(dir + "/ref.csv");
     ASSERT_GT(rows.size(), 15000u);
     std::vector<std::string> lines;
@@ -285,7 +285,8 @@ TEST_F(RecordingTest, AModuleGetsItsOwnEventsBackAndSeesThePlayback) {
     size_t ships = both.find("END_SHIPS");
     ASSERT_NE(ships, std::string::npos);
     both.insert(ships, "P2:Test\\EntryExit\n  STATUS Orbiting Earth\n  RPOS 0 0 6771000\n  RVEL 7672.6 0 0\nEND\n");
-    const std::string saved = RunCleanly(tmp.write("both.scn", both), "0.5 focus P2\n2 key 19\n", "3", "both-saved.scn");
+    const std::string saved =
+        RunCleanly(tmp.write("both.scn", both), "0.5 focus P2\n2 key 19\n", "3", "both-saved.scn");
     EXPECT_NE(output.find("log: key 19 1 000 0\n"), std::string::npos) << output;
     std::vector<std::string> rpos = Starting(Block(saved, "P2"), "RPOS");
     ASSERT_EQ(rpos.size(), 1u);
@@ -322,7 +323,8 @@ TEST_F(RecordingTest, ACarrierReleaseRecordsItsDetachAndFocusAndPlaysBack) {
 TEST_F(RecordingTest, NamesThatReachOutOfTheFolderAreRefused) {
     for (const char* bad : {"../Evil", "a/b", "a\\b", "..", ".hidden", "", "x:y", "ends. ", "tab\there"}) {
         std::ostringstream out, err;
-        int rc = orlaq::runCommandLine({"run", Bundled("SkivraTakeoff.scn"), "--until", "0.1", "--record", bad}, out, err);
+        int rc =
+            orlaq::runCommandLine({"run", Bundled("SkivraTakeoff.scn"), "--until", "0.1", "--record", bad}, out, err);
         EXPECT_EQ(rc, 2) << "'" << bad << "'";
         EXPECT_NE(err.str().find("--record"), std::string::npos) << err.str();
     }
