@@ -155,6 +155,13 @@ void place(Vessel* v, const Played& p, double t) {
         v->rot = q.turning ? mul(R, matrixOf(q.q)) : matrixOf(q.q);
     }
     v->avel = VECTOR3{};
+    if (v->landed) {
+        VECTOR3 b = bodyFixedPos(v);
+        v->lng = std::atan2(b.z, b.x);
+        v->lat = std::asin(std::max(-1.0, std::min(1.0, b.y / std::max(length(b), 1.0))));
+        v->heading = groundHeading(v);
+    }
+    placeChildren(v);
 }
 
 // Reads one stream of a recording; false (reported) when it is there but
@@ -227,7 +234,11 @@ void startPlayback(const std::vector<Vessel*>& vessels, const std::string& scena
     Track sys;
     readFile("Flights\\" + dir + "\\system.dat", StreamKind::Events, false, sys, nullptr);
     P.system = std::move(sys.events);
-    playbackFrame();
+    // In place from the start; the events follow with the steps, once every
+    // vessel has finished its creation.
+    for (const Played& p : P.vessels)
+        if (Vessel* v = world().find(p.name))
+            if (!attachedParent(v)) place(v, p, world().simt);
 }
 
 void playbackFrame() {
@@ -250,13 +261,6 @@ void playbackFrame() {
             continue;
         }
         place(v, p, t);
-        if (v->landed) {
-            VECTOR3 q = bodyFixedPos(v);
-            v->lng = std::atan2(q.z, q.x);
-            v->lat = std::asin(std::max(-1.0, std::min(1.0, q.y / std::max(length(q), 1.0))));
-            v->heading = groundHeading(v);
-        }
-        placeChildren(v);
     }
     while (P.nextSystem < P.system.size() && P.system[P.nextSystem].t <= due) {
         const RecEvent& e = P.system[P.nextSystem++];
