@@ -424,9 +424,10 @@ void step(double dt) {
     const uint64_t stepNo = ++w.steps;
     std::vector<Vessel*> group;
     for (Vessel* v : now) {
-        if (!alive(v) || v->movedInStep == stepNo || v->playing) continue;
-        if (attachedParent(v)) {
-            // Forces on an attached vessel do not move it.
+        if (!alive(v) || v->movedInStep == stepNo) continue;
+        if (attachedParent(v) || v->playing) {
+            // Forces on an attached vessel do not move it, nor on one that
+            // follows its recording.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
