@@ -468,8 +468,8 @@ TEST(RunnerProgram, MainJobCarrierLaunch) {
     double liftoff = -1;
     for (const Row& r : dv)
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
-    EXPECT_GT(liftoff, 30);
-    EXPECT_LT(liftoff, 70);
+    EXPECT_GT(liftoff, 20);
+    EXPECT_LT(liftoff, 35);
     const Row& release = dv[89];
     EXPECT_EQ(release.t, 89);
     EXPECT_GT(release.alt, 300);
