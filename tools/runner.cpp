@@ -38,7 +38,7 @@ std::map<std::string, OptionHandler>& options() {
 }
 
 std::vector<RunHook>& runHooks(RunPhase phase) {
-    static std::vector<RunHook> h[3];
+    static std::vector<RunHook> h[4];
     return h[(int)phase];
 }
 
@@ -57,6 +57,19 @@ std::map<std::string, CommandHandler>& commands() {
 std::vector<FrameHook>& frameHooks() {
     static std::vector<FrameHook> h;
     return h;
+}
+
+std::vector<OutputObserver>& observers() {
+    static std::vector<OutputObserver> o;
+    return o;
+}
+
+// Hands each whole line to the output observers.
+std::function<void(const std::string&)> tellObservers(bool problem) {
+    if (observers().empty()) return nullptr;
+    return [problem](const std::string& line) {
+        for (const OutputObserver& o : observers()) o(line, problem);
+    };
 }
 
 RunContext& context() {
@@ -444,6 +457,10 @@ void registerRunHook(RunPhase phase, RunHook hook) { runHooks(phase).push_back(s
 
 void noteOutput(const std::string& what, const std::string& path) { context().outputs.push_back({what, path}); }
 
+void notePicture(const std::string& path) { context().pictures.push_back({sim::world().simt, path}); }
+
+void registerOutputObserver(OutputObserver observer) { observers().push_back(std::move(observer)); }
+
 bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, bool& ctrl, bool& alt,
                std::string& error) {
     for (size_t i = from; i < words.size(); i++) {
@@ -490,6 +507,13 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         std::replace(l.begin(), l.end(), '\0', ' ');
         size_t hash = l.find('#');
         if (hash != std::string::npos) l.resize(hash);
+        std::string error;
+        if (!expandParams(l, error) || l.size() > kMaxScriptLine) {
+            if (error.empty()) error = "longer than " + std::to_string(kMaxScriptLine) + " characters with its parameters";
+            err << where(file, (int)i + 1) << ": " << error << "\n";
+            ok = false;
+            continue;
+        }
         std::vector<std::string> w = sim::splitWords(l);
         if (w.empty()) continue;
         ScriptEvent e;
@@ -515,7 +539,6 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
             ok = false;
             continue;
         }
-        std::string error;
         if (!it->second(e, true, error)) {
             err << where(file, e.line) << ": " << error << "\n";
             ok = false;
@@ -529,14 +552,19 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
 }
 
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& errStream) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& errStream) {
     context().outputs.clear();
-    runHooksOf(RunPhase::Reset, out, errStream);
+    context().pictures.clear();
+    context().args = args;
+    runHooksOf(RunPhase::Reset, outStream, errStream);
     Options o;
     if (!parseOptions(args, o, errStream)) return 2;
-    // Every line on standard error from here on is a problem reported.
-    LineCounter counter(errStream.rdbuf());
+    // Every line on standard error from here on is a problem reported; the
+    // observers see each line of both.
+    LineCounter counter(errStream.rdbuf(), tellObservers(true));
     std::ostream err(&counter);
+    LineCounter outLines(outStream.rdbuf(), tellObservers(false));
+    std::ostream out(&outLines);
     const auto wallStart = std::chrono::steady_clock::now();
     if (!checkFolders(o, err)) return 2;
     Run run(out, err, o.dt);
@@ -552,8 +580,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     err.flush();
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     printSummary(out, steps, o.dt, sim::world().simt, wall, counter.lines);
+    context().status = run.ok ? 0 : 1;
+    if (!runHooksOf(RunPhase::Done, out, err)) context().status = 1;
     out.flush();
-    return run.ok ? 0 : 1;
+    err.flush();
+    return context().status;
 }
 
 bool goodOutputName(const std::string& n) {
