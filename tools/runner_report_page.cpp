@@ -124,15 +124,30 @@ void pictureSections(const ReportData& d, std::ostream& o, std::vector<std::stri
           << htmlEscape(p.name) << "</figcaption></figure>\n";
 }
 
-// An event row: lines of the same text in a row are one row, with their
-// first and last time and their count.
+// An event row: a line that comes again while it is one of the last few
+// rows (a message rewritten every step, two taking turns) is counted in its
+// row, which shows the first and the last time.
 struct Row {
     const ReportLine* first;
     double last;
     long count;
 };
 
+const size_t kRecentRows = 4;
+
+Row* recentRow(std::vector<Row>& rows, const ReportLine& l) {
+    for (size_t i = rows.size(); i > 0 && i + kRecentRows > rows.size(); i--) {
+        const ReportLine& r = *rows[i - 1].first;
+        if (r.timed && r.problem == l.problem && r.text == l.text) return &rows[i - 1];
+    }
+    return nullptr;
+}
+
 void closePhase(std::vector<Row>& rows, std::ostream& o) {
+    if (rows.empty()) {
+        o << "<p>nothing printed</p>\n";
+        return;
+    }
     o << "<table class=\"events\">\n";
     for (size_t i = 0; i < rows.size() && i < kMaxRows; i++) {
         const Row& r = rows[i];
@@ -158,10 +173,10 @@ void eventSection(const ReportData& d, std::ostream& o) {
               << stamp(l.t) << " s</small></h3>\n";
             continue;
         }
-        Row* last = rows.empty() ? nullptr : &rows.back();
-        if (last && last->first->text == l.text && last->first->problem == l.problem && l.timed) {
-            last->last = l.t;
-            last->count++;
+        Row* same = l.timed ? recentRow(rows, l) : nullptr;
+        if (same) {
+            same->last = l.t;
+            same->count++;
             continue;
         }
         rows.push_back({&l, l.t, 1});

@@ -22,7 +22,11 @@ Running:
                              runs nothing
   --job DIR/run-NNN          runs the one job written there
   --collect DIR              only tabulates the runs in DIR
-Outcome (the table DIR/outcomes.csv and .md, the plot DIR/outcomes.png):
+Outcome: the table DIR/outcomes.csv and .md (a row a run: its parameters
+and seed, exit status, the final status line, state: crashed by a crash
+flag in the trace, on ground below 10 m, else flying; the final time,
+altitude and airspeed, and what is asked for below) and the plot
+DIR/outcomes.png (each number against the first parameter):
   --vessel NAME              whose trace rows are read (default: the first vessel)
   --ref LAT,LON              distance (km, on the ground) of the final
                              position from this point, degrees
@@ -194,14 +198,12 @@ def ground_distance_km(lat1, lon1, lat2, lon2):
 
 
 def final_state(last):
-    """crashed (the trace's crash flag), on the ground (below 10 m, slower
-    than 1 m/s) or flying."""
-    if str(last.get("crashed", "")).strip() in ("1", "true", "yes"):
+    """crashed (a crash flag in the trace), on ground (below 10 m) or
+    flying."""
+    if str(last.get("crashed", "")).strip().lower() in ("1", "true", "yes"):
         return "crashed"
-    alt, speed = as_float(last.get("altitude_m")), as_float(last.get("airspeed_mps"))
-    if alt is not None and speed is not None and alt < 10 and speed < 1:
-        return "on ground"
-    return "flying"
+    alt = as_float(last.get("altitude_m"))
+    return "on ground" if alt is not None and alt < 10 else "flying"
 
 
 def first_time(folder, text):
@@ -238,6 +240,7 @@ def outcome(folder, job, args):
     row["state"] = final_state(last) if last else ""
     row["final_time_s"] = as_float(last.get("time_s"))
     row["final_altitude_m"] = as_float(last.get("altitude_m"))
+    row["final_airspeed_mps"] = as_float(last.get("airspeed_mps"))
     if args.ref:
         lat, lon = as_float(last.get("latitude_deg")), as_float(last.get("longitude_deg"))
         row["distance_km"] = None if lat is None or lon is None else ground_distance_km(args.ref[0], args.ref[1], lat, lon)
@@ -319,6 +322,9 @@ def collect(args):
     if not table:
         raise SweepError("no runs in %s" % args.out)
     columns = write_tables(args.out, table)
+    for c in ["max_" + c for c in args.max] + ["min_" + c for c in args.min]:
+        if all(r.get(c) is None for r in table):
+            sys.stderr.write("sweep: no run's trace has a column %s\n" % c[4:])
     # Against the first parameter varied, else the seed, else the run.
     keys = list(table[0])
     x_name = keys[1] if len(keys) > 1 and keys[1] != "exit" else "run"

@@ -146,6 +146,31 @@ TEST(ReportPictures, EveryPictureIsEmbeddedInOrder) {
     EXPECT_EQ(std::string::npos, page.find("not readable"));
 }
 
+// The hot entry rewrites its two wing messages in turn at every step: each
+// is one row with its first and last time and its count.
+TEST(ReportRows, MessagesTakingTurnsAreOneRowEach) {
+    const char* root = getenv("ORLAQ_ROOT");
+    ASSERT_TRUE(root);
+    TempFolder tmp("orlaq-report");
+    std::ostringstream out, err;
+    ASSERT_EQ(0, orlaq::runCommandLine({"run", "Orlaq\\SkivraHotEntry", "--root", root, "--until", "130", "--report",
+                                        tmp.file("rep")},
+                                       out, err))
+        << err.str();
+    const std::string page = fileText(tmp.file("rep/report.html"));
+    for (const char* wing : {"Right", "Left"}) {
+        const std::string row = std::string(wing) + " Wing Broken Due to Excessive Heat <i>(";
+        const size_t at = page.find(row);
+        ASSERT_NE(std::string::npos, at) << wing;
+        EXPECT_EQ(std::string::npos, page.find(row, at + 1)) << wing << " in more than one row";
+        // Its time cell: the first time "to" the last, in the last 0.04 s.
+        const size_t cell = page.rfind("<td class=\"t\">", at);
+        const std::string times = page.substr(cell, at - cell);
+        EXPECT_TRUE(times.find(" to 130.000<") != std::string::npos || times.find(" to 129.9") != std::string::npos)
+            << times;
+    }
+}
+
 class Params : public Report {};
 
 TEST_F(Params, ValuesGoIntoTheScriptLines) {
@@ -189,7 +214,7 @@ TEST_F(Report, SweepOfThreeRunsTabulatesTheirOutcomes) {
     std::vector<std::string> rows;
     for (std::string l; std::getline(lines, l);) rows.push_back(l);
     ASSERT_EQ(4u, rows.size()) << csv;
-    EXPECT_EQ(0u, rows[0].find("run,V,exit,final_status,state,final_time_s,final_altitude_m,max_altitude_m,first at"))
+    EXPECT_EQ(0u, rows[0].find("run,V,exit,final_status,state,final_time_s,final_altitude_m,final_airspeed_mps,max_altitude_m,first at"))
         << rows[0];
     for (int i = 1; i <= 3; i++) {
         const std::string v = std::to_string(i);
