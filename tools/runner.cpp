@@ -79,7 +79,9 @@ RunContext& context() {
 
 const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
-    "[--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] [--plot FILE.png]\n";
+    "[--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] [--plot FILE.png] "
+    "[--report DIR] [--param NAME=VALUE]...\n"
+    "       orlaq-sim sweep [SWEEP OPTIONS] -- SCENARIO [RUN OPTIONS] (orlaq-sim sweep --help)\n";
 
 // The longest script line read, as the host reads scenario lines.
 const size_t kMaxScriptLine = 255;

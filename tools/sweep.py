@@ -142,7 +142,7 @@ def write_jobs(args, run_args):
             command += ["--param", "%s=%s" % (name, value)]
         if seed is not None:
             command += ["--seed", str(seed)]
-        job = {"run": i, "params": params, "seed": seed, "command": command}
+        job = {"run": i, "params": params, "seed": seed, "cwd": os.getcwd(), "command": command}
         with open(os.path.join(folder, "job.json"), "w") as f:
             json.dump(job, f, indent=1)
         jobs.append(folder)
@@ -157,7 +157,7 @@ def run_job(folder):
     if not isinstance(command, list) or not all(isinstance(w, str) for w in command):
         raise SweepError("%s/job.json: no command" % folder)
     with open(os.path.join(folder, "output.txt"), "w") as out, open(os.path.join(folder, "problems.txt"), "w") as err:
-        rc = subprocess.call(command, stdout=out, stderr=err, stdin=subprocess.DEVNULL)
+        rc = subprocess.call(command, stdout=out, stderr=err, stdin=subprocess.DEVNULL, cwd=job.get("cwd"))
     with open(os.path.join(folder, "exit.txt"), "w") as f:
         f.write("%d\n" % rc)
     return rc
@@ -368,6 +368,8 @@ def parse(argv):
         raise SweepError("-j and --samples need at least 1")
     if args.collect:
         args.out = args.collect
+    # The jobs name their folders in full, for hosts that start elsewhere.
+    args.out = os.path.abspath(args.out)
     return args, run_args
 
 
@@ -387,9 +389,8 @@ def main(argv):
                 raise SweepError("the sweep sets %s of each run itself" % word)
         jobs = write_jobs(args, run_args)
         if args.list:
-            me = os.path.join(HERE, "orlaq-sweep.py")
             for j in jobs:
-                print(" ".join(shlex.quote(w) for w in [me, "--job", j]))
+                print(" ".join(shlex.quote(w) for w in [RUNNER, "sweep", "--job", j]))
             return 0
         run_pool(jobs, args.j)
         return collect(args)
