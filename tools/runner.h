@@ -119,7 +119,7 @@ struct OutputObserverRegistrar {
 void traceByDefault(const std::string& csv, const std::string& png);
 
 // Puts the values of --param NAME=VALUE into a script line: "$NAME" or
-// "${NAME}". False with error set for a name without a value or a '$'
+// "${NAME}" ("$$" for a '$'). False with error set for a name without a value or a '$'
 // without a name (runner_params.cpp).
 bool expandParams(std::string& line, std::string& error);
 

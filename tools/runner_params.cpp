@@ -3,8 +3,8 @@
 // script serves many runs (a sweep). Names are a letter or '_' and then
 // letters, digits or '_', up to 32; values up to 64 characters of letters,
 // digits, '.', '+', '-' and '_', so a value is always one word of the line
-// and can neither start a comment nor bring in another parameter. A '$'
-// without a name, a name without a value, and a parameter no script line
+// and can neither start a comment nor bring in another parameter; "$$" is
+// a '$' itself. A '$' without a name, a name without a value, and a parameter no script line
 // uses are problems reported.
 #include <cctype>
 #include <map>
@@ -86,6 +86,10 @@ bool expandParams(std::string& line, std::string& error) {
     for (size_t i = 0; i < line.size(); i++) {
         if (line[i] != '$') {
             out += line[i];
+            continue;
+        }
+        if (i + 1 < line.size() && line[i + 1] == '$') {  // "$$" is a '$'
+            out += line[i++];
             continue;
         }
         const bool braced = i + 1 < line.size() && line[i + 1] == '{';

@@ -26,7 +26,7 @@ namespace orlaq {
 namespace {
 
 // The most lines a report keeps; the lines after it are counted.
-const size_t kMaxLines = 1000000;
+const size_t kMaxLines = 200000;
 
 struct Report {
     std::string dir;

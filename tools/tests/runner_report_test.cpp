@@ -174,10 +174,11 @@ TEST(ReportRows, MessagesTakingTurnsAreOneRowEach) {
 class Params : public Report {};
 
 TEST_F(Params, ValuesGoIntoTheScriptLines) {
-    ASSERT_EQ(0, run({"--param", "WORD=hi", "--param", "T2=2.5"}, "1 tell $WORD\n$T2 tell ${WORD}x\n")) << err.str();
+    ASSERT_EQ(0, run({"--param", "WORD=hi", "--param", "T2=2.5"}, "1 tell $WORD\n$T2 tell ${WORD}x\n3 tell $$$WORD$$\n")) << err.str();
     const std::string o = out.str();
     EXPECT_NE(std::string::npos, o.find("1.000: hi\n")) << o;
     EXPECT_NE(std::string::npos, o.find("2.500: hix\n")) << o;
+    EXPECT_NE(std::string::npos, o.find("3.000: $hi$\n")) << o;
 }
 
 TEST_F(Params, UnknownAndUnusedParametersAreRefusedByLine) {
