@@ -73,7 +73,9 @@ the ground (the stand-in's ground holds it at about 1 m, sliding on at
 over 2 km/s; the dynamic pressure there is in megapascals). At -0.1 and
 above it skips along at about 50 km; the more nose-up stick, the deeper
 the dip, the higher the dynamic pressure and the sooner the wings go (104 s
-at full stick). The outcomes (`hot-entry-sweep.csv`):
+at full stick). The trace has no temperature column yet: `--max COLUMN`
+takes the peak of one as soon as the trace carries it. The outcomes
+(`hot-entry-sweep.csv`):
 
 END
     cat "$work/sweep/outcomes.md"

@@ -586,6 +586,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& outStream
     if (!runHooksOf(RunPhase::Done, out, err)) context().status = 1;
     out.flush();
     err.flush();
+    context().out = &outStream;  // the tap goes with this call
     return context().status;
 }
 

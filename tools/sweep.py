@@ -41,6 +41,7 @@ import json
 import math
 import os
 import random
+import re
 import shlex
 import subprocess
 import sys
@@ -58,11 +59,25 @@ def number_text(x):
     return ("%.6f" % x).rstrip("0").rstrip(".") if isinstance(x, float) else str(x)
 
 
+NAME = re.compile(r"[A-Za-z_][A-Za-z0-9_]{0,31}$")
+VALUE = re.compile(r"[A-Za-z0-9.+_-]{1,64}$")
+
+
 def split_assignment(text, option):
     name, eq, value = text.partition("=")
-    if not eq or not name or not value:
-        raise SweepError("%s needs NAME=VALUES, not %r" % (option, text))
+    if not eq or not NAME.match(name) or not value:
+        raise SweepError("%s needs NAME=VALUES, NAME of letters, digits and '_', not %r" % (option, text))
     return name, value
+
+
+def checked(name, values):
+    """The values a script parameter takes, as the runner takes them."""
+    for v in values:
+        if not VALUE.match(v):
+            raise SweepError("%s: %r is no parameter value (1 to 64 letters, digits, '.', '+', '-', '_')" % (name, v))
+    if not values:
+        raise SweepError("%s: no values" % name)
+    return values
 
 
 def range_values(name, spec):
@@ -83,7 +98,7 @@ def vary_values(text):
     name, spec = split_assignment(text, "--vary")
     if ":" in spec:
         return name, range_values(name, spec)
-    return name, [v for v in spec.split(",") if v]
+    return name, checked(name, [v for v in spec.split(",") if v])
 
 
 def dispersion(text):
@@ -133,6 +148,14 @@ def write_jobs(args, run_args):
     if len(runs) > 100000:
         raise SweepError("more than 100000 runs")
     os.makedirs(args.out, exist_ok=True)
+    # A sweep of fewer runs in the same folder: the old runs beyond it are
+    # left out of the table.
+    for name in os.listdir(args.out):
+        m = re.match(r"run-(\d+)$", name)
+        if m and int(m.group(1)) > len(runs):
+            for f in ("job.json", "exit.txt"):
+                if os.path.exists(os.path.join(args.out, name, f)):
+                    os.remove(os.path.join(args.out, name, f))
     jobs = []
     for i, (params, seed) in enumerate(runs, 1):
         folder = os.path.join(args.out, "run-%03d" % i)
@@ -145,6 +168,8 @@ def write_jobs(args, run_args):
         job = {"run": i, "params": params, "seed": seed, "cwd": os.getcwd(), "command": command}
         with open(os.path.join(folder, "job.json"), "w") as f:
             json.dump(job, f, indent=1)
+        if os.path.exists(os.path.join(folder, "exit.txt")):
+            os.remove(os.path.join(folder, "exit.txt"))
         jobs.append(folder)
     return jobs
 
@@ -384,6 +409,8 @@ def main(argv):
             raise SweepError("no run given: orlaq-sim sweep [OPTIONS] -- SCENARIO [RUN OPTIONS]")
         if not (args.vary or args.disperse or args.seeds):
             raise SweepError("nothing to vary: --vary, --disperse or --seeds")
+        if not os.access(RUNNER, os.X_OK):
+            raise SweepError("no runner %s beside the sweep (use the build's orlaq-sim sweep)" % RUNNER)
         for word in ("--out", "--trace", "--param", "--seed"):
             if word in run_args:
                 raise SweepError("the sweep sets %s of each run itself" % word)
