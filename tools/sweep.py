@@ -80,12 +80,12 @@ def checked(name, values):
     return values
 
 
-def range_values(name, spec):
-    parts = spec.split(":")
+def range_values(name, given):
+    parts = given.split(":")
     try:
         lo, hi, step = (float(p) for p in parts)
     except ValueError:
-        raise SweepError("--vary %s=FROM:TO:STEP needs three numbers, not %r" % (name, spec))
+        raise SweepError("--vary %s=FROM:TO:STEP needs three numbers, not %r" % (name, given))
     if not step > 0 or not math.isfinite(lo) or not math.isfinite(hi) or hi < lo:
         raise SweepError("--vary %s: STEP more than 0 and FROM up to TO" % name)
     n = int(math.floor((hi - lo) / step + 1e-9)) + 1
@@ -95,21 +95,21 @@ def range_values(name, spec):
 
 
 def vary_values(text):
-    name, spec = split_assignment(text, "--vary")
-    if ":" in spec:
-        return name, range_values(name, spec)
-    return name, checked(name, [v for v in spec.split(",") if v])
+    name, given = split_assignment(text, "--vary")
+    if ":" in given:
+        return name, range_values(name, given)
+    return name, checked(name, [v for v in given.split(",") if v])
 
 
 def dispersion(text):
-    name, spec = split_assignment(text, "--disperse")
-    parts = spec.split(":")
+    name, given = split_assignment(text, "--disperse")
+    parts = given.split(":")
     try:
         kind, a, b = parts[0], float(parts[1]), float(parts[2])
     except (IndexError, ValueError):
         kind = ""
     if len(parts) != 3 or kind not in ("uniform", "normal"):
-        raise SweepError("--disperse %s= uniform:LOW:HIGH or normal:MEAN:SD, not %r" % (name, spec))
+        raise SweepError("--disperse %s= uniform:LOW:HIGH or normal:MEAN:SD, not %r" % (name, given))
     return name, kind, a, b
 
 
