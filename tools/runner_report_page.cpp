@@ -31,6 +31,9 @@ const size_t kMaxRows = 20000;
 // The biggest picture embedded.
 const long kMaxPicture = 64L << 20;
 
+// "T: phase NAME", the start of a phase.
+bool isPhase(const ReportLine& l) { return l.timed && !l.problem && l.text.compare(0, 6, "phase ") == 0; }
+
 std::string stamp(double t) {
     char b[32];
     snprintf(b, sizeof b, "%.3f", t);
@@ -167,7 +170,7 @@ void eventSection(const ReportData& d, std::ostream& o) {
     std::vector<Row> rows;
     int phases = 0;
     for (const ReportLine& l : d.lines) {
-        if (l.timed && !l.problem && l.text.compare(0, 6, "phase ") == 0) {
+        if (isPhase(l)) {
             closePhase(rows, o);
             o << "<h3 class=\"phase\" id=\"phase-" << ++phases << "\">" << htmlEscape(l.text.substr(6)) << " <small>from "
               << stamp(l.t) << " s</small></h3>\n";
@@ -182,6 +185,21 @@ void eventSection(const ReportData& d, std::ostream& o) {
         rows.push_back({&l, l.t, 1});
     }
     closePhase(rows, o);
+}
+
+// Links to the sections and to each phase of the event log.
+void contents(const ReportData& d, std::ostream& o) {
+    o << "<p class=\"contents\"><a href=\"#run\">Run</a> &middot; <a href=\"#summary\">Summary</a> &middot; "
+         "<a href=\"#plots\">Plots</a> &middot; <a href=\"#pictures\">Pictures</a> &middot; <a "
+         "href=\"#events\">Events</a>";
+    int phases = 0;
+    for (const ReportLine& l : d.lines) {
+        if (!isPhase(l)) continue;
+        o << (phases ? ", " : ": ");
+        phases++;
+        o << "<a href=\"#phase-" << phases << "\">" << htmlEscape(l.text.substr(6)) << "</a>";
+    }
+    o << "</p>\n";
 }
 
 }  // namespace
@@ -219,6 +237,7 @@ std::string reportPage(const ReportData& d, std::vector<std::string>& errors) {
     o << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Orlaq run: "
       << htmlEscape(scenario) << "</title>\n<style>" << kStyle << "</style>\n</head>\n<body>\n<h1>Orlaq run: "
       << htmlEscape(scenario) << "</h1>\n";
+    contents(d, o);
     runSection(d, o);
     summarySection(d, o);
     pictureSections(d, o, errors);
