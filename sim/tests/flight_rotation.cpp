@@ -71,4 +71,26 @@ TEST_F(Rotation, ARaisedNoseComesDownOnItsWheelAndTheVesselStandsLanded) {
     EXPECT_NEAR(v->iface->GetBank(), 0, 1e-9);
 }
 
+// A light vessel with small moments of inertia on the host's default
+// springs (1e6 N/m), dropped from a metre at each step length the runner
+// takes: the springs are held to what a step keeps stable, so it bounces,
+// settles and stands landed instead of swinging up.
+TEST_F(Rotation, ALightVesselOnStiffDefaultSpringsSettlesAtEveryStepLength) {
+    for (double dt : {0.01, 0.02, 0.05}) {
+        sim::resetWorld(std::string());
+        v = addVessel("Pebble");
+        v->iface = v->plain.get();
+        v->iface->SetEmptyMass(10);
+        v->iface->SetPMI(_V(0.01, 0.01, 0.01));
+        v->iface->SetTouchdownPoints(_V(0, -0.5, 0.5), _V(-0.5, -0.5, -0.5), _V(0.5, -0.5, -0.5));
+        v->rot = mul(sim::landedRotation(v, 0, 0, 0), _M(1, 0, 0, 0, 0.995, 0.0998, 0, -0.0998, 0.995));
+        v->rpos = sim::surfacePoint(0, 0, sim::kEarthRadius + 1.5);
+        v->rvel = sim::surfaceVelocity(sim::bodyOf(v), sim::world().mjd, v->rpos);
+        for (int i = 0; i < (int)(60 / dt) && !v->landed; i++) sim::step(dt);
+        EXPECT_TRUE(v->landed) << dt;
+        EXPECT_FALSE(v->stateBroken) << dt;
+        EXPECT_NEAR(v->iface->GetAltitude(), 0.5, 1e-6) << dt;
+    }
+}
+
 }  // namespace
