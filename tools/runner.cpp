@@ -474,7 +474,6 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         e.file = file;
         e.line = (int)i + 1;
         e.section = currentSection();
-        std::string error;
         if (isRuleWord(w[0])) {
             if (!readRuleLine(w, l, file, e.line, error)) {
                 err << where(file, e.line) << ": " << error << "\n";
