@@ -298,6 +298,9 @@ struct Vessel {
     } cameraMove[3];                       // forward, left, right
     bool enableFocus = true;
     VECTOR3 touchdown[3] = {{0, -1, 1}, {-1, -1, -1}, {1, -1, -1}};
+    // The ground's spring at each touchdown point (N/m), set with the
+    // points; its damping is a tenth of it (N per m/s).
+    double touchdownStiffness = 1e6;
     double frictionLng = 0.1, frictionLat = 0.5;
     bool nosewheelSteering = false;
     std::vector<std::unique_ptr<Propellant>> tanks;
