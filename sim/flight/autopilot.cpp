@@ -206,8 +206,7 @@ double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     bool saturated = std::fabs(raw) >= 1;
     // The integral grows as for a small error at most, and only while the
     // input has room that way: a large turn winds up little to overshoot
-    // with.
-    // Out of the air nothing steady acts against the controls: the
+    // with. Out of the air nothing steady acts against the controls: the
     // integral fades there.
     double grow = r.sign * kIntegralShare * wn * wn * wn * clampTo(error, kIntegralAngle) * dt / A;
     if (!(q > kAirPressure))
