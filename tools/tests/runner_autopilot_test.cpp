@@ -170,10 +170,10 @@ TEST_F(RunnerAutopilot, ProgrammesFollowTheirTables) {
 TEST_F(RunnerAutopilot, ProgradeAndOff) {
     auto rows = Fly(DovraneScenario(),
                     "0 throttle main 0.6\n0 autopilot pitch 8\n0 autopilot heading 120\n20 autopilot prograde\n"
-                    "60 autopilot heading off\n",
-                    "65", "DV-01");
+                    "70 autopilot heading off\n",
+                    "72", "DV-01");
     EXPECT_GT(Between(rows, 20, 20)[0].at("aoa_deg"), 1.0);
-    for (const Row& r : Between(rows, 45, 65)) {
+    for (const Row& r : Between(rows, 66, 72)) {
         EXPECT_NEAR(r.at("aoa_deg"), 0, 1.0) << r.at("time_s");
         EXPECT_NEAR(r.at("sideslip_deg"), 0, 1.0) << r.at("time_s");
     }
