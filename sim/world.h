@@ -24,6 +24,7 @@ namespace sim {
 
 struct Vessel;
 struct Module;
+struct Autopilot;
 
 size_t callLogLimit();
 struct Mesh;
@@ -338,6 +339,9 @@ struct Vessel {
     // and the pitch, yaw and bank input last routed to the control surfaces.
     double wheelbrake[2] = {0, 0};
     double pilotAxes[3] = {0, 0, 0};
+    // The script's autopilot of this vessel (sim/flight/autopilot.h), made
+    // when first set.
+    std::shared_ptr<Autopilot> autopilot;
 
     // State
     bool landed = false;
@@ -466,6 +470,13 @@ struct Report {
     std::string text;
 };
 
+// What the host's flight code reports for the run's output: an autopilot
+// that cannot hold its target, a navigation mode that switched itself off.
+struct FlightNote {
+    double t = 0;
+    std::string vessel, text;
+};
+
 // --- The world ------------------------------------------------------------------
 
 // The world's vessels in creation order, with indexes by handle and by name.
@@ -560,6 +571,7 @@ struct World {
     std::vector<HINSTANCE> initLibCalls;
     std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls
     std::vector<std::string> logLines;      // lines written with oapiWriteLog
+    std::vector<FlightNote> flightNotes;    // in order (flightNote)
     // The keyboard and stick of the pilot, for the focus vessel: keys held
     // down until a simulation time, and the stick's pitch, yaw and bank
     // (-1..1, held until changed).

@@ -92,7 +92,7 @@ TEST_F(RunnerRules, WhenFiresOnTheStepItBecomesTrueAndWheneverRearms) {
             "10 throttle main 1\n"
             "whenever main > 0.9 throttle main 0.5\n"
             "when main > 0.9 hud 2\n",
-            "25");
+            "35");
     ASSERT_EQ(status, 0) << output << errors;
     std::vector<double> up = stamps(output, "when altitude > 20");
     ASSERT_EQ(up.size(), 1u) << output;
