@@ -104,7 +104,7 @@ double surfaceAuthority(Vessel* v, int axis, const VECTOR3& inertia, double q) {
 
 // What a full input on the axis gives now (rad/s^2).
 double authority(Vessel* v, int axis, double q) {
-    VECTOR3 inertia = v->pmi * std::max(1.0, stackMass(v));
+    VECTOR3 inertia = v->pmi * std::max(1.0, vesselMass(v));
     return thrusterAuthority(v, axis, inertia) + surfaceAuthority(v, axis, inertia, q);
 }
 
@@ -112,7 +112,7 @@ double authority(Vessel* v, int axis, double q) {
 // host's rotational drag does it each step (the vessel's own coefficients,
 // over its cross section along y, its size squared without one).
 double airDamping(Vessel* v, int axis, double q, double dt) {
-    VECTOR3 inertia = v->pmi * std::max(1.0, stackMass(v));
+    VECTOR3 inertia = v->pmi * std::max(1.0, vesselMass(v));
     double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
     double I = component(inertia, axis), f = q * sy * component(v->rotDrag, axis) * dt / (I > 0 ? I : 1);
     if (!(q > 0) || !(dt > 0) || !(f > 0)) return 0;
