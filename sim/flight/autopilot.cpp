@@ -109,14 +109,13 @@ double authority(Vessel* v, int axis, double q) {
 }
 
 // The rate (1/s) at which the air damps a turn about the axis, as the
-// host's rotational drag does it each step (the vessel's own coefficients,
-// over its cross section along y, its size squared without one).
-double airDamping(Vessel* v, int axis, double q, double dt) {
+// host's rotational drag does it (the vessel's own coefficients, over its
+// cross section along y, its size squared without one).
+double airDamping(Vessel* v, int axis, double q) {
     VECTOR3 inertia = v->pmi * std::max(1.0, vesselMass(v));
     double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
-    double I = component(inertia, axis), f = q * sy * component(v->rotDrag, axis) * dt / (I > 0 ? I : 1);
-    if (!(q > 0) || !(dt > 0) || !(f > 0)) return 0;
-    return -std::log(std::max(1e-3, 1 - f)) / dt;
+    double I = component(inertia, axis), k = q * sy * component(v->rotDrag, axis) / (I > 0 ? I : 1);
+    return q > 0 && k > 0 ? k : 0;
 }
 
 // What a channel reads: the angle it holds (rad), its rate (rad/s, from the
@@ -216,7 +215,7 @@ double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     // resists a roll, and the law makes it good, so that a bank is taken in
     // thick air as out of it. Pitch and yaw keep it beside the air's
     // stiffness.
-    double airRate = axis == 2 ? airDamping(v, axis, q, dt) : 0;
+    double airRate = axis == 2 ? airDamping(v, axis, q) : 0;
     double accel = wn * wn * e - (2 * kDamping * wn - airRate) * r.rate;
     double raw = r.sign * accel / A + c.integral;
     bool saturated = std::fabs(raw) >= 1;
