@@ -100,6 +100,29 @@ TEST_F(DefAttach, DetachGivesParentVelocityPlusSeparationAlongThePoint) {
     expectNear(child->rpos, where);
 }
 
+// A child goes round with a turning parent: its velocity is that of its
+// place on the parent (the parent's own plus the turn times the lever), on
+// the point and after release; on a landed parent it is the surface's there.
+TEST_F(DefAttach, ChildMovesAtTheVelocityOfItsPlaceOnATurningParent) {
+    parent->avel = _V(0.1, 0.05, 0);
+    ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
+    VECTOR3 before = child->rpos, vel = child->rvel;
+    const double dt = 1e-3;
+    sim::moveVessel(parent, dt);
+    sim::placeChildren(parent);
+    VECTOR3 mean = (child->rpos - before) / dt;
+    expectNear(vel, mean, 0.01);
+    EXPECT_GT(length(vel - parent->rvel), 0.1);  // the lever is metres, the turn 0.1 rad/s
+    VECTOR3 placed = child->rvel;
+    ASSERT_TRUE(vi(parent)->DetachChild(bay, 0.0));
+    expectNear(child->rvel, placed, 1e-9);
+
+    parent->landed = true;
+    parent->rvel = sim::surfaceVelocity(sim::bodyOf(parent), sim::world().mjd, parent->rpos);
+    ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
+    expectNear(child->rvel, sim::surfaceVelocity(sim::bodyOf(parent), sim::world().mjd, child->rpos), 1e-9);
+}
+
 TEST_F(DefAttach, DeletingAPointOrAVesselsLinksFreesTheOtherSide) {
     ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
     EXPECT_TRUE(vi(parent)->DelAttachment(bay));

@@ -263,15 +263,17 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     EXPECT_FALSE(g->landed);
     EXPECT_TRUE(g->iface->GroundContact());
     EXPECT_GT(g->iface->GetAirspeed(), 1.0);
-    EXPECT_NEAR(g->iface->GetAltitude(), sim::cogElevation(g), 1e-3);
-    EXPECT_NEAR(g->iface->GetPitch(), 0, 1e-9);
+    // On its springs: sunk by a third of its weight on each (1e6 N/m) and
+    // pitched a trace by the push above its wheels.
+    EXPECT_NEAR(g->iface->GetAltitude(), sim::cogElevation(g) - 1000 * 9.8 / 3e6, 2e-3);
+    EXPECT_NEAR(g->iface->GetPitch(), 0, 0.01);
     Run(20, 0.02);  // friction brings it to rest
     EXPECT_TRUE(g->landed);
     EXPECT_EQ(g->iface->GetAirspeed(), 0);
     VECTOR3 moved = tmul(sim::horizonFrame(start), sim::bodyFixedPos(g) - start);
     EXPECT_GT(moved.z, 1.0);             // north
     EXPECT_NEAR(moved.x, 0, 0.1);        // not east or west
-    EXPECT_NEAR(g->heading, 0, 1e-9);
+    EXPECT_NEAR(std::remainder(g->heading, 2 * PI), 0, 1e-6);
 }
 
 TEST_F(WorldTest, DockedVesselsMoveAsOneBody) {
@@ -283,6 +285,16 @@ TEST_F(WorldTest, DockedVesselsMoveAsOneBody) {
     a->iface->CreateDock(_V(0, 0, 5), _V(0, 0, 1), _V(0, 1, 0));
     b->iface->CreateDock(_V(0, 0, -2), _V(0, 0, -1), _V(0, 1, 0));
     ASSERT_EQ(a->iface->Dock(b, 0, 0, 1), 0);
+    // A payload on each member's attachment point rides along and adds no
+    // mass: its carrier would count it itself.
+    for (sim::Vessel* carrier : {a, b}) {
+        sim::Vessel* p = Free(carrier->name + "-payload", carrier->rpos + _V(0, 10, 0), carrier->rvel);
+        ASSERT_NE(p, nullptr);
+        p->iface->SetEmptyMass(500);
+        ATTACHMENTHANDLE point = carrier->iface->CreateAttachment(false, _V(0, 2, 0), _V(0, 1, 0), _V(0, 0, 1), "X");
+        ATTACHMENTHANDLE hook = p->iface->CreateAttachment(true, _V(0, 0, 0), _V(0, -1, 0), _V(0, 0, 1), "X");
+        ASSERT_TRUE(carrier->iface->AttachChild(p, point, hook));
+    }
     VECTOR3 rel = tmul(a->rot, b->rpos - a->rpos);
     sim::Vessel* ref = Free("Ref", a->rpos, a->rvel);  // what gravity alone does
     ASSERT_NE(ref, nullptr);

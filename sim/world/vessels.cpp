@@ -11,6 +11,7 @@
 
 #include "sim/world/core.h"
 #include "sim/recording.h"
+#include "sim/flight/autopilot.h"
 #include "sim/flight/pilot.h"
 
 namespace sim {
@@ -125,7 +126,7 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
         VECTOR3 f = externalForce(m, dt, nullptr);
         m->torqueAccum = VECTOR3{};
         force += mul(m->rot, f);
-        mass += stackMass(m);
+        mass += vesselMass(m);
     }
     moveBody(lead, dt, force, mass);
     placeChildren(lead);
@@ -400,6 +401,7 @@ void step(double dt) {
     CallbackScope scope;
     if (w.vessels.size() >= kManyVessels) adviseHeapPages();
     // The pilot's controls and the autopilots set this step's levels first.
+    autopilotFrame(dt);
     pilotFrame(dt);
     for (const auto& p : w.vessels)
         if (!p->deleted) navFrame(p.get());

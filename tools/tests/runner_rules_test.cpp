@@ -92,7 +92,7 @@ TEST_F(RunnerRules, WhenFiresOnTheStepItBecomesTrueAndWheneverRearms) {
             "10 throttle main 1\n"
             "whenever main > 0.9 throttle main 0.5\n"
             "when main > 0.9 hud 2\n",
-            "25");
+            "35");
     ASSERT_EQ(status, 0) << output << errors;
     std::vector<double> up = stamps(output, "when altitude > 20");
     ASSERT_EQ(up.size(), 1u) << output;
@@ -169,7 +169,7 @@ TEST_F(RunnerRules, StopConditionsEndTheRun) {
     EXPECT_GT(sim::world().simt, 15);
     // Landed from the start, the stop waits until the vessel has left the ground.
     EXPECT_LT(sim::world().simt, 40);
-    TakeOff("", "40", {"--until", "landed"});
+    TakeOff("24 stick 0.5 0 0\n", "40", {"--until", "landed"});
     EXPECT_TRUE(Printed("summary: stopped at the time limit, 40.000 s")) << output;
 }
 

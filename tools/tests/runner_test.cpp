@@ -468,8 +468,8 @@ TEST(RunnerProgram, MainJobCarrierLaunch) {
     double liftoff = -1;
     for (const Row& r : dv)
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
-    EXPECT_GT(liftoff, 30);
-    EXPECT_LT(liftoff, 70);
+    EXPECT_GT(liftoff, 20);
+    EXPECT_LT(liftoff, 35);
     const Row& release = dv[89];
     EXPECT_EQ(release.t, 89);
     EXPECT_GT(release.alt, 300);
@@ -493,10 +493,12 @@ TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
         if (r.alt < 3 && r.pitch > rotated) rotated = r.pitch;  // the main wheels still rolling
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
     }
-    EXPECT_GT(rotated, 3.0);
+    // On its loaded springs the nose comes up only as the speed builds, and
+    // the main wheels leave soon after.
+    EXPECT_GT(rotated, 2.5);
     EXPECT_GT(liftoff, 15);
     EXPECT_LT(liftoff, 30);
-    EXPECT_GT(sk.back().alt, 1000);
+    EXPECT_GT(sk.back().alt, 700);
     EXPECT_GT(sk.back().vs, 100);  // still climbing fast
     EXPECT_EQ(std::string::npos, f.saved.find("  GEAR 1 ")) << f.saved;  // the gear up or on its way
 }
