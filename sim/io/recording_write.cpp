@@ -7,8 +7,8 @@
 // yaw in the local horizon, as the simulator writes flights near a
 // surface. A new sample is taken when the velocity over the ground has
 // left the steady acceleration of the last sample by more than 0.5 % plus
-// 0.2 m/s, or the attitude in the horizon turned by more than 1 degree
-// since the last one, and at least every 2 s: playback interpolates
+// 0.2 m/s, or the attitude in the horizon turned by more than half a
+// degree since the last one, and at least every 2 s: playback interpolates
 // positions with their rates (a cubic: exact for a steady acceleration)
 // and attitudes at a steady turn, so samples are needed where those
 // change, and the 2 s cap keeps a quiet flight's files close to the
@@ -32,7 +32,7 @@ namespace sim {
 namespace {
 
 constexpr double kMaxInterval = 2.0;
-const double kTurn = 1.0 * RAD;
+const double kTurn = 0.5 * RAD;
 
 // One recorded vessel: its streams so far and the state they last showed.
 struct VesselRec {
