@@ -419,9 +419,11 @@ namespace {
 struct Flight {
     std::vector<std::vector<std::string>> rows;
     std::string saved;
+    std::string shown;  // what the run printed
 };
 
-Flight fly(const std::string& scenario, const std::string& script, const std::string& until) {
+Flight fly(const std::string& scenario, const std::string& script, const std::string& until,
+           const std::string& options = "") {
     Flight f;
     const char* root = getenv("ORLAQ_ROOT");
     EXPECT_TRUE(root);
@@ -430,13 +432,13 @@ Flight fly(const std::string& scenario, const std::string& script, const std::st
     std::string saved = tmp.file("saved.scn"), csv = tmp.file("trace.csv"), png = tmp.file("trace.png");
     std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" run Orlaq\\\\" + scenario + " --root \"" + root +
                       "\" --until " + until + " --script \"" ORLAQ_SOURCE_DIR "/tools/examples/" + script +
-                      "\" --save \"" + saved + "\" --trace \"" + csv + "\" --plot \"" + png + "\" > \"" +
+                      "\" --save \"" + saved + "\" --trace \"" + csv + "\" --plot \"" + png + "\" " + options + " > \"" +
                       tmp.file("out.txt") + "\"";
     EXPECT_EQ(0, std::system(cmd.c_str())) << cmd;
     f.rows = readCsv(csv);
     f.saved = FileText(saved);
-    std::string shown = FileText(tmp.file("out.txt"));
-    EXPECT_NE(std::string::npos, shown.find("summary: plot saved in " + png + "\n")) << shown;
+    f.shown = FileText(tmp.file("out.txt"));
+    EXPECT_NE(std::string::npos, f.shown.find("summary: plot saved in " + png + "\n")) << f.shown;
     SURFHANDLE plot = sim::readPNG(png);
     int w = 0, h = 0;
     EXPECT_TRUE(sim::surfaceSize(plot, w, h));
@@ -501,6 +503,58 @@ TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
     EXPECT_GT(sk.back().alt, 700);
     EXPECT_GT(sk.back().vs, 100);  // still climbing fast
     EXPECT_EQ(std::string::npos, f.saved.find("  GEAR 1 ")) << f.saved;  // the gear up or on its way
+}
+
+// The circuit: off runway 33, a climb, a left turn onto the downwind leg
+// and back round to the runway heading, a glide, a gentle touchdown and a
+// braked stop on the runway, within its 4.5 km and its 90 m. The trace is
+// sampled every 0.1 s so that the first contact row shows the sink rate the
+// wheels met the ground with.
+TEST(RunnerProgram, SkivraFliesACircuitToAFullStop) {
+    Flight f = fly("SkivraCircuit", "skivra_circuit.txt", "900", "--trace-every 0.1");
+    ASSERT_GT(f.rows.size(), 100u);
+    const std::vector<std::string>& head = f.rows[0];
+    auto col = [&](const char* name) {
+        return size_t(std::find(head.begin(), head.end(), name) - head.begin());
+    };
+    const size_t t = col("time_s"), alt = col("altitude_m"), vs = col("vertical_speed_mps"),
+                 hdg = col("heading_deg"), lat = col("latitude_deg"), lng = col("longitude_deg"),
+                 contact = col("contact");
+    ASSERT_LT(std::max({t, alt, vs, hdg, lat, lng, contact}), head.size());
+    auto num = [](const std::vector<std::string>& r, size_t c) { return std::stod(r[c]); };
+    // Along the runway and to its right, metres, from the lined-up start.
+    const double lat0 = num(f.rows[1], lat), lng0 = num(f.rows[1], lng), deg = M_PI / 180, r = 6371010;
+    auto runway = [&](const std::vector<std::string>& row, double& along, double& cross) {
+        double x = (num(row, lng) - lng0) * deg * std::cos(lat0 * deg) * r, y = (num(row, lat) - lat0) * deg * r;
+        along = x * std::sin(330 * deg) + y * std::cos(330 * deg);
+        cross = x * std::cos(330 * deg) - y * std::sin(330 * deg);
+    };
+    bool climbing = false, downwind = false;
+    const std::vector<std::string>* touchdown = nullptr;
+    for (size_t i = 1; i < f.rows.size() && !touchdown; i++) {
+        const std::vector<std::string>& row = f.rows[i];
+        if (row.size() < head.size()) continue;
+        if (num(row, alt) > 300 && num(row, vs) > 5) climbing = true;
+        if (num(row, alt) > 200 && std::fabs(num(row, hdg) - 140) < 5) downwind = true;  // flying back
+        if (downwind && row[contact] == "1") touchdown = &row;
+    }
+    EXPECT_TRUE(climbing);
+    EXPECT_TRUE(downwind);
+    ASSERT_TRUE(touchdown);
+    EXPECT_GT(num(*touchdown, vs), -4);  // the Skivra's gear takes up to 4 m/s down
+    double along = 0, cross = 0;
+    runway(*touchdown, along, cross);
+    EXPECT_GT(along, 0);  // past the threshold
+    const std::vector<std::string>& last = f.rows.back();
+    runway(last, along, cross);
+    EXPECT_GT(along, 0);
+    EXPECT_LT(along, 4500);
+    EXPECT_LT(std::fabs(cross), 45);
+    EXPECT_NEAR(330, num(last, hdg), 5);
+    EXPECT_EQ("1", last[col("landed")]);
+    EXPECT_NE(std::string::npos, f.saved.find("  STATUS Landed Earth\n")) << f.saved;
+    EXPECT_NE(std::string::npos, f.shown.find(": stop when landed\n")) << f.shown;
+    for (const char* bad : {"Gear Collapsed", "Crash"}) EXPECT_EQ(std::string::npos, f.shown.find(bad)) << f.shown;
 }
 
 }  // namespace
