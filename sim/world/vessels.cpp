@@ -422,8 +422,8 @@ void step(double dt) {
     std::vector<Vessel*> group;
     for (Vessel* v : now) {
         if (!alive(v) || v->movedInStep == stepNo) continue;
-        if (attachedParent(v)) {
-            // Forces on an attached vessel do not move it.
+        if (attachedParent(v) || carriedByParent(v)) {
+            // Forces on an attached vessel, or one docked to it, do not move it.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
