@@ -1,0 +1,80 @@
+// The mission's phases, each played from its own bundled start state with
+// its example script, and judged by the scenario saved at its end: the
+// orbits from the vessels' RPOS and RVEL lines, the bay, the stack's links.
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sim/world/earth.h"
+#include "tests/support/runner_fixture.h"
+#include "tests/support/scenario_text.h"
+
+namespace {
+
+// Apoapsis and periapsis altitudes of a saved vessel's orbit about Earth.
+struct Orbit {
+    bool read = false;
+    double apoapsisKm = 0, periapsisKm = 0;
+};
+
+bool vectorLine(const std::vector<std::string>& block, const std::string& key, double v[3]) {
+    std::vector<std::string> lines = LinesStarting(block, key + " ");
+    if (lines.empty()) return false;
+    std::istringstream in(lines[0].substr(key.size()));
+    return static_cast<bool>(in >> v[0] >> v[1] >> v[2]);
+}
+
+Orbit orbitOf(const std::vector<std::string>& block) {
+    double r[3], v[3];
+    Orbit o;
+    if (!vectorLine(block, "RPOS", r) || !vectorLine(block, "RVEL", v)) return o;
+    const double gm = sim::kEarthGM, rr = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+    const double energy = (v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) / 2 - gm / rr;
+    const double h[3] = {r[1] * v[2] - r[2] * v[1], r[2] * v[0] - r[0] * v[2], r[0] * v[1] - r[1] * v[0]};
+    const double hh = h[0] * h[0] + h[1] * h[1] + h[2] * h[2];
+    const double a = -gm / (2 * energy), e = std::sqrt(std::fmax(0, 1 + 2 * energy * hh / (gm * gm)));
+    o.read = energy < 0;
+    o.apoapsisKm = (a * (1 + e) - sim::kEarthRadius) / 1000;
+    o.periapsisKm = (a * (1 - e) - sim::kEarthRadius) / 1000;
+    return o;
+}
+
+std::string example(const std::string& name) { return FileText(ORLAQ_SOURCE_DIR "/tools/examples/" + name); }
+
+class MissionPhases : public RunnerFixture {
+protected:
+    MissionPhases() : RunnerFixture("orlaq-mission") {}
+};
+
+// In the parking orbit: the bay opens, the stack leaves it, the Tarsel takes
+// the docked Pelmora to 1030 km in two burns, and the shells open, which
+// frees the Pelmora (no port while they move); the
+// Skivra closes its bay and burns retrograde on its OMS for an entry.
+TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
+    std::string script = example("mission_orbit.txt");
+    ASSERT_FALSE(script.empty());
+    std::string saved = RunCleanly(Bundled("MissionOrbit.scn"), script, "3400");
+    std::vector<std::string> sk = Block(saved, "SK-01"), ts = Block(saved, "TS-01"), pm = Block(saved, "PM-01");
+    ASSERT_FALSE(sk.empty() || ts.empty() || pm.empty()) << saved;
+
+    EXPECT_FALSE(Has(ts, "ATTACHED")) << saved;  // out of the bay
+    EXPECT_TRUE(Has(pm, "SHELLS 1 1.0000")) << saved;
+    EXPECT_FALSE(Has(pm, "DOCKINFO")) << saved;
+    Orbit stack = orbitOf(ts), pelmora = orbitOf(pm);
+    ASSERT_TRUE(stack.read && pelmora.read) << saved;
+    EXPECT_NEAR(stack.periapsisKm, 1030, 15);
+    EXPECT_NEAR(stack.apoapsisKm, 1030, 15);
+    EXPECT_NEAR(pelmora.periapsisKm, stack.periapsisKm, 0.1);
+
+    EXPECT_TRUE(Has(sk, "BAY 0 0.0000")) << saved;
+    EXPECT_TRUE(Has(sk, "ENGINE 0")) << saved;  // the OMS selected
+    EXPECT_EQ(Starting(sk, "UMMUCREW").size(), 3u);
+    Orbit skivra = orbitOf(sk);
+    ASSERT_TRUE(skivra.read) << saved;
+    EXPECT_NEAR(skivra.apoapsisKm, 250, 2);
+    EXPECT_GT(skivra.periapsisKm, 0);  // down into the air, not into the ground
+    EXPECT_LT(skivra.periapsisKm, 60);
+}
+
+}  // namespace
