@@ -341,12 +341,12 @@ void releaseLinks(Vessel* v);
 // commands (1 unit/s) and their animations, burns the propellant of every
 // firing thruster, evaluates the airfoils in creation order (calling the
 // modules' coefficient functions), the control surfaces and drag elements,
-// adds ground friction while the vessel touches the ground, and
-// takes the forces given with AddForce since the last step (forceAccum is
+// and takes the forces given with AddForce since the last step (forceAccum is
 // cleared). Returns the total force in the vessel frame (N); torque, when
 // given, gets the moment about the vessel origin (N m, vessel frame).
 // The step calls this once per vessel before integrating the motion; the
-// acceleration it adds is mul(rot, F) / mass.
+// acceleration it adds is mul(rot, F) / mass. The ground's forces are not
+// among them: the step works them out at each of its substeps.
 VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque = nullptr);
 // The pilot's input for a control surface type (keyboard or stick), -1..1:
 // honoured only while the aerodynamic control mode enables that surface

@@ -24,6 +24,7 @@ namespace sim {
 
 struct Vessel;
 struct Module;
+struct Autopilot;
 
 size_t callLogLimit();
 struct Mesh;
@@ -297,6 +298,9 @@ struct Vessel {
     } cameraMove[3];                       // forward, left, right
     bool enableFocus = true;
     VECTOR3 touchdown[3] = {{0, -1, 1}, {-1, -1, -1}, {1, -1, -1}};
+    // The ground's spring at each touchdown point (N/m), set with the
+    // points; its damping is a tenth of it (N per m/s).
+    double touchdownStiffness = 1e6;
     double frictionLng = 0.1, frictionLat = 0.5;
     bool nosewheelSteering = false;
     std::vector<std::unique_ptr<Propellant>> tanks;
@@ -335,6 +339,9 @@ struct Vessel {
     // and the pitch, yaw and bank input last routed to the control surfaces.
     double wheelbrake[2] = {0, 0};
     double pilotAxes[3] = {0, 0, 0};
+    // The script's autopilot of this vessel (sim/flight/autopilot.h), made
+    // when first set.
+    std::shared_ptr<Autopilot> autopilot;
 
     // State
     bool landed = false;
@@ -463,6 +470,13 @@ struct Report {
     std::string text;
 };
 
+// What the host's flight code reports for the run's output: an autopilot
+// that cannot hold its target, a navigation mode that switched itself off.
+struct FlightNote {
+    double t = 0;
+    std::string vessel, text;
+};
+
 // --- The world ------------------------------------------------------------------
 
 // The world's vessels in creation order, with indexes by handle and by name.
@@ -557,6 +571,7 @@ struct World {
     std::vector<HINSTANCE> initLibCalls;
     std::vector<HINSTANCE> customControls;  // modules that registered the custom dialog controls
     std::vector<std::string> logLines;      // lines written with oapiWriteLog
+    std::vector<FlightNote> flightNotes;    // in order (flightNote)
     // The keyboard and stick of the pilot, for the focus vessel: keys held
     // down until a simulation time, and the stick's pitch, yaw and bank
     // (-1..1, held until changed).

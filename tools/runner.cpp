@@ -1,6 +1,7 @@
 // orlaq-sim run: loads a scenario, steps the world at a fixed step, plays a
-// script of timed commands, prints each change of the status line and saves
-// the scenario at the end.
+// script of timed commands and of rules on the flight (script_rules.h),
+// prints each change of the status line, stops at the time limit or on a
+// stop condition and saves the scenario at the end.
 #include "tools/runner.h"
 
 #include <strings.h>
@@ -24,6 +25,7 @@
 
 #include "sim/host.h"
 #include "tools/runner_output.h"
+#include "tools/script_rules.h"
 
 #ifndef ORLAQ_DEFAULT_ROOT
 #define ORLAQ_DEFAULT_ROOT "root"
@@ -65,8 +67,13 @@ RunContext& context() {
 }
 
 const char kUsage[] =
-    "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T] [--script FILE] [--save FILE] [--seed N] "
-    "[--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] [--plot FILE.png]\n";
+    "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T|COND] [--stop-when COND] [--script FILE] "
+    "[--save FILE] [--seed N] [--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] "
+    "[--trace-columns A,B,...] [--plot FILE.png]\n";
+
+// The time limit of a run that stops on a condition and names no time (at
+// most 1e9 steps).
+const double kConditionTimeLimit = 86400;
 
 // The longest script line read, as the host reads scenario lines.
 const size_t kMaxScriptLine = 255;
@@ -88,105 +95,6 @@ std::string where(const std::string& file, int line) {
     return s;
 }
 
-sim::Vessel* vesselNamed(const std::string& name, std::string& error) {
-    sim::Vessel* v = sim::world().find(name);
-    if (!v || v->deleted) error = "no vessel named " + name;
-    return v && !v->deleted ? v : nullptr;
-}
-
-// --- The built-in commands -----------------------------------------------------------
-
-// T key CODE [shift] [ctrl] [alt]
-bool keyCommand(const ScriptEvent& e, bool check, std::string& error) {
-    unsigned long long code;
-    if (e.args.empty() || !toULong(e.args[0], 255, code)) {
-        error = "key needs a scan code 0..255";
-        return false;
-    }
-    sim::KeyMods mods;
-    if (!toKeyMods(e.args, 1, mods.shift, mods.ctrl, mods.alt, error)) return false;
-    if (check) return true;
-    if (!focusOrError(error)) return false;
-    // A press, then its release, as the keyboard gives them.
-    sim::pressKey((DWORD)code, mods, true);
-    if (sim::world().focus) sim::pressKey((DWORD)code, mods, false);
-    return true;
-}
-
-// T focus NAME
-bool focusCommand(const ScriptEvent& e, bool check, std::string& error) {
-    if (e.args.size() != 1) {
-        error = "focus needs one vessel name";
-        return false;
-    }
-    if (check) return true;
-    sim::Vessel* v = vesselNamed(e.args[0], error);
-    if (!v) return false;
-    if (!v->enableFocus) {
-        error = v->name + " cannot take the focus";
-        return false;
-    }
-    sim::setFocus(v);
-    return true;
-}
-
-// T place NAME REF X Y Z
-bool placeCommand(const ScriptEvent& e, bool check, std::string& error) {
-    VECTOR3 local;
-    if (e.args.size() != 5 || !sim::parseNumber(e.args[2], local.x) || !sim::parseNumber(e.args[3], local.y) ||
-        !sim::parseNumber(e.args[4], local.z)) {
-        error = "place needs NAME REF X Y Z";
-        return false;
-    }
-    if (!sim::positionHeld(local)) {
-        error = "place beyond 1e15 m of the reference vessel";
-        return false;
-    }
-    if (check) return true;
-    sim::Vessel* v = vesselNamed(e.args[0], error);
-    if (!v) return false;
-    sim::Vessel* ref = vesselNamed(e.args[1], error);
-    if (!ref) return false;
-    if (v == ref) {
-        error = "a vessel cannot be placed relative to itself";
-        return false;
-    }
-    if (!v->iface || !ref->iface) {
-        error = "vessel without an interface";
-        return false;
-    }
-    if (sim::attachedParent(v)) {
-        error = v->name + " is attached to a parent and moves with it";
-        return false;
-    }
-    VESSELSTATUS2 refStatus, status;
-    memset(&refStatus, 0, sizeof refStatus);
-    memset(&status, 0, sizeof status);
-    refStatus.version = status.version = 2;
-    ref->iface->GetStatusEx(&refStatus);
-    v->iface->GetStatusEx(&status);
-    VECTOR3 rel;
-    ref->iface->Local2Rel(local, rel);
-    if (!sim::positionHeld(rel)) {
-        error = "place beyond 1e15 m of the reference body";
-        return false;
-    }
-    status.flag = 0;
-    status.nfuel = status.nthruster = status.ndockinfo = 0;
-    status.fuel = nullptr;
-    status.thruster = nullptr;
-    status.dockinfo = nullptr;
-    status.status = 0;
-    status.rbody = refStatus.rbody;
-    status.rpos = rel;
-    status.rvel = refStatus.rvel;
-    v->iface->DefSetStateEx(&status);
-    return true;
-}
-
-CommandRegistrar regKey("key", keyCommand);
-CommandRegistrar regFocus("focus", focusCommand);
-CommandRegistrar regPlace("place", placeCommand);
 
 std::string debugLine() {
     const char* d = sim::world().debugString;
@@ -218,7 +126,8 @@ void printReports(size_t& shown, std::ostream& err) {
 }
 
 // The closing summary on standard output.
-void printSummary(std::ostream& out, long long steps, double dt, double simt, double wall, long problems) {
+void printSummary(std::ostream& out, long long steps, double dt, double simt, double wall, long problems,
+                  const std::string& stopped) {
     const sim::World& w = sim::world();
     std::string names;
     size_t n = 0;
@@ -233,6 +142,11 @@ void printSummary(std::ostream& out, long long steps, double dt, double simt, do
     snprintf(line, sizeof line, "summary: %lld steps of %g s, %.3f s simulated in %.2f s (%.1f times real time)\n",
              steps, dt, simt, wall, wall > 0 ? simt / wall : 0.0);
     out << line;
+    if (stopped.empty())
+        snprintf(line, sizeof line, "summary: stopped at the time limit, %.3f s\n", simt);
+    else
+        snprintf(line, sizeof line, "summary: stopped at %.3f s: %.160s\n", simt, stopped.c_str());
+    out << line;
     for (const auto& o : context().outputs) out << "summary: " << o.first << " saved in " << o.second << "\n";
     out << "summary: " << problems << (problems == 1 ? " problem" : " problems") << " reported\n";
 }
@@ -246,6 +160,7 @@ std::string defaultRoot() {
 struct Options {
     std::string scenario, root = defaultRoot(), script, save, outDir = ".";
     double dt = 0.02, until = 10;
+    bool untilGiven = false;  // a time limit on the command line
     bool seeded = false;
     unsigned long long seed = 0;
     unsigned long long callLog = 0;  // calls kept per vessel; 0: no call log
@@ -282,8 +197,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& o, std::ostream
             o.outDir = v;
         else if (a == "--dt")
             good = sim::parseNumber(v, o.dt) && o.dt > 0;
-        else if (a == "--until")
-            good = sim::parseNumber(v, o.until) && o.until >= 0;
+        else if (a == "--until" && sim::parseNumber(v, o.until))
+            good = o.untilGiven = o.until >= 0;
+        else if (a == "--until") {
+            std::string error;
+            if (!addStopCondition(v, error)) {
+                err << "orlaq-sim: bad value for --until: " << v << " (" << error << ")\n" << kUsage;
+                return false;
+            }
+        }
         else if (a == "--seed")
             good = o.seeded = toULong(v, ~0ull, o.seed);
         else if (a == "--call-log")
@@ -367,10 +289,13 @@ struct Run {
     void reports() { printReports(shown, err); }
     // Plays the events due at time t.
     void play(double t) {
-        while (next < events.size() && events[next].t <= t + eps) {
-            const ScriptEvent& e = events[next++];
+        while (next < events.size()) {
+            const ScriptEvent& e = events[next];
+            double start = sectionStart(e.section);
+            if (start < 0 || start + e.t > t + eps) break;
+            next++;
             std::string error;
-            if (!commands()[e.command](e, false, error)) {
+            if (!playCommand(e, false, error)) {
                 err << where(e.file, e.line) << ": " << error << "\n";
                 ok = false;
             }
@@ -391,29 +316,47 @@ struct Run {
         for (const FrameHook& h : frameHooks()) h(out);
         reports();
     }
+    // The script's rules after a step; true when one stops the run.
+    bool watch() {
+        int pending = next < events.size() ? events[next].section : INT_MAX;
+        bool stop = watchRules(out, err, pending, ok, stopped);
+        reports();
+        return stop;
+    }
+    std::string stopped;  // the stop condition that ended the run
 };
 
 // Steps the world to the end of the run, playing the script's events as
 // they come due; returns the number of steps.
 long long stepRun(Run& run, const Options& o, Progress progress) {
     const sim::World& w = sim::world();
-    long long steps = (long long)std::ceil(o.until / o.dt - 1e-9);
-    for (long long k = 0; k < steps; k++) {
+    long long steps = (long long)std::ceil(o.until / o.dt - 1e-9), k = 0;
+    bool stop = run.watch();
+    for (; k < steps && !stop; k++) {
         run.play(w.simt);
         run.showDebug();
         sim::step(o.dt);
         run.showDebug();
         run.frame();
+        stop = run.watch();
         if ((k & 31) == 0) progress.show(w.simt);
     }
     progress.clear();
+    if (stop) return k;  // what was still to come is not played
     run.play(w.simt);
     run.showDebug();
     for (; run.next < run.events.size(); run.next++) {
         const ScriptEvent& e = run.events[run.next];
         run.err << where(e.file, e.line) << ": after the end of the run, not played\n";
     }
-    return steps;
+    return k;
+}
+
+// Whether a vessel of the world crashed.
+bool anyCrashed() {
+    for (const auto& v : sim::world().vessels)
+        if (!v->deleted && v->crashed) return true;
+    return false;
 }
 
 // The end of a run: the scenario saved, the call log written, the End
@@ -464,6 +407,15 @@ bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, 
 
 bool hasCommand(const std::string& name) { return commands().count(name) != 0; }
 
+bool playCommand(const ScriptEvent& e, bool check, std::string& error) {
+    auto it = commands().find(e.command);
+    if (it == commands().end()) {
+        error = "unknown command " + e.command;
+        return false;
+    }
+    return it->second(e, check, error);
+}
+
 const RunContext& runContext() { return context(); }
 
 bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::ostream& err) {
@@ -478,6 +430,7 @@ bool readScript(const std::string& file, std::vector<ScriptEvent>& events, std::
 bool readScriptLines(const std::vector<std::string>& lines, const std::string& file, std::vector<ScriptEvent>& events,
                      std::ostream& err) {
     bool ok = true;
+    clearScriptRules();
     for (size_t i = 0; i < lines.size(); i++) {
         std::string l = lines[i];
         // As in a scenario: a line is read up to 255 characters, and a NUL
@@ -495,8 +448,19 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         ScriptEvent e;
         e.file = file;
         e.line = (int)i + 1;
+        e.section = currentSection();
+        std::string error;
+        if (isRuleWord(w[0])) {
+            if (!readRuleLine(w, l, file, e.line, error)) {
+                err << where(file, e.line) << ": " << error << "\n";
+                ok = false;
+            }
+            continue;
+        }
         if (!sim::parseNumber(w[0], e.t) || e.t < 0) {
-            err << where(file, e.line) << ": a line starts with its time in seconds (T command ...)\n";
+            err << where(file, e.line)
+                << ": a line starts with its time in seconds (T command ...) or is a rule (when, whenever, wait, "
+                   "stop when, trace-columns)\n";
             ok = false;
             continue;
         }
@@ -515,7 +479,6 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
             ok = false;
             continue;
         }
-        std::string error;
         if (!it->second(e, true, error)) {
             err << where(file, e.line) << ": " << error << "\n";
             ok = false;
@@ -524,7 +487,9 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(),
-                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+                     [](const ScriptEvent& a, const ScriptEvent& b) {
+                         return a.section != b.section ? a.section < b.section : a.t < b.t;
+                     });
     return ok;
 }
 
@@ -542,17 +507,21 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     Run run(out, err, o.dt);
     startWorld(o, out);
     if (!o.script.empty() && !readScript(o.script, run.events, err)) run.ok = false;
+    if (!o.untilGiven && haveStopConditions()) context().until = o.until = std::min(kConditionTimeLimit, 1e9 * o.dt);
     if (!sim::loadScenario(o.scenario)) run.ok = false;
     run.reports();
     run.showDebug();
     if (!runHooksOf(RunPhase::Start, out, err)) run.ok = false;
     run.frame();
     const long long steps = stepRun(run, o, Progress(errStream, wallStart, o.until));
+    // The real-time factor is the flight's: the save and the plot after it
+    // are not counted.
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     endRun(run, o);
     err.flush();
-    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    printSummary(out, steps, o.dt, sim::world().simt, wall, counter.lines);
+    printSummary(out, steps, o.dt, sim::world().simt, wall, counter.lines, run.stopped);
     out.flush();
+    if (anyCrashed()) return 3;
     return run.ok ? 0 : 1;
 }
 

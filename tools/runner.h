@@ -31,6 +31,7 @@ struct ScriptEvent {
     std::string rest;               // the text after the command, spaces kept (blanks at either end dropped)
     std::string file;               // script file and line, for messages
     int line = 0;
+    int section = 0;                // 0, or the wait before it: t counts from the moment that fired
 };
 
 // Runs the command; returns false and sets error when it fails. A handler
@@ -60,6 +61,9 @@ bool goodOutputName(const std::string& name);
 
 void registerCommand(const std::string& name, CommandHandler handler);
 bool hasCommand(const std::string& name);
+// Runs (or with check set, checks) a registered command; false with error
+// set when it fails or is not there.
+bool playCommand(const ScriptEvent& event, bool check, std::string& error);
 
 struct CommandRegistrar {
     CommandRegistrar(const char* name, CommandHandler handler) { registerCommand(name, std::move(handler)); }
@@ -121,7 +125,7 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
 // The whole command line ("run SCENARIO [options]") without the program
 // name. Writes what a user sees to out and err; returns the exit status:
 // 0 when everything went well, 1 when anything was reported, 2 for a bad
-// command line.
+// command line, 3 when a vessel crashed.
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace orlaq

@@ -4,6 +4,8 @@
 #include <strings.h>
 
 #include <cmath>
+#include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "sim/flight/pilot.h"
@@ -40,6 +42,17 @@ bool holdCommand(const ScriptEvent& e, bool check, std::string& error) {
     return true;
 }
 
+// Whether a thruster of the group can push: thrust at full level, and a
+// tank with propellant to feed it.
+bool groupCanPush(VESSEL* vs, THGROUP_TYPE group) {
+    for (DWORD i = 0, n = vs->GetGroupThrusterCount(group); i < n; i++) {
+        THRUSTER_HANDLE th = vs->GetGroupThruster(group, i);
+        PROPELLANT_HANDLE tank = th ? vs->GetThrusterResource(th) : nullptr;
+        if (th && vs->GetThrusterMax0(th) > 0 && tank && vs->GetPropellantMass(tank) > 0) return true;
+    }
+    return false;
+}
+
 // T throttle main|retro|hover LEVEL
 bool throttleCommand(const ScriptEvent& e, bool check, std::string& error) {
     static const struct {
@@ -63,6 +76,15 @@ bool throttleCommand(const ScriptEvent& e, bool check, std::string& error) {
         return false;
     }
     vs->SetThrusterGroupLevel(*group, level);
+    // The level is set as the host takes it, but nothing will push: the
+    // Skivra's engine selector at off leaves only an idle thruster there.
+    const RunContext& run = runContext();
+    if (level > 0 && !groupCanPush(vs, *group) && run.out) {
+        char line[160];
+        snprintf(line, sizeof line, "%.3f: throttle %s: %.64s's %s group has no thrust available\n",
+                 sim::world().simt, e.args[0].c_str(), vs->GetName(), e.args[0].c_str());
+        *run.out << line;
+    }
     return true;
 }
 

@@ -1,8 +1,9 @@
 // Flight traces: "--trace FILE.csv" writes one row per interval
 // ("--trace-every S", 1 s by default) for each vessel, or only for the one
-// "--trace-vessel NAME" names; "--plot FILE.png" draws altitude, airspeed,
-// dynamic pressure and angle of attack against time from the trace with
-// the plotting script the build installs (without --trace the trace is
+// "--trace-vessel NAME" names, its columns the time, the vessel and the
+// flight quantities "--trace-columns" (or the script's trace-columns line)
+// chose; "--plot FILE.png" draws the columns of the trace against time
+// with the plotting script the build installs (without --trace the trace is
 // written beside the plot, as FILE.csv).
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,7 +18,9 @@
 #include <vector>
 
 #include "sim/host.h"
+#include "tools/quantities.h"
 #include "tools/runner.h"
+#include "tools/script_rules.h"
 
 #ifndef ORLAQ_PYTHON
 #define ORLAQ_PYTHON "/usr/bin/python3"
@@ -32,7 +35,8 @@ namespace orlaq {
 namespace {
 
 struct Trace {
-    std::string file, vessel, plot;
+    std::string file, vessel, plot, columns;  // columns: as --trace-columns gave them
+    std::vector<Named> chosen;
     double every = 1.0;
     std::unique_ptr<sim::FileWrite> out;  // the trace, written whole at the end
     FILE* f = nullptr;
@@ -52,9 +56,10 @@ Trace& trace() {
     return t;
 }
 
-const char kHeader[] =
-    "time_s,vessel,altitude_m,latitude_deg,longitude_deg,airspeed_mps,mach,dynamic_pressure_pa,aoa_deg,"
-    "sideslip_deg,pitch_deg,bank_deg,heading_deg,vertical_speed_mps,mass_kg,main,retro,hover,status\n";
+// The columns after the time and the vessel when none are chosen.
+const char kDefaultColumns[] =
+    "altitude,latitude,longitude,airspeed,mach,dynamic_pressure,aoa,sideslip,pitch,bank,heading,vertical_speed,mass,"
+    "main,retro,hover,status";
 
 // A CSV field: quoted, inner quotes doubled, when it holds a comma, a quote
 // or a line break.
@@ -65,41 +70,45 @@ std::string csvField(const std::string& s) {
     return q + "\"";
 }
 
-double deg(double rad) { return rad * DEG; }
-
-void writeRow(FILE* f, double t, sim::Vessel* v) {
-    VESSEL* vs = v->iface;
-    double lng = 0, lat = 0, rad = 0;
-    vs->GetEquPos(lng, lat, rad);
-    VECTOR3 h{};
-    vs->GetHorizonAirspeedVector(h);
-    double heading = vs->GetYaw();
-    if (heading < 0) heading += PI2;
-    std::string status;
+std::string statusLine(sim::Vessel* v) {
     const sim::World& w = sim::world();
-    if (w.focus == v) status = std::string(w.debugString, strnlen(w.debugString, sizeof w.debugString));
-    fprintf(f, "%.3f,%s,%.3f,%.7f,%.7f,%.3f,%.4f,%.2f,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%.2f,%.4f,%.4f,%.4f,%s\n", t,
-            csvField(v->name).c_str(), vs->GetAltitude(), deg(lat), deg(lng), vs->GetAirspeed(), vs->GetMachNumber(),
-            vs->GetDynPressure(), deg(vs->GetAOA()), deg(vs->GetSlipAngle()), deg(vs->GetPitch()),
-            deg(vs->GetBank()), deg(heading), h.y, vs->GetMass(), vs->GetThrusterGroupLevel(THGROUP_MAIN),
-            vs->GetThrusterGroupLevel(THGROUP_RETRO), vs->GetThrusterGroupLevel(THGROUP_HOVER),
-            csvField(status).c_str());
+    if (w.focus != v) return std::string();
+    return std::string(w.debugString, strnlen(w.debugString, sizeof w.debugString));
+}
+
+void writeHeader(FILE* f, const std::vector<Named>& columns) {
+    std::string h = "time_s,vessel";
+    for (const Named& c : columns) h += "," + (c.quantity ? quantityColumn(*c.quantity, c.index) : "status");
+    fprintf(f, "%s\n", h.c_str());
+}
+
+// A row: a quantity without a value (an apoapsis on an escape path) is an
+// empty field.
+void writeRow(FILE* f, double t, sim::Vessel* v, const std::vector<Named>& columns) {
+    std::string row = csvField(v->name);
+    for (const Named& c : columns)
+        row += "," + (c.quantity ? formatQuantity(*c.quantity, v, c.index) : csvField(statusLine(v)));
+    fprintf(f, "%.3f,%s\n", t, row.c_str());
 }
 
 void writeRows(bool closing = false) {
     Trace& tr = trace();
     if (!tr.f) return;
     const sim::World& w = sim::world();
-    if (closing ? !(w.simt > tr.last + 1e-9) : w.simt + 1e-9 < tr.next) return;
+    // A row is due from half a step before its time on: the sum of the
+    // steps drifts from their count times the step by many ulps in a long
+    // run, and a row must not slip to the step after its time.
+    const double half = runContext().dt * 0.5;
+    if (closing ? !(w.simt > tr.last + 1e-9) : w.simt < tr.next - half) return;
     tr.last = w.simt;
     for (const auto& p : w.vessels) {
         sim::Vessel* v = p.get();
         if (v->deleted || !v->iface) continue;
         if (!tr.vessel.empty() && v->name != tr.vessel) continue;
-        writeRow(tr.f, w.simt, v);
+        writeRow(tr.f, w.simt, v, tr.chosen);
     }
     // The next row at the next multiple of the interval.
-    tr.next = (std::floor(w.simt / tr.every + 1e-6) + 1) * tr.every;
+    tr.next = (std::floor((w.simt + half) / tr.every) + 1) * tr.every;
 }
 
 // Runs the plotting script on the trace: no shell, the file names passed
@@ -145,6 +154,12 @@ OptionRegistrar optVessel("--trace-vessel", [](const std::string& v, std::string
     trace().vessel = v;
     return true;
 });
+OptionRegistrar optColumns("--trace-columns", [](const std::string& v, std::string& error) {
+    std::vector<Named> named;
+    if (!parseQuantityList(v, named, error)) return false;
+    trace().columns = v;
+    return true;
+});
 OptionRegistrar optPlot("--plot", [](const std::string& v, std::string&) {
     trace().plot = v;
     return true;
@@ -169,7 +184,11 @@ RunHookRegistrar start(RunPhase::Start, [](std::ostream&, std::ostream& err) {
         tr.out.reset();
         return false;
     }
-    fputs(kHeader, tr.f);
+    // The command line's columns, else the script's, else the usual ones.
+    std::string columns = !tr.columns.empty() ? tr.columns : scriptTraceColumns();
+    std::string error;
+    if (columns.empty() || !parseQuantityList(columns, tr.chosen, error)) parseQuantityList(kDefaultColumns, tr.chosen, error);
+    writeHeader(tr.f, tr.chosen);
     writeRows();
     return true;
 });

@@ -180,11 +180,6 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
     if (v) {
         F += v->forceAccum;
         v->forceAccum = VECTOR3{};
-        if (vs && groundContact(v)) {
-            VECTOR3 ground{};
-            vs->GetShipAirspeedVector(ground);  // the air moves with the ground
-            F += groundFriction(v, ground, dt, F);
-        }
     }
     if (torque) *torque = M;
     return F;

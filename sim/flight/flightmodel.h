@@ -23,13 +23,6 @@ inline void addForce(VECTOR3& F, VECTOR3& M, const VECTOR3& f, const VECTOR3& at
 // M; burns the thrusters' propellant for the step.
 void propulsion(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M);
 
-// Ground friction while the vessel touches the ground, along the
-// longitudinal and lateral wheel axes: what stops the ground speed vShip
-// (vessel frame) within the step against the other forces applied, at most
-// mu times the normal force on each axis. It never reverses the motion, and
-// holds a vessel whose applied forces stay below it.
-VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3& applied);
-
 // Rotational drag in the air: each axis of the angular velocity w (in the
 // sense of r x F the step integrates in) slowed by the moment -w q S_y r
 // of its coefficient r, for the principal moments of inertia I, at most
@@ -39,7 +32,9 @@ void rotationalDrag(Vessel* v, const VECTOR3& I, double dt, VECTOR3& w);
 // One step of a free vessel's motion as the pieces of the flight model see
 // it. Each piece reads what the pieces before it worked out and adds its
 // own; the step's order is forces, mass, gravity, the hold of a landed
-// vessel, translation, rotation, the ground's reaction.
+// vessel, the motion (translation and rotation, with the ground's forces
+// worked out afresh for each of its substeps), and the ground's settling of
+// a vessel come to rest.
 struct MotionStep {
     Vessel* v = nullptr;
     double dt = 0;
@@ -55,15 +50,38 @@ struct MotionStep {
     VECTOR3 gravity{};          // at the vessel's position
     VECTOR3 up{};               // the local vertical at the start of the step
     VECTOR3 centrifugal{};      // what standing on the turning surface takes
+    // The ground's force on the touchdown points in the current substep
+    // (global frame) and its moment (vessel frame); touching while a point
+    // is below the surface.
+    VECTOR3 groundForce{}, groundTorque{};
+    bool touching = false;
 };
 
 // A piece of the step; false when it settled the step (nothing after it runs).
 using MotionPiece = bool (*)(MotionStep& s);
 
 // The ground's pieces (ground.cpp): a landed vessel held where it stands
-// while the ground carries it, and after the move the vessel kept out of
-// the ground, standing on its wheels, landed again once at rest.
+// while the ground carries it, and after the motion a vessel at rest on its
+// wheels landed again.
 bool groundHold(MotionStep& s);
-bool groundReaction(MotionStep& s);
+bool groundSettle(MotionStep& s);
+
+// The ground's forces (contact.cpp). Each touchdown point below the surface
+// is held by a spring and damper along the local vertical and by friction
+// along the surface; groundForces works them out for the vessel's state now
+// into s.groundForce, s.groundTorque and s.touching, for a substep of h
+// seconds (friction never reverses the motion within it).
+void groundForces(MotionStep& s, double h);
+// How many substeps the step takes so that the ground's springs stay
+// stable: 1 unless the vessel is near the surface on stiff springs.
+int groundSubsteps(const MotionStep& s);
+// The host's impact rule, for a vessel touching the ground: a normal speed
+// or a ground speed no airframe survives crashes it, where it hit (crashed,
+// impactSpeed, one report) and it lies there, landed. True when it did.
+bool groundImpact(MotionStep& s);
+
+// The touchdown springs' stiffness (N/m per point) SetTouchdownPoints sets
+// for a vessel of this empty mass.
+double touchdownStiffness(double emptyMass);
 
 }  // namespace sim

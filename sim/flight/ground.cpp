@@ -1,7 +1,8 @@
 // Ground contact: touchdown points, the elevation of the vessel origin above
-// them, friction, nose-wheel steering, the airspeed in the local horizon
-// frame, and the ground's pieces of a step of the motion: the hold of a
-// landed vessel and the reaction that keeps a moving one out of the ground.
+// them, contact, friction coefficients, nose-wheel steering, the airspeed in
+// the local horizon frame, and the ground's pieces of a step of the motion
+// around its forces (contact.cpp): the hold of a landed vessel, and a moving
+// one landed again once it has come to rest on its wheels.
 #include <algorithm>
 #include <cmath>
 
@@ -39,14 +40,21 @@ double cogElevation(Vessel* v) {
     return std::fabs(dotp(n, p[0])) / len;
 }
 
+// In contact when near the surface with a touchdown point, turned into the
+// horizon frame, on or below it: a vessel that comes down nose-high touches
+// on its main wheels.
 bool groundContact(Vessel* v) {
     if (!v) return false;
     double pinned;
     if (pinnedValue(v, FlightQty::GroundContact, pinned)) return pinned != 0;
     if (v->landed) return true;
-    VESSEL* vs = vesselInterface(v);
-    if (!vs) return false;
-    return vs->GetAltitude() - cogElevation(v) <= 0;
+    double alt = flightQty(v, FlightQty::Altitude);
+    if (!(alt < 2 * v->size)) return false;
+    double r = length(v->rpos);
+    VECTOR3 up = r > 0 ? v->rpos / r : _V(0, 1, 0);
+    for (const VECTOR3& p : v->touchdown)
+        if (alt + dotp(mul(v->rot, p), up) <= 0) return true;
+    return false;
 }
 
 VECTOR3 horizonAirspeed(Vessel* v) {
@@ -58,49 +66,38 @@ VECTOR3 horizonAirspeed(Vessel* v) {
     return tmul(horizonAt(v), mul(v->rot, ship));
 }
 
-VECTOR3 groundFriction(Vessel* v, const VECTOR3& vShip, double dt, const VECTOR3& applied) {
-    VESSEL* vs = vesselInterface(v);
-    if (!vs || !(dt > 0)) return VECTOR3{};
-    double mass = vs->GetMass();
-    if (!(mass > 0)) return VECTOR3{};
-    const Body* body = bodyOf(v);
-    double r = std::max(length(v->rpos), body->radius);
-    // The ground carries the weight less what the other forces lift.
-    VECTOR3 upShip = length(v->rpos) > 0 ? tmul(v->rot, v->rpos / length(v->rpos)) : _V(0, 1, 0);
-    double normal = std::max(0.0, mass * body->gm / (r * r) - dotp(applied, upShip));
-    const VECTOR3* p = v->touchdown;
-    VECTOR3 axes[2] = {unitOr(p[0] - (p[1] + p[2]) * 0.5, _V(0, 0, 0)), unitOr(p[2] - p[1], _V(0, 0, 0))};
-    double mu[2] = {v->frictionLng, v->frictionLat};
-    VECTOR3 F{};
-    for (int i = 0; i < 2; i++) {
-        if (length(axes[i]) == 0) continue;
-        // What it takes to stop along the axis within the step, up to mu N.
-        double stop = -(dotp(applied, axes[i]) + mass * dotp(vShip, axes[i]) / dt);
-        double limit = std::max(0.0, mu[i]) * normal;
-        // Wheel brakes add their force along the wheels, half of the most
-        // for each side.
-        if (i == 0 && v->maxWheelbrake > 0)
-            limit += v->maxWheelbrake * 0.5 * (std::min(1.0, v->wheelbrake[0]) + std::min(1.0, v->wheelbrake[1]));
-        F += axes[i] * std::max(-limit, std::min(limit, stop));
-    }
-    return F;
-}
+namespace {
 
-// The ground carries the weight; the vessel stays unless a force lifts it
-// off or pushes it along the surface harder than the friction of its
-// wheels holds it (longitudinal and lateral).
-bool groundHold(MotionStep& s) {
+// Whether the ground holds a vessel standing on it against the forces of
+// the step: nothing lifts it, and what pushes it along the surface stays
+// within what its wheels' friction holds of its weight (the brakes held
+// towards the sliding coefficient), longitudinally and laterally.
+bool heldByGround(const MotionStep& s) {
     Vessel* v = s.v;
-    if (!v->landed) return true;
     VECTOR3 net = s.accel + s.gravity + s.centrifugal;
     double vert = dotp(net, s.up);
+    if (vert > 0) return false;
     VECTOR3 along = net - s.up * vert;
     MATRIX3 b = groundBasis(v);
     VECTOR3 fwd = mul(v->rot, _V(b.m13, b.m23, b.m33)), right = mul(v->rot, _V(b.m11, b.m21, b.m31));
-    double hold = vert < 0 ? -vert : 0;
-    bool held = std::fabs(dotp(along, fwd)) <= std::max(0.0, v->frictionLng) * hold + 1e-6 &&
-                std::fabs(dotp(along, right)) <= std::max(0.0, v->frictionLat) * hold + 1e-6;
-    if (vert <= 0 && held) {
+    double brake = 0.5 * (std::max(0.0, std::min(1.0, v->wheelbrake[0])) + std::max(0.0, std::min(1.0, v->wheelbrake[1])));
+    double muLng = v->frictionLng + (v->frictionLat - v->frictionLng) * brake;
+    return std::fabs(dotp(along, fwd)) <= std::max(0.0, muLng) * -vert + 1e-6 &&
+           std::fabs(dotp(along, right)) <= std::max(0.0, v->frictionLat) * -vert + 1e-6;
+}
+
+constexpr double kRestSpeed = 0.05;  // m/s relative to the surface
+constexpr double kRestTurn = 5e-3;   // rad/s
+
+}  // namespace
+
+// The ground carries the weight; the vessel stays unless a force lifts it
+// off or pushes it along the surface harder than the friction of its
+// wheels holds it. A crashed vessel lies where it hit.
+bool groundHold(MotionStep& s) {
+    Vessel* v = s.v;
+    if (!v->landed) return true;
+    if (v->crashed || heldByGround(s)) {
         // Standing on its touchdown points, which the vessel may have
         // moved, carried round by the surface.
         placeLanded(v, v->lng, v->lat, v->heading);
@@ -110,68 +107,19 @@ bool groundHold(MotionStep& s) {
     return true;
 }
 
-namespace {
-
-// A vessel in contact at rest on the ground with nothing pushing it: landed
-// again where it stands (up the local vertical, ground the surface's
-// velocity there).
-void landIfAtRest(MotionStep& s, const VECTOR3& up, const VECTOR3& ground, double lng, double lat, double hdg) {
+// A vessel on its wheels that has come to rest relative to the surface,
+// with nothing pushing it, is landed where it stands.
+bool groundSettle(MotionStep& s) {
     Vessel* v = s.v;
-    const VECTOR3& a = s.accel;
-    VECTOR3 along = a + s.centrifugal - up * dotp(a + s.centrifugal, up);
-    if (length(v->rvel - ground) < 0.01 && length(along) < 1e-3 && dotp(a, up) + dotp(s.gravity, up) <= 0) {
-        v->landed = true;
-        v->lng = lng;
-        v->lat = lat;
-        v->heading = hdg;
-        v->rvel = ground;
-        v->avel = VECTOR3{};
-    }
-}
-
-}  // namespace
-
-// The vessel does not sink below its touchdown points. In contact it stands
-// level with the horizon, keeping its heading and yaw rate, unless it
-// pitches its nose up about its main wheels (the rotation before lift-off);
-// the nose comes down onto its wheel again.
-bool groundReaction(MotionStep& s) {
-    Vessel* v = s.v;
-    const double R0 = s.body->radius;
+    if (!s.touching || v->landed) return true;
     double r = length(v->rpos);
-    if (!(r > 0)) return false;
-    VECTOR3 up = v->rpos / r;
-    MATRIX3 b = groundBasis(v);
-    VECTOR3 right = _V(b.m11, b.m21, b.m31), up3 = _V(b.m12, b.m22, b.m32), fwd3 = _V(b.m13, b.m23, b.m33);
-    double pitch = std::asin(std::max(-1.0, std::min(1.0, dotp(mul(v->rot, fwd3), up))));
-    // Nose up only while it rises or is clearly up: moving over the curved
-    // ground tilts a level vessel by a trace against the new horizon.
-    double pitchRate = dotp(v->avel, right);
-    double theta = pitchRate > 0 || pitch > 1e-4 ? std::max(0.0, pitch) : 0.0;
-    // Height of the vessel origin above the ground with the main wheels on
-    // it at that pitch.
-    double mainsZ = dotp((v->touchdown[1] + v->touchdown[2]) * 0.5, fwd3);
-    double elev = cogElevation(v);
-    double height = elev * std::cos(theta) - mainsZ * std::sin(theta);
-    if (r - R0 > height) return true;
-    // A micrometre into the ground, so that the contact holds against rounding.
-    v->rpos = up * (R0 + height - 1e-6);
+    if (!(r > 0)) return true;
     VECTOR3 ground = surfaceVelocity(s.body, s.mjd, v->rpos);
-    double vr = dotp(v->rvel - ground, up);
-    if (vr < 0) v->rvel -= up * vr;
+    if (!(length(v->rvel - ground) < kRestSpeed) || !(length(v->avel) < kRestTurn) || !heldByGround(s)) return true;
     VECTOR3 p = tmul(s.frame, v->rpos);
     double lng = std::atan2(p.z, p.x);
-    double lat = std::asin(std::max(-1.0, std::min(1.0, p.y / length(p))));
-    double hdg = groundHeading(v);
-    double c = std::cos(theta), sn = std::sin(theta);
-    MATRIX3 nose = _M(1, 0, 0, 0, c, sn, 0, -sn, c);  // nose up by theta, in the ground frame
-    MATRIX3 bt = _M(b.m11, b.m21, b.m31, b.m12, b.m22, b.m32, b.m13, b.m23, b.m33);
-    v->rot = mul(s.frame, mul(landedRotation(lng, lat, hdg), mul(nose, bt)));
-    // The turn about the vessel's vertical is kept, and the pitch rate while
-    // the nose is up or rising (positive: nose up).
-    if (theta <= 0 && pitchRate < 0) pitchRate = 0;
-    v->avel = up3 * dotp(v->avel, up3) + right * pitchRate;
-    if (theta <= 0) landIfAtRest(s, up, ground, lng, lat, hdg);
+    double lat = std::asin(std::max(-1.0, std::min(1.0, p.y / r)));
+    placeLanded(v, lng, lat, groundHeading(v));
     return true;
 }
 
@@ -184,6 +132,7 @@ void VESSEL::SetTouchdownPoints(const VECTOR3& pt1, const VECTOR3& pt2, const VE
     v->touchdown[0] = pt1;
     v->touchdown[1] = pt2;
     v->touchdown[2] = pt3;
+    v->touchdownStiffness = sim::touchdownStiffness(v->emptyMass);
     v->log("SetTouchdownPoints");
 }
 

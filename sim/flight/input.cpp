@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "sim/world/core.h"
+#include "sim/flight/autopilot.h"
 #include "sim/flight/pilot.h"
 
 namespace sim {
@@ -301,7 +302,12 @@ void pilotFrame(double dt) {
         if (!w.fromHandle(v)) return;
         if (!consumed) hostDirectKeys(v, ks, dt, axes);
     }
+    autopilotInput(v, axes);
     rotationInput(v, axes);
+}
+
+void pilotInput(Vessel* v, const double axes[3]) {
+    if (v && v->iface) rotationInput(v, axes);
 }
 
 void endPilotStep() {

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "sim/world/core.h"
+#include "sim/flight/autopilot.h"
 #include "sim/flight/pilot.h"
 
 namespace sim {
@@ -106,20 +107,26 @@ VECTOR3 noseTurn(const VECTOR3& d) {
     return _V(d.y / side * angle, -d.x / side * angle, 0);
 }
 
-bool attitudeMode(Vessel* v, int mode) {
+// Why a mode cannot go on (null while it holds its goal).
+const char* const kDone = "rotation stopped";
+const char* const kNoAttitude = "no attitude thrust";
+const char* const kNoTarget = "nothing to point at";
+const char* const kNoHover = "no hover thrust";
+
+const char* attitudeMode(Vessel* v, int mode) {
     Authority a = authority(v);
     if (mode == NAVMODE_KILLROT) {
         if (std::fabs(v->avel.x) < kRestRate && std::fabs(v->avel.y) < kRestRate && std::fabs(v->avel.z) < kRestRate)
-            return false;  // done
+            return kDone;
         for (int i = 0; i < 3; i++)
-            if (a.least(i) <= 0 && std::fabs(component(v->avel, i)) >= kRestRate) return false;
+            if (a.least(i) <= 0 && std::fabs(component(v->avel, i)) >= kRestRate) return kNoAttitude;
         driveRates(v, a, VECTOR3{});
-        return true;
+        return nullptr;
     }
     for (int i = 0; i < 3; i++)
-        if (a.least(i) <= 0) return false;
+        if (a.least(i) <= 0) return kNoAttitude;
     double r = length(v->rpos);
-    if (!(r > 0)) return false;
+    if (!(r > 0)) return kNoTarget;
     VECTOR3 up = v->rpos / r, target{};
     double bank = 0;
     bool levelWings = false;
@@ -141,9 +148,9 @@ bool attitudeMode(Vessel* v, int mode) {
         target = crossp(v->rvel, v->rpos) * (mode == NAVMODE_NORMAL ? 1.0 : -1.0);
         break;
     default:
-        return false;
+        return kNoTarget;
     }
-    if (!(length(target) > 1e-6)) return false;  // nothing to point at
+    if (!(length(target) > 1e-6)) return kNoTarget;
     VECTOR3 turn = noseTurn(tmul(v->rot, unit(target)));
     if (levelWings) {
         VECTOR3 u = tmul(v->rot, up);
@@ -152,21 +159,22 @@ bool attitudeMode(Vessel* v, int mode) {
     VECTOR3 want = _V(turnRate(turn.x, a.least(0)), turnRate(turn.y, a.least(1)),
                       levelWings ? turnRate(bank, a.least(2)) : 0.0);
     driveRates(v, a, want);
-    return true;
+    return nullptr;
 }
 
 // Hold altitude: the hover group's level that holds the vertical speed on
 // a course back to the altitude the mode was switched on at.
-bool holdAltitude(Vessel* v) {
+const char* holdAltitude(Vessel* v) {
     VESSEL* vs = v->iface;
     ThrusterGroup* g = groupOf(v, THGROUP_HOVER);
     double r = length(v->rpos);
-    if (!vs || !g || !(r > 0)) return false;
+    if (!vs || !g) return kNoHover;
+    if (!(r > 0)) return kNoTarget;
     VECTOR3 up = v->rpos / r;
     double lift = 0;  // upward force of the hover group at full level
     for (Thruster* t : g->thrusters)
         if (fires(t)) lift += t->maxth0 * dotp(mul(v->rot, unitOr(t->dir, _V(0, 0, 0))), up);
-    if (!(lift > 0)) return false;
+    if (!(lift > 0)) return kNoHover;
     double vert = dotp(v->rvel, up);
     VECTOR3 horiz = v->rvel - up * vert;
     double gravity = bodyOf(v)->gm / (r * r) - dotp(horiz, horiz) / r;
@@ -174,7 +182,7 @@ bool holdAltitude(Vessel* v) {
     double accel = (wantVert - vert) / 1.0;
     double level = stackMass(v) * (gravity + accel) / lift;
     vs->SetThrusterGroupLevel(THGROUP_HOVER, std::max(0.0, std::min(1.0, level)));
-    return true;
+    return nullptr;
 }
 
 }  // namespace
@@ -192,8 +200,11 @@ void navFrame(Vessel* v) {
     for (int m = NAVMODE_KILLROT; m <= NAVMODE_HOLDALT; m++) {
         if (!v->navmode[m]) continue;
         if (v->landed) continue;  // nothing to steer on the ground
-        bool holds = m == NAVMODE_HOLDALT ? holdAltitude(v) : attitudeMode(v, m);
-        if (!holds) v->iface->DeactivateNavmode(m);
+        const char* why = m == NAVMODE_HOLDALT ? holdAltitude(v) : attitudeMode(v, m);
+        if (!why) continue;
+        v->iface->DeactivateNavmode(m);
+        // Reported for the run's output: the simulator shows nothing.
+        flightNote(v, std::string("navmode ") + kNames[m] + " off: " + why);
     }
 }
 

@@ -6,8 +6,8 @@
 // and their air turns with them: the airspeed is the velocity relative to
 // the turning surface. A landed vessel is carried by its body's surface.
 // A step runs the pieces of the flight model in turn (flightmodel.h): the
-// forces, the mass, gravity, the ground's hold, translation, rotation and
-// the ground's reaction.
+// forces, the mass, gravity, the ground's hold, the motion (translation and
+// rotation under the ground's forces) and the ground's settling.
 #include <algorithm>
 #include <cmath>
 
@@ -113,33 +113,48 @@ bool gravity(MotionStep& s) {
     return true;
 }
 
-// Velocity Verlet (kick, drift, kick), the external force held over the step.
-bool translation(MotionStep& s) {
+// Velocity Verlet (kick, drift, kick) over h seconds, the external force
+// and the ground's force held over it.
+void translation(MotionStep& s, double h) {
     Vessel* v = s.v;
-    v->rvel += (s.accel + s.gravity) * (0.5 * s.dt);
-    v->rpos += v->rvel * s.dt;
+    VECTOR3 a = s.accel + (s.mass > 0 ? s.groundForce / s.mass : VECTOR3{});
+    v->rvel += (a + s.gravity) * (0.5 * h);
+    v->rpos += v->rvel * h;
     s.gravity = gravityAt(s.body->gm, v->rpos);
-    v->rvel += (s.accel + s.gravity) * (0.5 * s.dt);
-    return true;
+    v->rvel += (a + s.gravity) * (0.5 * h);
 }
 
-// Rotation: Euler's equations about the principal axes. Moments are summed
-// as r x F and turn the frame by the rotation matrices of the axis-angle w;
-// the simulator's left-handed frame counts angular velocity the other way
-// round (F x r: positive x pitches the nose up, positive y yaws it left),
-// and avel is kept in its sense.
-bool rotation(MotionStep& s) {
+// Rotation over h seconds: Euler's equations about the principal axes.
+// Moments are summed as r x F and turn the frame by the rotation matrices
+// of the axis-angle w; the simulator's left-handed frame counts angular
+// velocity the other way round (F x r: positive x pitches the nose up,
+// positive y yaws it left), and avel is kept in its sense.
+void rotation(MotionStep& s, double h) {
     Vessel* v = s.v;
-    const double dt = s.dt;
     VECTOR3 I = v->pmi * (s.mass > 0 ? s.mass : 1);
     VECTOR3 w = -v->avel;
     VECTOR3 Iw = _V(I.x * w.x, I.y * w.y, I.z * w.z);
-    VECTOR3 rhs = s.torque - crossp(w, Iw);
+    VECTOR3 rhs = s.torque + s.groundTorque - crossp(w, Iw);
     VECTOR3 dw = _V(I.x > 0 ? rhs.x / I.x : 0, I.y > 0 ? rhs.y / I.y : 0, I.z > 0 ? rhs.z / I.z : 0);
-    w += dw * dt;
-    rotationalDrag(v, I, dt, w);
+    w += dw * h;
+    rotationalDrag(v, I, h, w);
     v->avel = finite(w) ? -w : VECTOR3{};
-    if (length(w) > 0 && finite(w)) v->rot = orthonormal(mul(v->rot, axisRotation(w * dt)));
+    if (length(w) > 0 && finite(w)) v->rot = orthonormal(mul(v->rot, axisRotation(w * h)));
+}
+
+// The motion over the step, in as many substeps as the ground's springs
+// need to stay stable; the ground's forces are worked out afresh for each,
+// the other forces held. A vessel that hits the ground harder than any
+// airframe takes stops there (the step ends).
+bool motion(MotionStep& s) {
+    int n = groundSubsteps(s);
+    double h = s.dt / n;
+    for (int i = 0; i < n; i++) {
+        groundForces(s, h);
+        if (s.touching && groundImpact(s)) return false;
+        translation(s, h);
+        rotation(s, h);
+    }
     return true;
 }
 
@@ -215,8 +230,7 @@ void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass)
     s.frame = bodyRotation(s.body, s.mjd);
     s.extraForce = extraForce;
     s.extraMass = extraMass;
-    static const MotionPiece kPieces[] = {appliedForces, movingMass, gravity,       groundHold,
-                                          translation,   rotation,   groundReaction};
+    static const MotionPiece kPieces[] = {appliedForces, movingMass, gravity, groundHold, motion, groundSettle};
     for (MotionPiece piece : kPieces)
         if (!piece(s)) return;
 }

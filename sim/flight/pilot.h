@@ -27,6 +27,9 @@ void pilotFrame(double dt);
 // attitude mode, navigation modes, undock, HUD mode, the camera in or out of
 // the cockpit (F1). True when it was one.
 bool hostBufferedKey(Vessel* v, DWORD key, const char* kstate);
+// The pitch, yaw and bank inputs of a vessel for this step, as pilotFrame
+// routes the focus vessel's (the autopilots of the other vessels).
+void pilotInput(Vessel* v, const double axes[3]);
 // Ends a step: the levels of that step only (stepLevel, brakes) go to 0.
 void endPilotStep();
 

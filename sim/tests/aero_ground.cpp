@@ -1,5 +1,6 @@
 // Ground contact: the elevation of the vessel origin above its touchdown
-// plane, contact, friction and the horizon-frame airspeed.
+// plane, contact by the touchdown points, the springs' stiffness and the
+// horizon-frame airspeed.
 #include <cmath>
 
 #include "sim/tests/flight_fixture.h"
@@ -32,45 +33,49 @@ TEST(Ground, CogElevationIsTheDistanceToTheTouchdownPlane) {
     EXPECT_EQ(d.x, 2);
 }
 
-TEST(Ground, ContactWhenLandedOrAtTheTouchdownPlane) {
+TEST(Ground, ContactWhenLandedOrATouchdownPointReachesTheSurface) {
     sim::Vessel* v = addVessel("Lander");
     VESSEL* vs = vi(v);
+    vs->SetSize(10);
     vs->SetTouchdownPoints(_V(0, -2.663, 6.073), _V(-2.263, -2.663, -3.482), _V(2.263, -2.663, -3.482));
-    sim::pin(v, sim::FlightQty::Altitude, 3.0);
-    EXPECT_FALSE(vs->GroundContact());
-    sim::pin(v, sim::FlightQty::Altitude, 2.663);
-    EXPECT_TRUE(vs->GroundContact());
+    v->rpos = _V(0, sim::kEarthRadius + 10, 0);  // vessel y is up
+    struct {
+        double alt, pitchDeg;
+        bool contact;
+    } table[] = {
+        {3.0, 0, false},
+        {2.663, 0, true},
+        // Nose-high by 10 degrees: the main wheels hang lower, the nose higher.
+        {2.663 * std::cos(10 * RAD) + 3.482 * std::sin(10 * RAD) - 0.01, 10, true},
+        {2.663 * std::cos(10 * RAD) + 3.482 * std::sin(10 * RAD) + 0.01, 10, false},
+        // Beyond twice its size from the surface nothing touches.
+        {20.5, 90, false},
+    };
+    for (auto& c : table) {
+        sim::pin(v, sim::FlightQty::Altitude, c.alt);
+        double a = c.pitchDeg * RAD;
+        v->rot = _M(1, 0, 0, 0, std::cos(a), std::sin(a), 0, -std::sin(a), std::cos(a));  // nose (+z) up
+        EXPECT_EQ(vs->GroundContact(), c.contact) << c.alt << " at " << c.pitchDeg;
+    }
     sim::pin(v, sim::FlightQty::Altitude, 500);
     v->landed = true;
     EXPECT_TRUE(vs->GroundContact());
 }
 
-TEST(Ground, FrictionOpposesTheGroundSpeedWithoutReversingIt) {
+TEST(Ground, StiffnessFollowsTheEmptyMassAtTheTouchdownCall) {
     sim::Vessel* v = addVessel("Roller");
     VESSEL* vs = vi(v);
-    vs->SetEmptyMass(10000);
-    vs->SetTouchdownPoints(_V(0, -2, 6), _V(-2, -2, -3), _V(2, -2, -3));
-    vs->SetSurfaceFrictionCoeff(0.05, 0.4);
-    v->landed = true;
-    v->rpos = _V(0, sim::kEarthRadius, 0);  // vessel y is up
-    double g = sim::kEarthGM / (sim::kEarthRadius * sim::kEarthRadius);
-    double m = vs->GetMass();
-    ASSERT_GT(m, 0);
-    VECTOR3 none{};
-    VECTOR3 fast = sim::groundFriction(v, _V(3, 0, 50), 0.02, none);
-    EXPECT_NEAR(fast.z, -0.05 * m * g, 1e-6);
-    EXPECT_NEAR(fast.x, -0.4 * m * g, 1e-6);
-    // Slow sideways drift: stopped within the step, not pushed back.
-    VECTOR3 slow = sim::groundFriction(v, _V(-0.001, 0, 0), 0.02, none);
-    EXPECT_NEAR(slow.x, m * 0.001 / 0.02, 1e-9);
-    // At rest, a push below the friction limit is held; a bigger one is not.
-    VECTOR3 held = sim::groundFriction(v, _V(0, 0, 0), 0.02, _V(0, 0, 0.04 * m * g));
-    EXPECT_NEAR(held.z, -0.04 * m * g, 1e-6);
-    VECTOR3 slips = sim::groundFriction(v, _V(0, 0, 0), 0.02, _V(0, 0, 0.5 * m * g));
-    EXPECT_NEAR(slips.z, -0.05 * m * g, 1e-6);
-    // Lift takes weight off the wheels.
-    VECTOR3 light = sim::groundFriction(v, _V(0, 0, 50), 0.02, _V(0, 0.5 * m * g, 0));
-    EXPECT_NEAR(light.z, -0.05 * 0.5 * m * g, 1e-6);
+    const VECTOR3 p[3] = {{0, -2, 6}, {-2, -2, -3}, {2, -2, -3}};
+    struct {
+        double mass, stiffness;
+    } table[] = {{0, 1e6}, {1000, 1e6}, {10000, 2e5}, {25000, 5e5}};
+    for (auto& c : table) {
+        vs->SetEmptyMass(c.mass);
+        vs->SetTouchdownPoints(p[0], p[1], p[2]);
+        EXPECT_EQ(v->touchdownStiffness, c.stiffness) << c.mass;
+    }
+    vs->SetEmptyMass(50000);  // kept until the points are set again
+    EXPECT_EQ(v->touchdownStiffness, 5e5);
     EXPECT_TRUE(vs->GetNosewheelSteering() == false);
     vs->SetNosewheelSteering(true);
     EXPECT_TRUE(vs->GetNosewheelSteering());

@@ -1,5 +1,5 @@
-// Rotation in the flight model: rotational drag in the air, and the nose
-// rising about the main wheels on the ground.
+// Rotation in the flight model: rotational drag in the air, and the weight's
+// moment about the main wheels on the ground.
 #include <cmath>
 
 #include "sim/world/core.h"
@@ -46,26 +46,29 @@ TEST_F(Rotation, RotationalDragDampsTurnsInTheAirOnly) {
     EXPECT_EQ(w.y, 0);
 }
 
-TEST_F(Rotation, TheNoseRisesAboutTheMainWheelsAndComesDownAgain) {
+// Nose up on its main wheels with nothing holding it up: the weight's
+// moment about them brings the nose down onto its wheel, the springs and
+// dampers settle it, and it stands landed, level on its touchdown plane.
+TEST_F(Rotation, ARaisedNoseComesDownOnItsWheelAndTheVesselStandsLanded) {
+    v->iface->SetPMI(_V(10, 10, 5));
     v->iface->SetTouchdownPoints(_V(0, -2, 5), _V(-2, -2, -3), _V(2, -2, -3));
-    v->rot = sim::landedRotation(v, 0, 0, 0);
-    v->rpos = sim::surfacePoint(0, 0, sim::kEarthRadius + 2);
-    v->iface->SetAngularVel(_V(0.1, 0, 0));  // nose up
-    for (int i = 0; i < 50; i++) sim::step(0.02);
-    double pitch = v->iface->GetPitch();
-    EXPECT_NEAR(pitch, 0.1, 1e-3);
-    VECTOR3 mains = v->rpos + mul(v->rot, _V(0, -2, -3));
-    EXPECT_NEAR(length(mains) - sim::kEarthRadius, 0, 1e-3);  // the main wheels stay on the ground
-    EXPECT_NEAR(v->iface->GetAltitude(), 2 * std::cos(pitch) + 3 * std::sin(pitch), 1e-3);
-    EXPECT_NEAR(v->iface->GetBank(), 0, 1e-9);
-    // Nose down: it comes to rest on its nose wheel, level.
-    v->iface->SetAngularVel(_V(-0.2, 0, 0));
-    for (int i = 0; i < 50; i++) sim::step(0.02);
+    const double a = 0.1, c = std::cos(a), s = std::sin(a);
+    v->rot = mul(sim::landedRotation(v, 0, 0, 0), _M(1, 0, 0, 0, c, s, 0, -s, c));
+    v->rpos = sim::surfacePoint(0, 0, sim::kEarthRadius + 2 * c + 3 * s - 1e-3);
+    v->rvel = sim::surfaceVelocity(sim::bodyOf(v), sim::world().mjd, v->rpos);
+    EXPECT_TRUE(v->iface->GroundContact());  // on its main wheels, a millimetre in
+    double lowest = a;
+    for (int i = 0; i < 100; i++) {
+        sim::step(0.02);
+        lowest = std::min(lowest, v->iface->GetPitch());
+    }
+    EXPECT_LT(lowest, 0.01);
+    EXPECT_GT(lowest, -0.05);  // onto its nose wheel, not through it
+    for (int i = 0; i < 1000 && !v->landed; i++) sim::step(0.02);
+    EXPECT_TRUE(v->landed);
     EXPECT_NEAR(v->iface->GetPitch(), 0, 1e-9);
-    EXPECT_NEAR(v->iface->GetAltitude(), 2, 1e-3);
-    VECTOR3 w;
-    v->iface->GetAngularVel(w);
-    EXPECT_EQ(w.x, 0);
+    EXPECT_NEAR(v->iface->GetAltitude(), 2, 1e-6);
+    EXPECT_NEAR(v->iface->GetBank(), 0, 1e-9);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ TEST_F(PilotTest, ModesDropOutWhenTheirGoalCannotBeHeld) {
     sim::step(0.02);
     EXPECT_FALSE(v->iface->GetNavmodeState(NAVMODE_PROGRADE));
     EXPECT_FALSE(v->iface->GetNavmodeState(NAVMODE_HOLDALT));
+    // Each says why, for the run's output.
+    auto noted = [](const std::string& text) {
+        for (const sim::FlightNote& n : sim::world().flightNotes)
+            if (n.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(noted("navmode prograde off: no attitude thrust"));
+    EXPECT_TRUE(noted("navmode holdalt off: no hover thrust"));
+    EXPECT_EQ(sim::world().flightNotes.size(), 2u);
     // At rest relative to the body there is no prograde to point at.
     sim::resetWorld(std::string());
     v = Craft();
@@ -74,12 +83,14 @@ TEST_F(PilotTest, ModesDropOutWhenTheirGoalCannotBeHeld) {
     v->iface->ActivateNavmode(NAVMODE_RETROGRADE);
     sim::step(0.02);
     EXPECT_FALSE(v->iface->GetNavmodeState(NAVMODE_RETROGRADE));
+    EXPECT_TRUE(noted("navmode retrograde off: nothing to point at"));
     // Out of propellant.
     v->iface->SetPropellantMass(v->iface->GetPropellantHandleByIndex(0), 0);
     v->iface->SetAngularVel(_V(0.1, 0, 0));
     v->iface->ActivateNavmode(NAVMODE_KILLROT);
     sim::step(0.02);
     EXPECT_FALSE(v->iface->GetNavmodeState(NAVMODE_KILLROT));
+    EXPECT_TRUE(noted("navmode killrot off: no attitude thrust"));
 }
 
 TEST_F(PilotTest, HoldAltitudeKeepsTheAltitudeOnTheHoverEngines) {

@@ -263,15 +263,17 @@ TEST_F(WorldTest, PushedAlongTheGroundItRollsStopsAndStandsAgain) {
     EXPECT_FALSE(g->landed);
     EXPECT_TRUE(g->iface->GroundContact());
     EXPECT_GT(g->iface->GetAirspeed(), 1.0);
-    EXPECT_NEAR(g->iface->GetAltitude(), sim::cogElevation(g), 1e-3);
-    EXPECT_NEAR(g->iface->GetPitch(), 0, 1e-9);
+    // On its springs: sunk by a third of its weight on each (1e6 N/m) and
+    // pitched a trace by the push above its wheels.
+    EXPECT_NEAR(g->iface->GetAltitude(), sim::cogElevation(g) - 1000 * 9.8 / 3e6, 2e-3);
+    EXPECT_NEAR(g->iface->GetPitch(), 0, 0.01);
     Run(20, 0.02);  // friction brings it to rest
     EXPECT_TRUE(g->landed);
     EXPECT_EQ(g->iface->GetAirspeed(), 0);
     VECTOR3 moved = tmul(sim::horizonFrame(start), sim::bodyFixedPos(g) - start);
     EXPECT_GT(moved.z, 1.0);             // north
     EXPECT_NEAR(moved.x, 0, 0.1);        // not east or west
-    EXPECT_NEAR(g->heading, 0, 1e-9);
+    EXPECT_NEAR(std::remainder(g->heading, 2 * PI), 0, 1e-6);
 }
 
 TEST_F(WorldTest, DockedVesselsMoveAsOneBody) {

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sim/world/core.h"
+#include "sim/flight/autopilot.h"
 #include "sim/flight/pilot.h"
 
 namespace sim {
@@ -399,6 +400,7 @@ void step(double dt) {
     CallbackScope scope;
     if (w.vessels.size() >= kManyVessels) adviseHeapPages();
     // The pilot's controls and the autopilots set this step's levels first.
+    autopilotFrame(dt);
     pilotFrame(dt);
     for (const auto& p : w.vessels)
         if (!p->deleted) navFrame(p.get());

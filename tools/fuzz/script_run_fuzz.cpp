@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int rc = orlaq::runCommandLine({"run", "Orlaq\\SkivraRunway", "--root", ORLAQ_ROOT, "--dt", "0.1", "--until", "2",
                                     "--script", script, "--out", dir, "--save", dir + "/saved.scn"},
                                    out, err);
-    if (rc != 0 && rc != 1) __builtin_trap();  // a good command line is never refused
+    if (rc != 0 && rc != 1 && rc != 3) __builtin_trap();  // a good command line is never refused
     if (sim::fileHasNonFinite(dir + "/saved.scn") || sim::saveMetNonFinite()) __builtin_trap();
     return 0;
 }

@@ -342,6 +342,74 @@ TEST_F(Runner, TraceRowsPerIntervalAndVessel) {
     EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--trace", dir + "/no/such/dir/t.csv"}));
 }
 
+// Over six hours at 0.1 s steps the summed steps drift from their count by
+// many ulps: every row still comes at its multiple of the interval, none a
+// step late. Thin air at 400 km still has a dynamic pressure to read.
+TEST_F(Runner, TraceRowsStayOnTheirTimesInALongRun) {
+    std::string csv = dir + "/long.csv";
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--dt", "0.1", "--until", "21600", "--trace", csv,
+                      "--trace-every", "60", "--trace-vessel", "A"}))
+        << err.str();
+    auto rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), 1u + 361);
+    for (size_t i = 1; i < rows.size(); i++) {
+        char want[32];
+        snprintf(want, sizeof want, "%.3f", 60.0 * (double)(i - 1));
+        EXPECT_EQ(rows[i][0], want);
+    }
+    EXPECT_GT(std::stod(rows[1][7]), 0) << rows[1][7];
+}
+
+// The trace's columns chosen on the command line or by the script, the
+// command line winning; a name that is no quantity is an error of either.
+TEST_F(Runner, TraceColumnsChosen) {
+    std::string csv = dir + "/c.csv";
+    std::string script = write("c.txt", "trace-columns mass,status\n");
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--until", "1", "--trace", csv, "--trace-columns",
+                      "altitude_m,orbital_speed,periapsis,crashed", "--script", script}))
+        << err.str();
+    auto rows = readCsv(csv);
+    ASSERT_EQ(rows.size(), 1u + 4);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time_s", "vessel", "altitude_m", "orbital_speed_mps",
+                                                 "periapsis_alt_m", "crashed"}));
+    EXPECT_NEAR(std::stod(rows[1][3]), 7672.6, 0.01);
+    EXPECT_EQ(rows[1][5], "0");
+    ASSERT_EQ(0, run({"run", dir + "/two.scn", "--root", dir, "--until", "1", "--trace", csv, "--script", script}));
+    EXPECT_EQ(readCsv(csv)[0], (std::vector<std::string>{"time_s", "vessel", "mass_kg", "status"}));
+    EXPECT_EQ(2, run({"run", dir + "/two.scn", "--root", dir, "--trace", csv, "--trace-columns", "altitude,,mass"}));
+    EXPECT_EQ(2, run({"run", dir + "/two.scn", "--root", dir, "--trace", csv, "--trace-columns", "height"}));
+    EXPECT_NE(std::string::npos, err.str().find("unknown quantity height")) << err.str();
+}
+
+// Rule lines are checked as they are read, each error naming its line; a
+// bad stop condition on the command line is a bad command line.
+TEST_F(Runner, BadRuleLinesAreReportedByLine) {
+    std::string script = write("r.txt",
+                               "when altitude > 5\n"
+                               "when height > 5 say x\n"
+                               "when altitude >> 5 say x\n"
+                               "when altitude > high say x\n"
+                               "when altitude say x\n"
+                               "when landed fly away\n"
+                               "whenever not altitude > 5 say x\n"
+                               "wait landed now\n"
+                               "stop landed\n"
+                               "trace-columns altitude,speed\n"
+                               "when Nobody landed say x\n"
+                               "when A not landed say fine\n");
+    EXPECT_EQ(1, run({"run", dir + "/two.scn", "--root", dir, "--until", "1", "--script", script}));
+    const std::string e = err.str();
+    for (const char* want :
+         {"r.txt:1: when needs a condition and then a command", "r.txt:2: unknown quantity or flag height",
+          "r.txt:3: unknown operator >>", "r.txt:4: high is not a number", "r.txt:5: altitude needs an operator",
+          "r.txt:6: unknown command fly", "r.txt:7: not goes before a flag only", "r.txt:8: unexpected now",
+          "r.txt:9: stop needs when", "r.txt:10: unknown quantity speed", "r.txt:11: no vessel named Nobody"})
+        EXPECT_NE(std::string::npos, e.find(want)) << want << "\n" << e;
+    EXPECT_EQ("0.000: when A not landed\n0.000: fine\n", events());
+    EXPECT_EQ(2, run({"run", dir + "/two.scn", "--root", dir, "--stop-when", "altitude <"}));
+    EXPECT_EQ(2, run({"run", dir + "/two.scn", "--root", dir, "--until", "soon"}));
+}
+
 }  // namespace
 
 namespace {
@@ -425,10 +493,12 @@ TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
         if (r.alt < 3 && r.pitch > rotated) rotated = r.pitch;  // the main wheels still rolling
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
     }
-    EXPECT_GT(rotated, 3.0);
+    // On its loaded springs the nose comes up only as the speed builds, and
+    // the main wheels leave soon after.
+    EXPECT_GT(rotated, 2.5);
     EXPECT_GT(liftoff, 15);
     EXPECT_LT(liftoff, 30);
-    EXPECT_GT(sk.back().alt, 1000);
+    EXPECT_GT(sk.back().alt, 800);
     EXPECT_GT(sk.back().vs, 100);  // still climbing fast
     EXPECT_EQ(std::string::npos, f.saved.find("  GEAR 1 ")) << f.saved;  // the gear up or on its way
 }

@@ -86,7 +86,8 @@ TEST(RunnerWrite, LongStepsSaveNoNumberThatIsNotFinite) {
         std::ostringstream out, err;
         const int rc = orlaq::runCommandLine(
             {"run", r.scenario, "--root", root, "--dt", r.dt, "--until", r.until, "--save", saved}, out, err);
-        EXPECT_TRUE(rc == 0 || rc == 1) << r.scenario << " " << r.dt << "\n" << err.str();
+        // Steps this long may well fly a vessel into the ground (status 3).
+        EXPECT_TRUE(rc == 0 || rc == 1 || rc == 3) << r.scenario << " " << r.dt << "\n" << err.str();
         const std::string text = readAll(saved);
         ASSERT_FALSE(text.empty()) << r.scenario << " " << r.dt;
         std::istringstream lines(text);

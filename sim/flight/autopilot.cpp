@@ -1,0 +1,330 @@
+// The script's autopilots: each channel holds its angle with the pilot's
+// input on its axis, a proportional-derivative law on the angle and the
+// body rate with an integral for the steady input (the trim against the
+// aerodynamic moments). The law is written in angular acceleration and
+// divided by what a full input gives now: the control surfaces the
+// aerodynamic control mode enables, by dynamic pressure, and the rotational
+// attitude thrusters. So the same law flies in thick air, thin air and
+// vacuum, and gentler where the controls are weak.
+#include "sim/flight/autopilot.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "sim/flight/pilot.h"
+#include "sim/world/core.h"
+
+namespace sim {
+
+namespace {
+
+const struct {
+    ApMode mode;
+    const char* name;
+    int channel;
+} kModes[] = {
+    {ApMode::Pitch, "pitch", 0}, {ApMode::Aoa, "aoa", 0},         {ApMode::Sideslip, "sideslip", 1},
+    {ApMode::Bank, "bank", 2},   {ApMode::Heading, "heading", 2},
+};
+
+// The law: natural frequency (rad/s) where the controls are strong, its
+// damping ratio, the frequency (rad/s) where the controls are weak, as so
+// many times the square root of the acceleration a full input gives
+// (rad/s^2), the integral's frequency as a share of it, and the
+// largest rate (rad/s) a large error commands.
+const double kOmegaMax = 1.0, kOmegaMin = 0.15, kOmegaScale = 2.5, kDamping = 0.85, kIntegralShare = 0.3, kMaxRate = 0.1;
+// Heading by banking: degrees of bank a degree of heading error, within
+// the largest bank.
+// The largest error (rad) the integral counts.
+const double kIntegralAngle = 3 * RAD;
+// Below this dynamic pressure (Pa) no air holds the vessel: the integral
+// fades there, in this many seconds.
+const double kAirPressure = 10;
+const double kIntegralFade = 2.0;
+const double kHeadingGain = 1.5, kMaxBank = 30 * RAD;
+// A miss is reported when the input has been at its limit this long with
+// the error above kMissAngle, and the hold again when the error has stayed
+// below it this long.
+const double kMissTime = 2.0, kHoldTime = 1.0, kMissAngle = 1.0 * RAD;
+
+double wrapAngle(double a) {
+    if (!std::isfinite(a)) return 0;
+    a = std::fmod(a, PI2);
+    if (a > PI) a -= PI2;
+    if (a < -PI) a += PI2;
+    return a;
+}
+
+double clampTo(double x, double lim) { return std::max(-lim, std::min(lim, x)); }
+
+double component(const VECTOR3& a, int i) { return i == 0 ? a.x : (i == 1 ? a.y : a.z); }
+
+// Angular acceleration (rad/s^2, about the body axis) the rotational
+// attitude thrusters give a full input on the pilot's axis: the weaker of
+// the two ways.
+double thrusterAuthority(Vessel* v, int axis, const VECTOR3& inertia) {
+    if (v->attitudeMode != RCS_ROT) return 0;
+    static const THGROUP_TYPE kGroups[3][2] = {{THGROUP_ATT_PITCHUP, THGROUP_ATT_PITCHDOWN},
+                                               {THGROUP_ATT_YAWLEFT, THGROUP_ATT_YAWRIGHT},
+                                               {THGROUP_ATT_BANKRIGHT, THGROUP_ATT_BANKLEFT}};
+    double least = -1;
+    for (THGROUP_TYPE type : kGroups[axis]) {
+        double torque = 0;
+        for (auto& g : v->groups) {
+            if (g->type != type) continue;
+            for (Thruster* t : g->thrusters)
+                if (t->tank && t->tank->mass > 0 && t->maxth0 > 0)
+                    torque += std::fabs(component(crossp(t->pos, unitOr(t->dir, VECTOR3{}) * t->maxth0), axis));
+        }
+        least = least < 0 ? torque : std::min(least, torque);
+    }
+    double I = component(inertia, axis);
+    return least > 0 && I > 0 ? least / I : 0;
+}
+
+// The same of the control surfaces on the axis (elevators, rudders,
+// ailerons) at the dynamic pressure, when the aerodynamic control mode
+// enables them.
+double surfaceAuthority(Vessel* v, int axis, const VECTOR3& inertia, double q) {
+    static const AIRCTRL_TYPE kType[3] = {AIRCTRL_ELEVATOR, AIRCTRL_RUDDER, AIRCTRL_AILERON};
+    static const DWORD kBit[3] = {1, 2, 4};
+    if (!(q > 0) || !(v->adCtrlMode & kBit[axis])) return 0;
+    double torque = 0;
+    for (auto& cs : v->ctrlSurfaces) {
+        if (cs->type != kType[axis]) continue;
+        VECTOR3 liftDir = cs->type == AIRCTRL_RUDDER ? _V(1, 0, 0) : _V(0, 1, 0);
+        torque += std::fabs(component(crossp(cs->ref, liftDir), axis)) * cs->dCl * cs->area * q;
+    }
+    double I = component(inertia, axis);
+    return I > 0 ? torque / I : 0;
+}
+
+// What a full input on the axis gives now (rad/s^2).
+double authority(Vessel* v, int axis, double q) {
+    VECTOR3 inertia = v->pmi * std::max(1.0, stackMass(v));
+    return thrusterAuthority(v, axis, inertia) + surfaceAuthority(v, axis, inertia, q);
+}
+
+// What a channel reads: the angle it holds (rad), its rate (rad/s, from the
+// body rates), and the sign of the angle's answer to a positive input.
+struct Reading {
+    double angle = 0, rate = 0, sign = 1;
+};
+
+Reading readAngle(Vessel* v, ApMode mode) {
+    VESSEL* vs = v->iface;
+    Reading r;
+    VECTOR3 air{};
+    vs->GetShipAirspeedVector(air);
+    switch (mode) {
+    case ApMode::Pitch:
+        r.angle = vs->GetPitch();
+        r.rate = v->avel.x;
+        break;
+    case ApMode::Aoa:
+        r.angle = length(air) > 0 ? std::atan2(-air.y, air.z) : 0;
+        r.rate = v->avel.x;
+        break;
+    case ApMode::Sideslip:
+        // Yawing right turns the air to the left of the nose: the slip grows.
+        r.angle = length(air) > 0 ? std::atan2(-air.x, air.z) : 0;
+        r.rate = -v->avel.y;
+        break;
+    default:
+        // The bank angle grows with the right wing up: a right bank input
+        // makes it smaller.
+        r.angle = vs->GetBank();
+        r.rate = -v->avel.z;
+        r.sign = -1;
+        break;
+    }
+    return r;
+}
+
+double heading(Vessel* v) {
+    double h = v->iface->GetYaw();
+    return h < 0 ? h + PI2 : h;
+}
+
+// The text of an angle target for messages ("12.0 deg").
+std::string degrees(double rad) {
+    char s[48];
+    snprintf(s, sizeof s, "%.1f deg", rad * DEG);
+    return s;
+}
+
+// Reports a miss once, and the hold again after it.
+void watch(Vessel* v, ApChannel& c, bool saturated, double error, double target, double measured, double dt) {
+    if (v->landed) return;
+    const char* name = apModeName(c.target.mode);
+    bool missing = std::fabs(error) > kMissAngle;
+    c.saturatedFor = saturated && missing ? c.saturatedFor + dt : 0;
+    if (!c.missReported && c.saturatedFor > kMissTime) {
+        c.missReported = true;
+        c.heldFor = 0;
+        flightNote(v, std::string("autopilot ") + name + " cannot hold " + degrees(target) + ": at " +
+                          degrees(measured) + ", controls saturated");
+    } else if (c.missReported) {
+        c.heldFor = !missing && !saturated ? c.heldFor + dt : 0;
+        if (c.heldFor > kHoldTime) {
+            c.missReported = false;
+            flightNote(v, std::string("autopilot ") + name + " holds " + degrees(target));
+        }
+    }
+}
+
+// One step of a channel: its input (-1..1).
+double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
+    double target = apTargetNow(v, c), measured, error;
+    Reading r;
+    if (c.target.mode == ApMode::Heading) {
+        // The heading by banking: a bank target from the heading error.
+        measured = heading(v);
+        error = wrapAngle(target - measured);
+        r = readAngle(v, ApMode::Bank);
+        double bankWanted = -clampTo(kHeadingGain * error, kMaxBank);
+        error = wrapAngle(bankWanted - r.angle);
+    } else {
+        r = readAngle(v, c.target.mode);
+        measured = r.angle;
+        error = wrapAngle(target - measured);
+    }
+    double q = flightQty(v, FlightQty::DynPressure);
+    double A = authority(v, axis, q);
+    if (!(A > 0)) {
+        c.input = 0;
+        watch(v, c, true, wrapAngle(target - measured), target, measured, dt);
+        return 0;
+    }
+    double wn = std::max(kOmegaMin, std::min(kOmegaMax, kOmegaScale * std::sqrt(A)));
+    double e = clampTo(error, 2 * kDamping * kMaxRate / wn);
+    double accel = wn * wn * e - 2 * kDamping * wn * r.rate;
+    double raw = r.sign * accel / A + c.integral;
+    bool saturated = std::fabs(raw) >= 1;
+    // The integral grows as for a small error at most, and only while the
+    // input has room that way: a large turn winds up little to overshoot
+    // with.
+    // Out of the air nothing steady acts against the controls: the
+    // integral fades there.
+    double grow = r.sign * kIntegralShare * wn * wn * wn * clampTo(error, kIntegralAngle) * dt / A;
+    if (!(q > kAirPressure))
+        c.integral *= std::max(0.0, 1 - dt / kIntegralFade);
+    else if (!saturated || grow * raw < 0)
+        c.integral = clampTo(c.integral + grow, 1);
+    c.input = clampTo(raw, 1);
+    watch(v, c, saturated, wrapAngle(target - measured), target, measured, dt);
+    return c.input;
+}
+
+// Out of the air, an axis without a target while others have one: its
+// rate is damped, so that a turn on one axis leaves no spin on another.
+double dampInput(Vessel* v, int axis) {
+    static const ApMode kReads[3] = {ApMode::Pitch, ApMode::Sideslip, ApMode::Bank};
+    if (flightQty(v, FlightQty::DynPressure) > kAirPressure) return 0;
+    double A = authority(v, axis, 0);
+    if (!(A > 0)) return 0;
+    Reading r = readAngle(v, kReads[axis]);
+    double wn = std::max(kOmegaMin, std::min(kOmegaMax, kOmegaScale * std::sqrt(A)));
+    return clampTo(-r.sign * 2 * kDamping * wn * r.rate / A, 1);
+}
+
+}  // namespace
+
+int apChannelOf(ApMode mode) {
+    for (const auto& m : kModes)
+        if (m.mode == mode) return m.channel;
+    return -1;
+}
+
+ApMode apModeByName(const std::string& name) {
+    for (const auto& m : kModes)
+        if (!strcasecmp(name.c_str(), m.name)) return m.mode;
+    return ApMode::Off;
+}
+
+const char* apModeName(ApMode mode) {
+    for (const auto& m : kModes)
+        if (m.mode == mode) return m.name;
+    return "off";
+}
+
+bool setAutopilot(Vessel* v, const ApTarget& target) {
+    int ch = apChannelOf(target.mode);
+    if (!v || !v->iface || ch < 0 || target.rows.empty() || target.rows.size() > kApMaxRows) return false;
+    if (!v->autopilot) v->autopilot = std::make_shared<Autopilot>();
+    ApChannel& c = v->autopilot->channel[ch];
+    bool keep = c.on();  // a new target on a working channel keeps its trim
+    double integral = keep ? c.integral : 0;
+    c = ApChannel();
+    c.target = target;
+    c.since = world().simt;
+    c.integral = integral;
+    return true;
+}
+
+void autopilotOff(Vessel* v, ApMode mode) {
+    if (!v || !v->autopilot) return;
+    for (int ch = 0; ch < 3; ch++)
+        if (mode == ApMode::Off || apChannelOf(mode) == ch) v->autopilot->channel[ch] = ApChannel();
+}
+
+const Autopilot* autopilotOf(const Vessel* v) { return v ? v->autopilot.get() : nullptr; }
+
+double apTargetNow(Vessel* v, const ApChannel& c) {
+    const auto& rows = c.target.rows;
+    if (rows.empty()) return 0;
+    if (c.target.by == ApBy::Constant || rows.size() == 1) return rows[0].second;
+    double x = c.target.by == ApBy::Time ? world().simt - c.since : v->iface->GetAltitude();
+    if (!(x > rows.front().first)) return rows.front().second;
+    for (size_t i = 1; i < rows.size(); i++)
+        if (x < rows[i].first) {
+            const auto &a = rows[i - 1], &b = rows[i];
+            return a.second + (b.second - a.second) * (x - a.first) / (b.first - a.first);
+        }
+    return rows.back().second;
+}
+
+void autopilotFrame(double dt) {
+    World& w = world();
+    for (const auto& p : w.vessels) {
+        Vessel* v = p.get();
+        Autopilot* ap = v->autopilot.get();
+        if (!ap || v->deleted || !v->iface || attachedParent(v)) continue;
+        double axes[3] = {0, 0, 0};
+        bool any = false;
+        for (int ch = 0; ch < 3; ch++) {
+            ApChannel& c = ap->channel[ch];
+            if (!c.on()) continue;
+            axes[ch] = channelInput(v, c, ch, dt);
+            any = true;
+        }
+        for (int ch = 0; ch < 3 && any; ch++) {
+            ApChannel& c = ap->channel[ch];
+            if (!c.on()) c.input = axes[ch] = dampInput(v, ch);
+        }
+        // The focus vessel's inputs go with the pilot's; the others' here,
+        // once more when they end, so that the controls return to neutral.
+        if (v != w.focus && (any || ap->inputsLeft)) pilotInput(v, axes);
+        ap->inputsLeft = any;
+    }
+}
+
+void autopilotInput(Vessel* v, double axes[3]) {
+    Autopilot* ap = v ? v->autopilot.get() : nullptr;
+    if (!ap || attachedParent(v)) return;
+    for (int ch = 0; ch < 3; ch++) axes[ch] += ap->channel[ch].input;
+}
+
+void flightNote(const Vessel* v, const std::string& text) {
+    World& w = world();
+    FlightNote n;
+    n.t = w.simt;
+    n.vessel = v ? v->name : std::string();
+    n.text = text;
+    w.flightNotes.push_back(std::move(n));
+}
+
+}  // namespace sim
