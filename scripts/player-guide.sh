@@ -46,7 +46,7 @@ mv "$work"/*-areas-vc*.png "$pics/"
 # The carrier launch: the example's events with views taken between them.
 {
     sed -e 's/ *#.*//' -e '/^$/d' "$repo/tools/examples/carrier_launch.txt"
-    printf '%s\n' "20 view launch-roll DV-01 300 12 90" "90.6 view launch-release DV-01 200 15 110" \
+    printf '%s\n' "15 view launch-roll DV-01 300 12 90" "90.6 view launch-release DV-01 200 15 110" \
         "96 view launch-away SK-01 120 10 45"
 } | sort -n -s -k1,1 > "$work/launch.script"
 run "$root/Scenarios/Orlaq/DovraneCarrierLaunch.scn" 96.1 "$work/launch.script" "$work/launch.log"

@@ -104,7 +104,7 @@ double surfaceAuthority(Vessel* v, int axis, const VECTOR3& inertia, double q) {
 
 // What a full input on the axis gives now (rad/s^2).
 double authority(Vessel* v, int axis, double q) {
-    VECTOR3 inertia = v->pmi * std::max(1.0, stackMass(v));
+    VECTOR3 inertia = v->pmi * std::max(1.0, vesselMass(v));
     return thrusterAuthority(v, axis, inertia) + surfaceAuthority(v, axis, inertia, q);
 }
 

@@ -45,7 +45,7 @@ struct MotionStep {
     VECTOR3 extraForce{};
     double extraMass = 0;
     VECTOR3 force{}, torque{};  // the forces on the vessel and their moment (vessel frame)
-    double mass = 0;            // what moves: the vessel, what hangs on it, the docked members
+    double mass = 0;            // what moves: the vessel and the docked members
     VECTOR3 accel{};            // what the forces give the mass (global frame)
     VECTOR3 gravity{};          // at the vessel's position
     VECTOR3 up{};               // the local vertical at the start of the step

@@ -43,7 +43,7 @@ VECTOR3 groupAcceleration(Vessel* v, THGROUP_TYPE type) {
     VECTOR3 torque{};
     for (Thruster* t : g->thrusters)
         if (fires(t)) torque -= crossp(t->pos, unitOr(t->dir, _V(0, 0, 0)) * t->maxth0);
-    double m = stackMass(v);
+    double m = vesselMass(v);
     VECTOR3 I = v->pmi * (m > 0 ? m : 1);
     return _V(I.x > 0 ? torque.x / I.x : 0, I.y > 0 ? torque.y / I.y : 0, I.z > 0 ? torque.z / I.z : 0);
 }
@@ -180,7 +180,7 @@ const char* holdAltitude(Vessel* v) {
     double gravity = bodyOf(v)->gm / (r * r) - dotp(horiz, horiz) / r;
     double wantVert = std::max(-10.0, std::min(10.0, 0.5 * (v->holdAltitude - (r - bodyOf(v)->radius))));
     double accel = (wantVert - vert) / 1.0;
-    double level = stackMass(v) * (gravity + accel) / lift;
+    double level = vesselMass(v) * (gravity + accel) / lift;
     vs->SetThrusterGroupLevel(THGROUP_HOVER, std::max(0.0, std::min(1.0, level)));
     return nullptr;
 }

@@ -53,14 +53,6 @@ MATRIX3 orthonormal(const MATRIX3& m) {
 
 bool finite(const VECTOR3& a) { return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z); }
 
-double stackMassOf(Vessel* v, int depth) {
-    double m = v->iface ? v->iface->GetMass() : v->emptyMass;
-    if (depth > 64) return m;
-    for (const auto& a : v->attachments)
-        if (!a->toParent && a->peer) m += stackMassOf(a->peer, depth + 1);
-    return m;
-}
-
 // Gravity of a body of gravitational parameter gm at a point.
 VECTOR3 gravityAt(double gm, const VECTOR3& rpos) {
     double r = length(rpos);
@@ -84,11 +76,12 @@ bool appliedForces(MotionStep& s) {
     return true;
 }
 
-// The vessel carries what hangs on it: its children's masses join its own,
-// and those of the other members of its docked group; the forces accelerate
-// them all.
+// What moves: the vessel's own mass and those of the other members of its
+// docked group, which the forces accelerate together. Children on its
+// attachment points add nothing (a module that carries one counts its mass
+// itself).
 bool movingMass(MotionStep& s) {
-    double mass = stackMass(s.v) + (s.extraMass > 0 ? s.extraMass : 0);
+    double mass = vesselMass(s.v) + (s.extraMass > 0 ? s.extraMass : 0);
     VECTOR3 Fg = mul(s.v->rot, s.force) + (finite(s.extraForce) ? s.extraForce : VECTOR3{});
     s.mass = mass;
     s.accel = mass > 0 ? Fg / mass : VECTOR3{};
@@ -160,7 +153,10 @@ bool motion(MotionStep& s) {
 
 }  // namespace
 
-double stackMass(Vessel* v) { return v ? stackMassOf(v, 0) : 0; }
+double vesselMass(Vessel* v) {
+    if (!v) return 0;
+    return v->iface ? v->iface->GetMass() : v->emptyMass;
+}
 
 double flightQty(Vessel* v, FlightQty q) {
     if (!v) return 0;

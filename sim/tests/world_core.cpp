@@ -285,6 +285,16 @@ TEST_F(WorldTest, DockedVesselsMoveAsOneBody) {
     a->iface->CreateDock(_V(0, 0, 5), _V(0, 0, 1), _V(0, 1, 0));
     b->iface->CreateDock(_V(0, 0, -2), _V(0, 0, -1), _V(0, 1, 0));
     ASSERT_EQ(a->iface->Dock(b, 0, 0, 1), 0);
+    // A payload on each member's attachment point rides along and adds no
+    // mass: its carrier would count it itself.
+    for (sim::Vessel* carrier : {a, b}) {
+        sim::Vessel* p = Free(carrier->name + "-payload", carrier->rpos + _V(0, 10, 0), carrier->rvel);
+        ASSERT_NE(p, nullptr);
+        p->iface->SetEmptyMass(500);
+        ATTACHMENTHANDLE point = carrier->iface->CreateAttachment(false, _V(0, 2, 0), _V(0, 1, 0), _V(0, 0, 1), "X");
+        ATTACHMENTHANDLE hook = p->iface->CreateAttachment(true, _V(0, 0, 0), _V(0, -1, 0), _V(0, 0, 1), "X");
+        ASSERT_TRUE(carrier->iface->AttachChild(p, point, hook));
+    }
     VECTOR3 rel = tmul(a->rot, b->rpos - a->rpos);
     sim::Vessel* ref = Free("Ref", a->rpos, a->rvel);  // what gravity alone does
     ASSERT_NE(ref, nullptr);

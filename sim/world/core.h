@@ -54,8 +54,10 @@ VECTOR3 airVelocity(const Vessel* v);
 // Puts the vessel at rest on its body's surface (angles in the body's frame).
 void placeLanded(Vessel* v, double lng, double lat, double hdg);
 
-// The mass of a vessel and everything attached below it.
-double stackMass(Vessel* v);
+// A vessel's own mass: its empty mass and its propellant. Its children on
+// attachment points move with it but add nothing: the host moves a parent
+// with its own mass alone.
+double vesselMass(Vessel* v);
 // moveVessel for the leading vessel of a docked group: the other members'
 // forces (global frame) and masses join its own.
 void moveBody(Vessel* v, double dt, const VECTOR3& extraForce, double extraMass);

@@ -125,7 +125,7 @@ void moveDocked(const std::vector<Vessel*>& group, double dt) {
         VECTOR3 f = externalForce(m, dt, nullptr);
         m->torqueAccum = VECTOR3{};
         force += mul(m->rot, f);
-        mass += stackMass(m);
+        mass += vesselMass(m);
     }
     moveBody(lead, dt, force, mass);
     placeChildren(lead);

@@ -469,7 +469,7 @@ TEST(RunnerProgram, MainJobCarrierLaunch) {
     for (const Row& r : dv)
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
     EXPECT_GT(liftoff, 30);
-    EXPECT_LT(liftoff, 70);
+    EXPECT_LT(liftoff, 45);
     const Row& release = dv[89];
     EXPECT_EQ(release.t, 89);
     EXPECT_GT(release.alt, 300);
