@@ -77,4 +77,25 @@ TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
     EXPECT_LT(skivra.periapsisKm, 60);
 }
 
+// From the runway: the carrier takes the Skivra to 10 km and turns it east;
+// released, it flies to orbit on its main engines and circularises on its
+// OMS, the stack still in its bay and the carrier flying on.
+TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
+    std::string script = example("mission.txt");
+    ASSERT_FALSE(script.empty());
+    std::string saved = RunCleanly(Bundled("Mission.scn"), script, "1450");
+    std::vector<std::string> sk = Block(saved, "SK-01"), ts = Block(saved, "TS-01"), dv = Block(saved, "DV-01");
+    EXPECT_TRUE(Printed("302.440: wait DV-01 altitude > 10000")) << output;
+    EXPECT_FALSE(Has(sk, "ATTACHED")) << saved;
+    EXPECT_TRUE(Has(ts, "ATTACHED 0:0,SK-01")) << saved;
+    EXPECT_TRUE(Has(ts, "DOCKINFO 0:0,PM-01")) << saved;
+    EXPECT_TRUE(Has(sk, "ENGINE 0")) << saved;
+    Orbit skivra = orbitOf(sk), carrier = orbitOf(dv);
+    ASSERT_TRUE(skivra.read) << saved;
+    EXPECT_GT(skivra.periapsisKm, 150);
+    EXPECT_LT(skivra.apoapsisKm, 260);
+    EXPECT_TRUE(Has(dv, "STATUS Orbiting Earth")) << saved;  // still flying
+    EXPECT_GT(carrier.apoapsisKm, 9);
+}
+
 }  // namespace
