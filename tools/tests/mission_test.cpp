@@ -50,7 +50,8 @@ protected:
 // In the parking orbit: the bay opens, the stack leaves it, the Tarsel takes
 // the docked Pelmora to 1030 km in two burns, and the shells open, which
 // frees the Pelmora (no port while they move); the
-// Skivra closes its bay and burns retrograde on its OMS for an entry.
+// Skivra closes its bay, burns retrograde on its OMS for an entry and moves
+// its lift reference forward for it.
 TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
     std::string script = example("mission_orbit.txt");
     ASSERT_FALSE(script.empty());
@@ -73,8 +74,9 @@ TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
     Orbit skivra = orbitOf(sk);
     ASSERT_TRUE(skivra.read) << saved;
     EXPECT_NEAR(skivra.apoapsisKm, 250, 2);
-    EXPECT_GT(skivra.periapsisKm, 0);  // down into the air, not into the ground
-    EXPECT_LT(skivra.periapsisKm, 60);
+    EXPECT_GT(skivra.periapsisKm, 70);  // a shallow entry into the air
+    EXPECT_LT(skivra.periapsisKm, 100);
+    EXPECT_TRUE(Has(sk, "COG 3.51")) << saved;  // the lift reference forward for it
 }
 
 // From the runway: the carrier takes the Skivra to 10 km and turns it east;
@@ -96,6 +98,24 @@ TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
     EXPECT_LT(skivra.apoapsisKm, 260);
     EXPECT_TRUE(Has(dv, "STATUS Orbiting Earth")) << saved;  // still flying
     EXPECT_GT(carrier.apoapsisKm, 9);
+}
+
+// From 122 km after the de-orbit burn: 40 degrees of attack through the
+// heat on the trimmed-forward lift reference, then the trim back and a
+// subsonic glide, the crew alive and the airframe whole but for one breach.
+TEST_F(MissionPhases, TheEntryHoldsItsAttitudeDownToASubsonicGlide) {
+    std::string script = example("mission_entry.txt");
+    ASSERT_FALSE(script.empty());
+    std::string saved = RunCleanly(Bundled("MissionEntry.scn"), script, "2500");
+    EXPECT_TRUE(Printed("summary: stopped at 1874.440 s: SK-01 altitude < 3000")) << output;
+    EXPECT_EQ(output.find("Wing Broken"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Crash"), std::string::npos) << output;
+    std::vector<std::string> sk = Block(saved, "SK-01");
+    EXPECT_TRUE(Has(sk, "COG 0.75")) << saved;  // trimmed back for the glide
+    EXPECT_EQ(Starting(sk, "UMMUCREW").size(), 3u);
+    double r[3], v[3];
+    ASSERT_TRUE(vectorLine(sk, "RPOS", r) && vectorLine(sk, "RVEL", v)) << saved;
+    EXPECT_LT(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 600);  // subsonic, with the Earth's turn
 }
 
 }  // namespace
