@@ -101,21 +101,24 @@ TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
 }
 
 // From 122 km after the de-orbit burn: 40 degrees of attack through the
-// heat on the trimmed-forward lift reference, then the trim back and a
-// subsonic glide, the crew alive and the airframe whole but for one breach.
-TEST_F(MissionPhases, TheEntryHoldsItsAttitudeDownToASubsonicGlide) {
+// heat on the trimmed-forward lift reference, the trim back, a subsonic
+// glide, the gear down, a touchdown flattened by the OMS and the brakes;
+// then the crew walk out. One heat-shield breach, nothing else lost.
+TEST_F(MissionPhases, TheSkivraEntersGlidesLandsAndTheCrewWalkOut) {
     std::string script = example("mission_entry.txt");
     ASSERT_FALSE(script.empty());
-    std::string saved = RunCleanly(Bundled("MissionEntry.scn"), script, "2500");
-    EXPECT_TRUE(Printed("summary: stopped at 1874.440 s: SK-01 altitude < 3000")) << output;
-    EXPECT_EQ(output.find("Wing Broken"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Crash"), std::string::npos) << output;
+    std::string saved = RunCleanly(Bundled("MissionEntry.scn"), script, "2200");
+    EXPECT_TRUE(Printed("2068.360: wait SK-01 contact")) << output;
+    EXPECT_TRUE(Printed("2126.200: wait SK-01 landed")) << output;
+    for (const char* gone : {"Wing Broken", "Elevon Broken", "Gear Collapsed", "Crash"})
+        EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
     std::vector<std::string> sk = Block(saved, "SK-01");
-    EXPECT_TRUE(Has(sk, "COG 0.75")) << saved;  // trimmed back for the glide
-    EXPECT_EQ(Starting(sk, "UMMUCREW").size(), 3u);
-    double r[3], v[3];
-    ASSERT_TRUE(vectorLine(sk, "RPOS", r) && vectorLine(sk, "RVEL", v)) << saved;
-    EXPECT_LT(std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]), 600);  // subsonic, with the Earth's turn
+    EXPECT_TRUE(Has(sk, "STATUS Landed Earth")) << saved;
+    EXPECT_TRUE(Has(sk, "GEAR 1 1.0000")) << saved;  // on its wheels
+    EXPECT_TRUE(Has(sk, "COG 0.75")) << saved;       // trimmed back for the glide
+    EXPECT_FALSE(Has(sk, "UMMUCREW")) << saved;      // nobody left aboard
+    for (const char* member : {"UMmu_Capt-Oren_Vale", "UMmu_Doc-Toma_Brisk", "UMmu_Eng-Mira_Calloway"})
+        EXPECT_TRUE(Has(Block(saved, member), "STATUS Landed Earth")) << member << "\n" << saved;
 }
 
 }  // namespace
