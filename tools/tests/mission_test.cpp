@@ -1,6 +1,7 @@
 // The mission's phases, each played from its own bundled start state with
 // its example script, and judged by the scenario saved at its end: the
-// orbits from the vessels' RPOS and RVEL lines, the bay, the stack's links.
+// orbits from the vessels' RPOS and RVEL lines, the bay, the stack's links,
+// the gear and the crew.
 #include <cmath>
 #include <sstream>
 #include <string>
