@@ -5,8 +5,9 @@
 // - a Skivra's HUD frame against its step, on the runway (the same HUD
 //   every frame) and on the hot entry (a HUD that changes every frame);
 // - runs through the runner: the main job, the carrier launch (120 s at
-//   0.02 s with its trace), and the runway scenario, in simulated seconds
-//   per second of the process's processor time, the wall clock beside it.
+//   0.02 s with its trace), a long run of it (600 s), and the runway
+//   scenario, in simulated seconds per second of the process's processor
+//   time, the wall clock beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -190,6 +191,24 @@ void BM_MainJobCarrierLaunch(benchmark::State& state) {
     rmdir(dir);
 }
 BENCHMARK(BM_MainJobCarrierLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A long run: the carrier launch for 600 s (its script, the trace), the
+// Skivra climbing on long after the release.
+void BM_LongCarrierLaunch(benchmark::State& state) {
+    char dir[] = "/tmp/orlaq-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string trace = std::string(dir) + "/trace.csv";
+    runnerRuns(state,
+               {"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "600", "--script",
+                ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--trace", trace},
+               600);
+    std::remove(trace.c_str());
+    rmdir(dir);
+}
+BENCHMARK(BM_LongCarrierLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The bundled runway scenario through the runner at dt 0.02 for 120 s of
 // simulated time, the frame drawn as the runner draws it.

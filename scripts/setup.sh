@@ -11,7 +11,8 @@
 # and its check under Wine: LLVM's libc++ headers (used in their Microsoft
 # mode), Wine's MSVC-compatible C runtime and Windows headers and import
 # libraries (libwine-dev), llvm-rc, llvm-ar and llvm-readobj (llvm-14), and
-# Wine itself (wine64) to run the loader headless.
+# Wine itself (wine64) to run the loader headless, and Chromium to open the
+# run report page headless in its test.
 set -euo pipefail
 
 packages=(
@@ -20,6 +21,7 @@ packages=(
   libfreetype-dev libpng-dev fonts-liberation2 fonts-dejavu-core
   python3-matplotlib pkg-config libosmesa6 libosmesa6-dev
   lld llvm libc++-14-dev libwine-dev llvm-14 wine64
+  chromium
 )
 
 missing=()

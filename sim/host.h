@@ -352,7 +352,8 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque = nullptr);
 // honoured only while the aerodynamic control mode enables that surface
 // (bit 1 elevator, 2 rudder, 4 ailerons; trims and flaps always).
 void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level);
-// Ground contact: landed, or altitude minus the COG elevation not above 0.
+// Ground contact: landed, or within twice its size of the surface with a
+// touchdown point (turned into the horizon frame) on or below it.
 bool groundContact(Vessel* v);
 // Distance of the vessel origin from the plane of its touchdown points.
 double cogElevation(Vessel* v);

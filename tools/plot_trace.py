@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Draws a flight trace of orlaq-sim (--trace) as a PNG, one line per vessel
-against time. A trace of the usual columns shows altitude, airspeed, dynamic
-pressure and angle of attack; a trace of chosen columns (--trace-columns)
-shows each of its number columns, at most eight. An empty field (a quantity
-without a value then) is a gap in its line.
+"""Draws a flight trace of orlaq-sim (--trace) as a PNG: against time, one
+line per vessel, a panel for each of altitude, airspeed, dynamic pressure,
+angle of attack, apoapsis and periapsis, temperatures, mass and propellant,
+and g-load that the trace has columns for. A trace of chosen columns
+(--trace-columns) also shows each of its other number columns, at most eight
+panels in all. An empty field (a quantity without a value then) is a gap in
+its line.
 
 usage: plot_trace.py TRACE.csv PLOT.png
 """
@@ -16,14 +18,27 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
-USUAL = ["altitude_m", "airspeed_mps", "dynamic_pressure_pa", "aoa_deg"]
+# The panels: label, and what picks a column for it (several columns may
+# share a panel, as the temperatures do).
+PANELS = [
+    ("altitude (m)", lambda c: c == "altitude_m"),
+    ("airspeed (m/s)", lambda c: c == "airspeed_mps"),
+    ("dynamic pressure (Pa)", lambda c: c == "dynamic_pressure_pa"),
+    ("angle of attack (°)", lambda c: c == "aoa_deg"),
+    ("apsides (m)", lambda c: c in ("apoapsis_alt_m", "periapsis_alt_m")),
+    ("temperature", lambda c: "temp" in c),
+    ("mass (kg)", lambda c: c == "mass_kg" or "propellant" in c or "fuel" in c),
+    ("g-load", lambda c: c.startswith("g_") or "gload" in c or "g_load" in c),
+]
+# The default trace's columns: with them, only the panels above are drawn.
+DEFAULT = ["altitude_m", "latitude_deg", "longitude_deg", "airspeed_mps", "mach", "pitch_deg", "status"]
 NOT_PLOTTED = {"time_s", "vessel", "status"}
 MAX_PANELS = 8
-LABELS = {"_mps": "m/s", "_m": "m", "_deg": "°", "_pa": "Pa", "_kg": "kg"}
+UNITS = {"_mps": "m/s", "_m": "m", "_deg": "°", "_pa": "Pa", "_kg": "kg"}
 
 
-def label(column):
-    for suffix, unit in LABELS.items():
+def label_of(column):
+    for suffix, unit in UNITS.items():
         if column.endswith(suffix):
             return "%s (%s)" % (column[: -len(suffix)].replace("_", " "), unit)
     return column.replace("_", " ")
@@ -37,25 +52,36 @@ def number(text):
     return x if math.isfinite(x) else math.nan
 
 
-def panels_of(header):
-    if all(c in header for c in USUAL) and len(header) > MAX_PANELS:
-        return USUAL
-    return [c for c in header if c not in NOT_PLOTTED][:MAX_PANELS]
+def panels_of(columns):
+    panels, used = [], set()
+    for label, picks in PANELS:
+        cols = [c for c in columns if picks(c)]
+        if cols:
+            panels.append((label, cols))
+            used.update(cols)
+    if not all(c in columns for c in DEFAULT):
+        for c in columns:
+            if c not in used and c not in NOT_PLOTTED:
+                panels.append((label_of(c), [c]))
+    return panels[:MAX_PANELS]
 
 
 def read(path):
-    vessels = {}
+    """The trace's panels that have columns, and its rows by vessel: for
+    each vessel the times and each column's values (nan where empty)."""
     with open(path, newline="") as f:
         reader = csv.DictReader(f)
         panels = panels_of(reader.fieldnames or [])
+        columns = [c for _, cols in panels for c in cols]
+        vessels = {}
         for row in reader:
             t = number(row.get("time_s"))
             if math.isnan(t):
                 continue
-            series = vessels.setdefault(row.get("vessel") or "", {"t": [], **{k: [] for k in panels}})
+            series = vessels.setdefault(row.get("vessel") or "", {"t": [], **{c: [] for c in columns}})
             series["t"].append(t)
-            for key in panels:
-                series[key].append(number(row.get(key)))
+            for c in columns:
+                series[c].append(number(row.get(c)))
     return panels, vessels
 
 
@@ -69,15 +95,22 @@ def main(argv):
         return 1
     fig, axes = plt.subplots(len(panels), 1, sharex=True, figsize=(9, max(4, 2.5 * len(panels))), squeeze=False)
     axes = [a[0] for a in axes]
-    for ax, key in zip(axes, panels):
-        for name, s in vessels.items():
-            ax.plot(s["t"], s[key], label=name, linewidth=1.5)
-        ax.set_ylabel(label(key))
+    for ax, (label, cols) in zip(axes, panels):
+        for name, series in vessels.items():
+            for c in cols:
+                if all(math.isnan(x) for x in series[c]):
+                    continue
+                tag = name if len(cols) == 1 else "%s %s" % (name, c)
+                ax.plot(series["t"], series[c], label=tag, linewidth=1.5)
+        ax.set_ylabel(label)
         ax.grid(True, alpha=0.3)
+        if len(cols) > 1:
+            ax.legend(loc="upper left", fontsize="small")
     axes[-1].set_xlabel("simulation time (s)")
-    axes[0].legend(loc="upper left")
+    if len(panels[0][1]) == 1:
+        axes[0].legend(loc="upper left")
     fig.suptitle("Flight trace: " + argv[1].replace("\\", "/").split("/")[-1])
-    fig.tight_layout(rect=(0, 0, 1, 0.98))
+    fig.tight_layout()
     fig.savefig(argv[2], dpi=90)
     return 0
 

@@ -40,7 +40,7 @@ std::map<std::string, OptionHandler>& options() {
 }
 
 std::vector<RunHook>& runHooks(RunPhase phase) {
-    static std::vector<RunHook> h[3];
+    static std::vector<RunHook> h[4];
     return h[(int)phase];
 }
 
@@ -61,6 +61,19 @@ std::vector<FrameHook>& frameHooks() {
     return h;
 }
 
+std::vector<OutputObserver>& observers() {
+    static std::vector<OutputObserver> o;
+    return o;
+}
+
+// Hands each whole line to the output observers.
+std::function<void(const std::string&)> tellObservers(bool problem) {
+    if (observers().empty()) return nullptr;
+    return [problem](const std::string& line) {
+        for (const OutputObserver& o : observers()) o(line, problem);
+    };
+}
+
 RunContext& context() {
     static RunContext c;
     return c;
@@ -69,7 +82,8 @@ RunContext& context() {
 const char kUsage[] =
     "usage: orlaq-sim run SCENARIO [--root DIR] [--dt S] [--until T|COND] [--stop-when COND] [--script FILE] "
     "[--save FILE] [--seed N] [--out DIR] [--call-log N] [--trace FILE.csv] [--trace-every S] [--trace-vessel NAME] "
-    "[--trace-columns A,B,...] [--plot FILE.png]\n";
+    "[--trace-columns A,B,...] [--plot FILE.png] [--report DIR] [--param NAME=VALUE]...\n"
+    "       orlaq-sim sweep [SWEEP OPTIONS] -- SCENARIO [RUN OPTIONS] (orlaq-sim sweep --help)\n";
 
 // The time limit of a run that stops on a condition and names no time (at
 // most 1e9 steps).
@@ -387,6 +401,10 @@ void registerRunHook(RunPhase phase, RunHook hook) { runHooks(phase).push_back(s
 
 void noteOutput(const std::string& what, const std::string& path) { context().outputs.push_back({what, path}); }
 
+void notePicture(const std::string& path) { context().pictures.push_back({sim::world().simt, path}); }
+
+void registerOutputObserver(OutputObserver observer) { observers().push_back(std::move(observer)); }
+
 bool toKeyMods(const std::vector<std::string>& words, size_t from, bool& shift, bool& ctrl, bool& alt,
                std::string& error) {
     for (size_t i = from; i < words.size(); i++) {
@@ -443,13 +461,19 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
         std::replace(l.begin(), l.end(), '\0', ' ');
         size_t hash = l.find('#');
         if (hash != std::string::npos) l.resize(hash);
+        std::string error;
+        if (!expandParams(l, error) || l.size() > kMaxScriptLine) {
+            if (error.empty()) error = "longer than " + std::to_string(kMaxScriptLine) + " characters with its parameters";
+            err << where(file, (int)i + 1) << ": " << error << "\n";
+            ok = false;
+            continue;
+        }
         std::vector<std::string> w = sim::splitWords(l);
         if (w.empty()) continue;
         ScriptEvent e;
         e.file = file;
         e.line = (int)i + 1;
         e.section = currentSection();
-        std::string error;
         if (isRuleWord(w[0])) {
             if (!readRuleLine(w, l, file, e.line, error)) {
                 err << where(file, e.line) << ": " << error << "\n";
@@ -494,14 +518,19 @@ bool readScriptLines(const std::vector<std::string>& lines, const std::string& f
 }
 
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& errStream) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& outStream, std::ostream& errStream) {
     context().outputs.clear();
-    runHooksOf(RunPhase::Reset, out, errStream);
+    context().pictures.clear();
+    context().args = args;
+    runHooksOf(RunPhase::Reset, outStream, errStream);
     Options o;
     if (!parseOptions(args, o, errStream)) return 2;
-    // Every line on standard error from here on is a problem reported.
-    LineCounter counter(errStream.rdbuf());
+    // Every line on standard error from here on is a problem reported; the
+    // observers see each line of both.
+    LineCounter counter(errStream.rdbuf(), tellObservers(true));
     std::ostream err(&counter);
+    LineCounter outLines(outStream.rdbuf(), tellObservers(false));
+    std::ostream out(&outLines);
     const auto wallStart = std::chrono::steady_clock::now();
     if (!checkFolders(o, err)) return 2;
     Run run(out, err, o.dt);
@@ -520,9 +549,13 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     endRun(run, o);
     err.flush();
     printSummary(out, steps, o.dt, sim::world().simt, wall, counter.lines, run.stopped);
+    // A crash wins over the problems reported: the run's outcome is the crash.
+    context().status = anyCrashed() ? 3 : run.ok ? 0 : 1;
+    if (!runHooksOf(RunPhase::Done, out, err) && context().status == 0) context().status = 1;
     out.flush();
-    if (anyCrashed()) return 3;
-    return run.ok ? 0 : 1;
+    err.flush();
+    context().out = &outStream;  // the tap goes with this call
+    return context().status;
 }
 
 bool goodOutputName(const std::string& n) {

@@ -90,9 +90,10 @@ struct OptionRegistrar {
 
 // Hooks at the phases of a run: Reset before the command line is read,
 // Start once the scenario is loaded (before the first step), End after the
-// final save. A hook returns false when it reported a problem on err (the
-// run then exits with 1).
-enum class RunPhase { Reset, Start, End };
+// final save, Done after the closing summary (the exit status known). A hook
+// returns false when it reported a problem on err (the run then exits
+// with 1).
+enum class RunPhase { Reset, Start, End, Done };
 typedef std::function<bool(std::ostream& out, std::ostream& err)> RunHook;
 void registerRunHook(RunPhase phase, RunHook hook);
 
@@ -103,14 +104,45 @@ struct RunHookRegistrar {
 // A file the run wrote, for its closing summary ("scenario", path).
 void noteOutput(const std::string& what, const std::string& path);
 
+// A picture the run wrote (a view, a snapshot), kept with the simulation
+// time in the order written, for what reads the run afterwards.
+void notePicture(const std::string& path);
+
+// Every whole line the run writes once its command line is read: on its
+// standard output (problem false) and the problems on standard error
+// (problem true), as they are written.
+typedef std::function<void(const std::string& line, bool problem)> OutputObserver;
+void registerOutputObserver(OutputObserver observer);
+
+struct OutputObserverRegistrar {
+    explicit OutputObserverRegistrar(OutputObserver o) { registerOutputObserver(std::move(o)); }
+};
+
+// Asks for a trace and its plot at these paths unless the command line
+// named them (--trace, --plot); called from an option or a Reset hook.
+void traceByDefault(const std::string& csv, const std::string& png);
+
+// Puts the values of --param NAME=VALUE into a script line: "$NAME" or
+// "${NAME}" ("$$" for a '$'). False with error set for a name without a value or a '$'
+// without a name (runner_params.cpp).
+bool expandParams(std::string& line, std::string& error);
+
 // Settings of the run in progress, for commands that need them.
+struct Picture {
+    double t = 0;  // simulation time when written
+    std::string path;
+};
+
 struct RunContext {
+    std::vector<std::string> args;  // the command line, "run" first
     std::string root;     // installation root
     std::string outDir;   // where snapshots and other outputs go (--out)
     double dt = 0.02;
     double until = 10;
     std::ostream* out = nullptr;  // the run's standard output
     std::vector<std::pair<std::string, std::string>> outputs;  // what was written where (noteOutput)
+    std::vector<Picture> pictures;  // notePicture
+    int status = 0;                 // the exit status, for the Done hooks
 };
 const RunContext& runContext();
 

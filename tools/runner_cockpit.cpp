@@ -217,12 +217,14 @@ bool snapshotCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "cannot write " + base + "-hud.png";
         return false;
     }
+    notePicture(base + "-hud.png");
     for (const PaintedTexture& t : paintedTextures()) {
         const std::string file = base + t.suffix + ".png";
         if (!sim::writePNG(t.surf, file)) {
             error = "cannot write " + file;
             return false;
         }
+        notePicture(file);
     }
     return true;
 }
@@ -289,6 +291,7 @@ bool areasCommand(const ScriptEvent& e, bool check, std::string& error) {
             return false;
         }
         noteOutput("areas", file);
+        notePicture(file);
     }
     return true;
 }

@@ -7,33 +7,48 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 
 namespace orlaq {
 
-// Passes what is written on to a stream, counting its lines.
+// Passes what is written on to a stream, counting its lines; each whole
+// line also goes to onLine when one is set.
 class LineCounter : public std::streambuf {
 public:
-    explicit LineCounter(std::streambuf* to) : to_(to) {}
+    explicit LineCounter(std::streambuf* to, std::function<void(const std::string&)> onLine = nullptr)
+        : to_(to), onLine_(std::move(onLine)) {}
     long lines = 0;
 
 protected:
     int overflow(int c) override {
         if (c == traits_type::eof()) return traits_type::not_eof(c);
-        if (c == '\n') lines++;
+        take((char)c);
         return to_ ? to_->sputc((char)c) : c;
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        lines += std::count(s, s + n, '\n');
+        for (std::streamsize i = 0; i < n; i++) take(s[i]);
         return to_ ? to_->sputn(s, n) : n;
     }
     int sync() override { return to_ ? to_->pubsync() : 0; }
 
 private:
+    void take(char c) {
+        if (c != '\n') {
+            if (onLine_) partial_ += c;
+            return;
+        }
+        lines++;
+        if (onLine_) onLine_(partial_);
+        partial_.clear();
+    }
     std::streambuf* to_;
+    std::function<void(const std::string&)> onLine_;
+    std::string partial_;
 };
 
 // The progress line of a long run, shown on standard error while it is a

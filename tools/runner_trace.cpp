@@ -37,6 +37,7 @@ namespace {
 struct Trace {
     std::string file, vessel, plot, columns;  // columns: as --trace-columns gave them
     std::vector<Named> chosen;
+    std::string wantFile, wantPlot;  // traceByDefault: used where the command line named none
     double every = 1.0;
     std::unique_ptr<sim::FileWrite> out;  // the trace, written whole at the end
     FILE* f = nullptr;
@@ -172,6 +173,10 @@ RunHookRegistrar reset(RunPhase::Reset, [](std::ostream&, std::ostream&) {
 
 RunHookRegistrar start(RunPhase::Start, [](std::ostream&, std::ostream& err) {
     Trace& tr = trace();
+    if (!tr.wantPlot.empty()) {
+        if (tr.file.empty() && tr.plot.empty()) tr.file = tr.wantFile;
+        if (tr.plot.empty()) tr.plot = tr.wantPlot;
+    }
     if (!tr.on()) return true;
     if (!tr.vessel.empty() && !sim::world().find(tr.vessel)) {
         err << "orlaq-sim: --trace-vessel: no vessel named " << tr.vessel << "\n";
@@ -225,4 +230,10 @@ RunHookRegistrar end(RunPhase::End, [](std::ostream&, std::ostream& err) {
 });
 
 }  // namespace
+
+void traceByDefault(const std::string& csv, const std::string& png) {
+    trace().wantFile = csv;
+    trace().wantPlot = png;
+}
+
 }  // namespace orlaq

@@ -92,6 +92,7 @@ bool viewCommand(const ScriptEvent& e, bool check, std::string& error) {
         error = "view of " + v->name + ": " + error;
         return false;
     }
+    notePicture(file);
     return true;
 }
 

@@ -185,16 +185,26 @@ VECTOR3 externalForce(Vessel* v, double dt, VECTOR3* torque) {
     return F;
 }
 
-void rotationalDrag(Vessel* v, const VECTOR3& I, double dt, VECTOR3& w) {
+void rotationalStep(Vessel* v, const VECTOR3& I, double dt, const VECTOR3& dw, VECTOR3& w) {
     // S_y is the cross section along y; without one, the square of the
     // vessel's size.
     double q = flightQty(v, FlightQty::DynPressure);
-    if (!(q > 0)) return;
     double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
     const double rd[3] = {v->rotDrag.x, v->rotDrag.y, v->rotDrag.z}, in[3] = {I.x, I.y, I.z};
+    const double acc[3] = {dw.x, dw.y, dw.z};
     double* wc[3] = {&w.x, &w.y, &w.z};
-    for (int i = 0; i < 3; i++)
-        if (rd[i] > 0 && in[i] > 0) *wc[i] *= 1 - std::min(1.0, q * sy * rd[i] * dt / in[i]);
+    for (int i = 0; i < 3; i++) {
+        // dw/dt = a - k w solved over the step: the rate settles towards a/k
+        // (the turn the moments and the air's damping balance at), so a
+        // strong damping slows a turn without taking the controls' away.
+        double k = q > 0 && rd[i] > 0 && in[i] > 0 ? q * sy * rd[i] / in[i] : 0;
+        if (!(k * dt > 1e-12)) {
+            *wc[i] += acc[i] * dt;
+            continue;
+        }
+        double settled = acc[i] / k;
+        *wc[i] = settled + (*wc[i] - settled) * std::exp(-k * dt);
+    }
 }
 
 void pilotControl(Vessel* v, AIRCTRL_TYPE type, double level) {

@@ -108,6 +108,16 @@ double authority(Vessel* v, int axis, double q) {
     return thrusterAuthority(v, axis, inertia) + surfaceAuthority(v, axis, inertia, q);
 }
 
+// The rate (1/s) at which the air damps a turn about the axis, as the
+// host's rotational drag does it (the vessel's own coefficients, over its
+// cross section along y, its size squared without one).
+double airDamping(Vessel* v, int axis, double q) {
+    VECTOR3 inertia = v->pmi * std::max(1.0, vesselMass(v));
+    double sy = v->crossSections.y > 0 ? v->crossSections.y : v->size * v->size;
+    double I = component(inertia, axis), k = q * sy * component(v->rotDrag, axis) / (I > 0 ? I : 1);
+    return q > 0 && k > 0 ? k : 0;
+}
+
 // What a channel reads: the angle it holds (rad), its rate (rad/s, from the
 // body rates), and the sign of the angle's answer to a positive input.
 struct Reading {
@@ -201,13 +211,17 @@ double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     }
     double wn = std::max(kOmegaMin, std::min(kOmegaMax, kOmegaScale * std::sqrt(A)));
     double e = clampTo(error, 2 * kDamping * kMaxRate / wn);
-    double accel = wn * wn * e - 2 * kDamping * wn * r.rate;
+    // Nothing in the air turns a rolled vessel back: its damping is all that
+    // resists a roll, and the law makes it good, so that a bank is taken in
+    // thick air as out of it. Pitch and yaw keep it beside the air's
+    // stiffness.
+    double airRate = axis == 2 ? airDamping(v, axis, q) : 0;
+    double accel = wn * wn * e - (2 * kDamping * wn - airRate) * r.rate;
     double raw = r.sign * accel / A + c.integral;
     bool saturated = std::fabs(raw) >= 1;
     // The integral grows as for a small error at most, and only while the
     // input has room that way: a large turn winds up little to overshoot
-    // with.
-    // Out of the air nothing steady acts against the controls: the
+    // with. Out of the air nothing steady acts against the controls: the
     // integral fades there.
     double grow = r.sign * kIntegralShare * wn * wn * wn * clampTo(error, kIntegralAngle) * dt / A;
     if (!(q > kAirPressure))

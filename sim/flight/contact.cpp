@@ -114,7 +114,7 @@ void groundForces(MotionStep& s, double h) {
         double m = pointMass(v, s.mass, p[i], upShip);
         double ki = std::min(k, 0.25 * m / (h * h)), ci = std::min(c, 0.5 * m / h);
         double fn = std::max(0.0, -d * ki - dotp(vp, up) * ci);
-        double load = std::min(-d, kFrictionDepth) * k;
+        double load = std::min(-d, kFrictionDepth) * ki;
         double fl = friction(mu[i] * load, dotp(vp, lng)), ft = friction(v->frictionLat * load, dotp(vp, lat));
         sum.lng += fl;
         sum.lat += ft;
@@ -126,7 +126,7 @@ void groundForces(MotionStep& s, double h) {
     // Friction cannot reverse the vessel's motion within the substep: not
     // its speed along the surface, nor its turn about the vertical.
     F -= lng * excess(sum.lng, dotp(ground, lng), s.mass, h) + lat * excess(sum.lat, dotp(ground, lat), s.mass, h);
-    VECTOR3 u = tmul(v->rot, up);
+    const VECTOR3& u = upShip;
     double Iu = s.mass * (v->pmi.x * u.x * u.x + v->pmi.y * u.y * u.y + v->pmi.z * u.z * u.z);
     if (Iu > 0) M -= u * excess(dotp(M, u), dotp(w, u), Iu, h);
     s.groundForce = F;

@@ -23,11 +23,13 @@ inline void addForce(VECTOR3& F, VECTOR3& M, const VECTOR3& f, const VECTOR3& at
 // M; burns the thrusters' propellant for the step.
 void propulsion(Vessel* v, double p, double dt, VECTOR3& F, VECTOR3& M);
 
-// Rotational drag in the air: each axis of the angular velocity w (in the
-// sense of r x F the step integrates in) slowed by the moment -w q S_y r
-// of its coefficient r, for the principal moments of inertia I, at most
-// stopping the turn within the step.
-void rotationalDrag(Vessel* v, const VECTOR3& I, double dt, VECTOR3& w);
+// The turn over dt seconds in the air's rotational drag: each axis of the
+// angular velocity w (in the sense of r x F the step integrates in) driven
+// by the angular acceleration dw of the moments and slowed by the moment
+// -w q S_y r of its coefficient r, for the principal moments of inertia I;
+// solved exactly over the step, so a strong drag neither reverses a turn
+// nor stops the one the moments hold against it.
+void rotationalStep(Vessel* v, const VECTOR3& I, double dt, const VECTOR3& dw, VECTOR3& w);
 
 // One step of a free vessel's motion as the pieces of the flight model see
 // it. Each piece reads what the pieces before it worked out and adds its

@@ -129,8 +129,7 @@ void rotation(MotionStep& s, double h) {
     VECTOR3 Iw = _V(I.x * w.x, I.y * w.y, I.z * w.z);
     VECTOR3 rhs = s.torque + s.groundTorque - crossp(w, Iw);
     VECTOR3 dw = _V(I.x > 0 ? rhs.x / I.x : 0, I.y > 0 ? rhs.y / I.y : 0, I.z > 0 ? rhs.z / I.z : 0);
-    w += dw * h;
-    rotationalDrag(v, I, h, w);
+    rotationalStep(v, I, h, dw, w);
     v->avel = finite(w) ? -w : VECTOR3{};
     if (length(w) > 0 && finite(w)) v->rot = orthonormal(mul(v->rot, axisRotation(w * h)));
 }

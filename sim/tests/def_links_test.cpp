@@ -63,6 +63,12 @@ TEST_F(DefAttach, ChildMeetsTheParentPointAndMovesWithIt) {
     expectPointsMeet(parent, bay, child, hook);
 }
 
+// The velocity of a point carried rigidly by a free vessel turning about
+// its axes (avel in the simulator's sense: the turn is about -avel).
+VECTOR3 carriedVelocity(const sim::Vessel* v, const VECTOR3& at) {
+    return v->rvel + crossp(mul(v->rot, -v->avel), at - v->rpos);
+}
+
 // A stack in a bay: a vessel docked to the child rides with it, in place
 // and unmoved by the step, until the child is released; then the two move
 // on as one docked body.
@@ -80,13 +86,13 @@ TEST_F(DefAttach, WhatIsDockedToTheChildRidesWithIt) {
     EXPECT_NEAR(length(parent->rpos), 7e6, 10);  // it moved on its orbit
     expectPointsMeet(parent, bay, child, hook);
     expectPortsMeet(child, 0, top, 0);
-    expectNear(top->rvel, parent->rvel, 1e-6);
+    expectNear(top->rvel, carriedVelocity(parent, top->rpos), 1e-6);
 
     ASSERT_TRUE(vi(parent)->DetachChild(bay, 1));
     EXPECT_FALSE(sim::carriedByParent(top));
     for (int i = 0; i < 50; i++) sim::step(0.1);
     expectPortsMeet(child, 0, top, 0);
-    expectNear(top->rvel, child->rvel, 1e-6);
+    expectNear(top->rvel, carriedVelocity(child, top->rpos), 1e-6);
     EXPECT_GT(length(child->rpos - parent->rpos), 4);  // away at 1 m/s
 }
 
@@ -127,6 +133,29 @@ TEST_F(DefAttach, DetachGivesParentVelocityPlusSeparationAlongThePoint) {
     parent->rpos += _V(100, 0, 0);
     sim::placeChildren(parent);
     expectNear(child->rpos, where);
+}
+
+// A child goes round with a turning parent: its velocity is that of its
+// place on the parent (the parent's own plus the turn times the lever), on
+// the point and after release; on a landed parent it is the surface's there.
+TEST_F(DefAttach, ChildMovesAtTheVelocityOfItsPlaceOnATurningParent) {
+    parent->avel = _V(0.1, 0.05, 0);
+    ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
+    VECTOR3 before = child->rpos, vel = child->rvel;
+    const double dt = 1e-3;
+    sim::moveVessel(parent, dt);
+    sim::placeChildren(parent);
+    VECTOR3 mean = (child->rpos - before) / dt;
+    expectNear(vel, mean, 0.01);
+    EXPECT_GT(length(vel - parent->rvel), 0.1);  // the lever is metres, the turn 0.1 rad/s
+    VECTOR3 placed = child->rvel;
+    ASSERT_TRUE(vi(parent)->DetachChild(bay, 0.0));
+    expectNear(child->rvel, placed, 1e-9);
+
+    parent->landed = true;
+    parent->rvel = sim::surfaceVelocity(sim::bodyOf(parent), sim::world().mjd, parent->rpos);
+    ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
+    expectNear(child->rvel, sim::surfaceVelocity(sim::bodyOf(parent), sim::world().mjd, child->rpos), 1e-9);
 }
 
 TEST_F(DefAttach, DeletingAPointOrAVesselsLinksFreesTheOtherSide) {

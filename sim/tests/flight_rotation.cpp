@@ -35,15 +35,40 @@ TEST_F(Rotation, RotationalDragDampsTurnsInTheAirOnly) {
     sim::pin(v, sim::FlightQty::DynPressure, 10);
     for (int i = 0; i < 50; i++) sim::step(0.02);
     v->iface->GetAngularVel(w);
-    EXPECT_NEAR(w.x, 0.1 * std::pow(1 - 10 * 100 * 1 * 0.02 / 1000, 50), 1e-6);
-    EXPECT_NEAR(w.y, 0.1 * std::pow(1 - 10 * 100 * 2 * 0.02 / 1000, 50), 1e-6);
-    EXPECT_NEAR(w.z, 0.1, 1e-6);
-    // Strong drag stops a turn, but never reverses it.
+    EXPECT_NEAR(w.x, 0.1 * std::exp(-10 * 100 * 1 * 1.0 / 1000), 1e-9);
+    EXPECT_NEAR(w.y, 0.1 * std::exp(-10 * 100 * 2 * 1.0 / 1000), 1e-9);
+    EXPECT_NEAR(w.z, 0.1, 1e-9);
+    // Strong drag slows a turn to nearly nothing within the step, but never
+    // reverses it.
     sim::pin(v, sim::FlightQty::DynPressure, 1e6);
     sim::step(0.02);
     v->iface->GetAngularVel(w);
-    EXPECT_EQ(w.x, 0);
-    EXPECT_EQ(w.y, 0);
+    EXPECT_GE(w.x, 0);
+    EXPECT_LT(w.x, 1e-9);
+    EXPECT_GE(w.y, 0);
+    EXPECT_LT(w.y, 1e-9);
+}
+
+// Under a steady moment in strong rotational drag the turn settles where
+// the moment and the damping balance (M / (q S r)), whatever the step: the
+// drag takes no more than it should, so controls still turn a vessel in
+// thick air.
+TEST_F(Rotation, ASteadyMomentInStrongDragTurnsAtTheBalancedRate) {
+    v->iface->SetRotDrag(_V(2, 2, 2));
+    v->rpos = _V(sim::kEarthRadius + 1100e3, 0, 0);
+    sim::pin(v, sim::FlightQty::DynPressure, 20000);  // k = q S r / I = 4000 per second
+    const double moment = 1e6;                         // about x: q S r w balances it at 0.25 rad/s
+    for (double dt : {0.005, 0.02, 0.1}) {
+        v->iface->SetAngularVel(_V(0, 0, 0));
+        for (int i = 0; i < 20; i++) {
+            v->iface->AddForce(_V(0, moment / 2, 0), _V(0, 0, -1));  // nose up: +x in the simulator's sense
+            v->iface->AddForce(_V(0, -moment / 2, 0), _V(0, 0, 1));
+            sim::step(dt);
+        }
+        VECTOR3 w;
+        v->iface->GetAngularVel(w);
+        EXPECT_NEAR(std::fabs(w.x), moment / (20000 * 100 * 2), 1e-6) << "dt " << dt;
+    }
 }
 
 // Nose up on its main wheels with nothing holding it up: the weight's
@@ -69,6 +94,28 @@ TEST_F(Rotation, ARaisedNoseComesDownOnItsWheelAndTheVesselStandsLanded) {
     EXPECT_NEAR(v->iface->GetPitch(), 0, 1e-9);
     EXPECT_NEAR(v->iface->GetAltitude(), 2, 1e-6);
     EXPECT_NEAR(v->iface->GetBank(), 0, 1e-9);
+}
+
+// A light vessel with small moments of inertia on the host's default
+// springs (1e6 N/m), dropped from a metre at each step length the runner
+// takes: the springs are held to what a step keeps stable, so it bounces,
+// settles and stands landed instead of swinging up.
+TEST_F(Rotation, ALightVesselOnStiffDefaultSpringsSettlesAtEveryStepLength) {
+    for (double dt : {0.01, 0.02, 0.05}) {
+        sim::resetWorld(std::string());
+        v = addVessel("Pebble");
+        v->iface = v->plain.get();
+        v->iface->SetEmptyMass(10);
+        v->iface->SetPMI(_V(0.01, 0.01, 0.01));
+        v->iface->SetTouchdownPoints(_V(0, -0.5, 0.5), _V(-0.5, -0.5, -0.5), _V(0.5, -0.5, -0.5));
+        v->rot = mul(sim::landedRotation(v, 0, 0, 0), _M(1, 0, 0, 0, 0.995, 0.0998, 0, -0.0998, 0.995));
+        v->rpos = sim::surfacePoint(0, 0, sim::kEarthRadius + 1.5);
+        v->rvel = sim::surfaceVelocity(sim::bodyOf(v), sim::world().mjd, v->rpos);
+        for (int i = 0; i < (int)(60 / dt) && !v->landed; i++) sim::step(dt);
+        EXPECT_TRUE(v->landed) << dt;
+        EXPECT_FALSE(v->stateBroken) << dt;
+        EXPECT_NEAR(v->iface->GetAltitude(), 0.5, 1e-6) << dt;
+    }
 }
 
 }  // namespace

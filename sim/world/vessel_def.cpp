@@ -102,6 +102,8 @@ double VESSEL::GetEmptyMass() const {
     return v ? v->emptyMass : 0;
 }
 
+// Kept and logged as the vessel's definition: the ground's brakes act
+// through the friction coefficients of the main wheels (contact.cpp).
 void VESSEL::SetMaxWheelbrakeForce(double f) const {
     if (sim::Vessel* v = sim::selfOf(this)) {
         v->maxWheelbrake = f;

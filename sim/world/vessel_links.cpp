@@ -34,6 +34,14 @@ MATRIX3 pointFrame(const VECTOR3& dir, const VECTOR3& rot) {
     return _M(d.x, r.x, c.x, d.y, r.y, c.y, d.z, r.z, c.z);
 }
 
+// The velocity of a point (global offset from the body) carried rigidly by
+// vessel f: a landed vessel turns with its body's surface, a free one about
+// its own axes (avel in the simulator's sense, so the turn is about -avel).
+VECTOR3 rigidVelocity(const sim::Vessel* f, const VECTOR3& at) {
+    if (f->landed) return sim::surfaceVelocity(sim::bodyOf(f), sim::world().mjd, at);
+    return f->rvel + crossp(mul(f->rot, -f->avel), at - f->rpos);
+}
+
 // Puts vessel `m` so that its point (mpos, mframe) meets the point (fpos,
 // fframe) of the fixed vessel `f`: the frames line up in the global frame.
 void placeAt(sim::Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, sim::Vessel* m, const VECTOR3& mpos,
@@ -41,7 +49,7 @@ void placeAt(sim::Vessel* f, const VECTOR3& fpos, const MATRIX3& fframe, sim::Ve
     m->body = f->body;
     m->rot = mul(f->rot, mul(fframe, transposed(mframe)));
     m->rpos = f->rpos + mul(f->rot, fpos) - mul(m->rot, mpos);
-    m->rvel = f->rvel;
+    m->rvel = rigidVelocity(f, m->rpos);
     m->avel = tmul(m->rot, mul(f->rot, f->avel));
     m->landed = false;
 }
@@ -88,13 +96,14 @@ void placeChildrenOf(sim::Vessel* v, int depth) {
 }
 
 // Frees the child held by the parent point pp; the child keeps its position
-// and gets the parent's velocity plus vel along the point's direction.
+// and the velocity of its place on the parent, plus vel along the point's
+// direction.
 void detach(sim::Attachment* pp, double vel) {
     sim::Vessel* parent = pp->owner;
     sim::Vessel* child = pp->peer;
     sim::Attachment* cp = pp->peerPoint;
     if (!child || !cp) return;
-    child->rvel = parent->rvel + mul(parent->rot, sim::unitOr(pp->dir, _V(0, 0, 0))) * vel;
+    child->rvel = rigidVelocity(parent, child->rpos) + mul(parent->rot, sim::unitOr(pp->dir, _V(0, 0, 0))) * vel;
     child->attachedTo = nullptr;  // a child hangs on one parent at most
     cp->peer = nullptr;
     cp->peerPoint = nullptr;

@@ -2,6 +2,8 @@
 // class files, and lookups into what their modules defined.
 #pragma once
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,7 +86,7 @@ inline double SpinKept(sim::Vessel* v, int axis, double q, double dt) {
 // cross section along y.
 inline double ExpectedSpinKept(double mass, const VECTOR3& pmi, const VECTOR3& rotDrag, double crossY, int axis,
                                double q, double dt) {
-    return 1 - q * crossY * sim::component(rotDrag, axis) * dt / (sim::component(pmi, axis) * mass);
+    return std::exp(-q * crossY * sim::component(rotDrag, axis) * dt / (sim::component(pmi, axis) * mass));
 }
 
 // The keyword of a saved line.

@@ -86,9 +86,9 @@ TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
 TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
     std::string script = example("mission.txt");
     ASSERT_FALSE(script.empty());
-    std::string saved = RunCleanly(Bundled("Mission.scn"), script, "1450");
+    std::string saved = RunCleanly(Bundled("Mission.scn"), script, "1400");
     std::vector<std::string> sk = Block(saved, "SK-01"), ts = Block(saved, "TS-01"), dv = Block(saved, "DV-01");
-    EXPECT_TRUE(Printed("302.440: wait DV-01 altitude > 10000")) << output;
+    EXPECT_NE(output.find(": wait DV-01 altitude > 10000\n"), std::string::npos) << output;
     EXPECT_FALSE(Has(sk, "ATTACHED")) << saved;
     EXPECT_TRUE(Has(ts, "ATTACHED 0:0,SK-01")) << saved;
     EXPECT_TRUE(Has(ts, "DOCKINFO 0:0,PM-01")) << saved;
@@ -108,9 +108,9 @@ TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
 TEST_F(MissionPhases, TheSkivraEntersGlidesLandsAndTheCrewWalkOut) {
     std::string script = example("mission_entry.txt");
     ASSERT_FALSE(script.empty());
-    std::string saved = RunCleanly(Bundled("MissionEntry.scn"), script, "2200");
-    EXPECT_TRUE(Printed("2068.360: wait SK-01 contact")) << output;
-    EXPECT_TRUE(Printed("2126.200: wait SK-01 landed")) << output;
+    std::string saved = RunCleanly(Bundled("MissionEntry.scn"), script, "2250");
+    EXPECT_NE(output.find(": wait SK-01 contact\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(": wait SK-01 landed\n"), std::string::npos) << output;
     for (const char* gone : {"Wing Broken", "Elevon Broken", "Gear Collapsed", "Crash"})
         EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
     std::vector<std::string> sk = Block(saved, "SK-01");

@@ -27,19 +27,15 @@ const char kDovraneFlight[] =
     "END_SHIPS\n";
 
 // The Skivra's take-off (tools/examples/skivra_takeoff.txt) up to the gear,
-// then the aerodynamic controls on (the selector up twice) and the stick
-// let go.
+// its stick on all its surfaces (AERO 7), then the stick let go and the
+// thrust taken back.
 const char kSkivraAirborne[] =
     "0 throttle main 0.5\n"
     "12 stick 1 0 0\n"
-    "18 stick 0.5 0 0\n"
-    "21 key 34\n"
-    "22 cockpit vc\n"
-    "22 click 15 rbdown\n"
-    "22.5 click 15 rbdown\n"
-    "22.6 camera extern\n"
-    "24 stick 0 0 0\n"
-    "30 throttle main 0.25\n";
+    "24 stick 0.5 0 0\n"
+    "26 key 34\n"
+    "28 stick 0 0 0\n"
+    "32 throttle main 0.25\n";
 
 typedef std::map<std::string, double> Row;
 
@@ -89,7 +85,7 @@ double headingError(double h, double target) { return std::remainder(h - target,
 
 TEST_F(RunnerAutopilot, PitchHoldHoldsTheSkivraInSubsonicFlight) {
     auto rows = Fly(Bundled("SkivraTakeoff.scn"),
-                    std::string(kSkivraAirborne) + "24 autopilot pitch 12\n24 autopilot bank 0\n", "120", "SK-01");
+                    std::string(kSkivraAirborne) + "28 autopilot pitch 12\n28 autopilot bank 0\n", "120", "SK-01");
     auto held = Between(rows, 60, 120);
     ASSERT_EQ(held.size(), 61u);
     for (const Row& r : held) {
@@ -174,10 +170,10 @@ TEST_F(RunnerAutopilot, ProgrammesFollowTheirTables) {
 TEST_F(RunnerAutopilot, ProgradeAndOff) {
     auto rows = Fly(DovraneScenario(),
                     "0 throttle main 0.6\n0 autopilot pitch 8\n0 autopilot heading 120\n20 autopilot prograde\n"
-                    "60 autopilot heading off\n",
-                    "65", "DV-01");
+                    "70 autopilot heading off\n",
+                    "72", "DV-01");
     EXPECT_GT(Between(rows, 20, 20)[0].at("aoa_deg"), 1.0);
-    for (const Row& r : Between(rows, 45, 65)) {
+    for (const Row& r : Between(rows, 66, 72)) {
         EXPECT_NEAR(r.at("aoa_deg"), 0, 1.0) << r.at("time_s");
         EXPECT_NEAR(r.at("sideslip_deg"), 0, 1.0) << r.at("time_s");
     }

@@ -169,7 +169,7 @@ TEST_F(RunnerRules, StopConditionsEndTheRun) {
     EXPECT_GT(sim::world().simt, 15);
     // Landed from the start, the stop waits until the vessel has left the ground.
     EXPECT_LT(sim::world().simt, 40);
-    TakeOff("", "40", {"--until", "landed"});
+    TakeOff("24 stick 0.5 0 0\n", "40", {"--until", "landed"});
     EXPECT_TRUE(Printed("summary: stopped at the time limit, 40.000 s")) << output;
 }
 

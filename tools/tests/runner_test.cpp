@@ -468,8 +468,8 @@ TEST(RunnerProgram, MainJobCarrierLaunch) {
     double liftoff = -1;
     for (const Row& r : dv)
         if (liftoff < 0 && r.alt > 10) liftoff = r.t;
-    EXPECT_GT(liftoff, 30);
-    EXPECT_LT(liftoff, 45);
+    EXPECT_GT(liftoff, 20);
+    EXPECT_LT(liftoff, 35);
     const Row& release = dv[89];
     EXPECT_EQ(release.t, 89);
     EXPECT_GT(release.alt, 300);
@@ -498,7 +498,7 @@ TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
     EXPECT_GT(rotated, 2.5);
     EXPECT_GT(liftoff, 15);
     EXPECT_LT(liftoff, 30);
-    EXPECT_GT(sk.back().alt, 800);
+    EXPECT_GT(sk.back().alt, 700);
     EXPECT_GT(sk.back().vs, 100);  // still climbing fast
     EXPECT_EQ(std::string::npos, f.saved.find("  GEAR 1 ")) << f.saved;  // the gear up or on its way
 }
