@@ -24,6 +24,8 @@ public:
     int GetFlightModel() const;
     inline int Version() const { return version; }
     bool Playback() const;
+    bool Recording() const;
+    void RecordEvent(const char* event_type, const char* event) const;
 
     // Scenario
     void ParseScenarioLineEx(char* line, void* status) const;

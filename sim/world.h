@@ -366,6 +366,10 @@ struct Vessel {
     // cannot apply are kept as read and written back when it is saved.
     bool passive = false;
     std::vector<std::string> keptLines;
+    // Flight recordings: the block held FLIGHTDATA (played back from a
+    // recording), and the vessel follows its recording now.
+    bool flightData = false;
+    bool playing = false;
     // DOCKINFO entries that could not be made (port, entry as read), saved back.
     std::vector<std::pair<unsigned, std::string>> unmadeDocks;
     // A vessel placed on a base (BASE line): the lines that placed it, written

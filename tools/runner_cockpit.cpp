@@ -368,6 +368,12 @@ bool clickCommand(const ScriptEvent& e, bool check, std::string& error) {
     }
     if (!release && !areaTakes(id, event, error)) return false;
     sim::cockpitMouse(id, event, p);
+    // A vessel playing back a recording takes clicks only on areas that
+    // ask for them then (mouse flag 64).
+    sim::Vessel* v = sim::world().focus;
+    if (!release && v && v->iface && v->iface->Playback() && !(sim::findArea(id)->mouse & PANEL_MOUSE_ONREPLAY) &&
+        runContext().out)
+        *runContext().out << stamp() << ": click " << id << ": not delivered during playback\n";
     return true;
 }
 

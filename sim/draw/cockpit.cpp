@@ -112,7 +112,7 @@ bool deliver(int id, int event, const VECTOR3& p) {
     CockpitArea* a = findArea(id);
     if (!vs || !a || cockpit().mode != COCKPIT_VIRTUAL) return false;
     if (!(a->mouse & event & kMouseEvents)) return false;
-    if (world().playback && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
+    if (vs->Playback() && !(a->mouse & PANEL_MOUSE_ONREPLAY)) return false;
     VECTOR3 q = p;
     sim::CallbackScope scope;  // a vessel deleted in its callback goes when the call ends
     bool used = vs->clbkVCMouseEvent(id, event & kMouseEvents, q);
@@ -315,7 +315,7 @@ bool cockpitMouse(int id, int event, const VECTOR3& p) {
             // A new press replaces any hold of the same button.
             c.held[b] = Cockpit::HeldButton();
             if (b == 0) c.drag = Cockpit::Drag();
-            if (a && (a->mouse & kPressed[b]) && (!world().playback || (a->mouse & PANEL_MOUSE_ONREPLAY))) {
+            if (a && (a->mouse & kPressed[b]) && (!cockpitVessel()->Playback() || (a->mouse & PANEL_MOUSE_ONREPLAY))) {
                 c.held[b].area = id;
                 c.held[b].point = p;
             }

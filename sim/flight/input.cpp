@@ -190,7 +190,7 @@ int pressKey(DWORD key, KeyMods mods, bool down, Vessel* v) {
     w.heldKeys.erase(std::remove_if(w.heldKeys.begin(), w.heldKeys.end(),
                                     [&](const World::HeldKey& h) { return after.released[h.key & 0xff]; }),
                      w.heldKeys.end());
-    if (!used && down && w.fromHandle(v)) hostBufferedKey(v, key, kstate);
+    if (!used && down && w.fromHandle(v) && !v->playing) hostBufferedKey(v, key, kstate);
     return used;
 }
 
@@ -300,7 +300,7 @@ void pilotFrame(double dt) {
         CallbackScope scope;
         int consumed = cb->clbkConsumeDirectKey(ks);
         if (!w.fromHandle(v)) return;
-        if (!consumed) hostDirectKeys(v, ks, dt, axes);
+        if (!consumed && !v->playing) hostDirectKeys(v, ks, dt, axes);
     }
     autopilotInput(v, axes);
     rotationInput(v, axes);

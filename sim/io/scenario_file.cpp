@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/io/scenario_internal.h"
+#include "sim/recording.h"
 
 namespace sim {
 namespace {
@@ -209,6 +210,7 @@ public:
         resolveScenarioLinks();
         placeWithPeers(created_);
         reportUnplaced(created_, file_);
+        startPlayback(created_, file_, environmentLines());
         for (Vessel* v : created_)
             if (vesselAlive(v)) postCreate(v);
         Vessel* focus = nullptr;

@@ -415,9 +415,13 @@ void readAfcmode(StdLine& c) {
     c.rec->afc = (DWORD)m;
 }
 
-// Old engine levels, radio ids and flight recorder settings have no
-// counterpart here.
+// Old engine levels and radio ids have no counterpart here.
 void ignoreLine(StdLine&) {}
+
+// FLIGHTDATA: the vessel plays back its recording.
+void readFlightdata(StdLine& c) {
+    if (c.v) c.v->flightData = true;
+}
 
 // What a passive vessel (no class file or module) does with a line: it
 // keeps it as read, but applies the lines that place it; DOCKINFO and
@@ -443,7 +447,7 @@ const Keyword kKeywords[] = {
     {"IDS", ignoreLine, Passive::Keep},           {"NAVFREQ", readNavfreq, Passive::Keep},
     {"XPDR", readXpdr, Passive::Keep},            {"RCSMODE", readRcsmode, Passive::Keep},
     {"AFCMODE", readAfcmode, Passive::Keep},      {"ATTACHED", readAttached, Passive::Link},
-    {"FLIGHTDATA", ignoreLine, Passive::Keep},
+    {"FLIGHTDATA", readFlightdata, Passive::Keep},
 };
 
 const Keyword* keywordOf(const char* line, const char*& rest) {
@@ -491,6 +495,7 @@ void parseStandardLine(const VESSEL* self, const char* line, void* vstatus) {
     snprintf(shown, sizeof shown, "%s", line);
     c.shown = shown;
     c.rec = c.v ? &records()[c.v] : nullptr;
+    if (k && k->read == readFlightdata) readFlightdata(c);  // a passive vessel plays back too
     if (c.v && c.v->passive && keepForPassive(c, k)) return;
     if (!k) {
         reportLine(c.v, std::string("unknown line ignored: ") + shown);

@@ -150,7 +150,10 @@ char* VESSEL::GetClassName() const {
     return v ? &v->className[0] : emptyName;
 }
 
-bool VESSEL::Playback() const { return sim::world().playback; }
+bool VESSEL::Playback() const {
+    sim::Vessel* v = sim::selfOf(this);
+    return sim::world().playback || (v && v->playing);
+}
 
 // --- Status ------------------------------------------------------------------------
 

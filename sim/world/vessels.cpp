@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "sim/world/core.h"
+#include "sim/recording.h"
 #include "sim/flight/autopilot.h"
 #include "sim/flight/pilot.h"
 
@@ -416,6 +417,8 @@ void step(double dt) {
         if (!alive(v)) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkPreStep(w.simt, dt, w.mjd);
     }
+    // Vessels that follow a recording take their recorded state.
+    playbackFrame();
     // The host's step: free vessels move, attached ones follow their
     // parents, docked ones move as one body.
     checkStepSize(now, dt);
@@ -424,8 +427,9 @@ void step(double dt) {
     std::vector<Vessel*> group;
     for (Vessel* v : now) {
         if (!alive(v) || v->movedInStep == stepNo) continue;
-        if (attachedParent(v) || carriedByParent(v)) {
-            // Forces on an attached vessel, or one docked to it, do not move it.
+        if (attachedParent(v) || carriedByParent(v) || v->playing) {
+            // Forces on an attached vessel, or one docked to it, do not move
+            // it, nor on one that follows its recording.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
@@ -442,6 +446,7 @@ void step(double dt) {
         if (!alive(v) || !v->visual) continue;
         if (VESSEL2* cb = vesselCallbacks(v)) cb->clbkAnimate(w.simt);
     }
+    recordFrame();
     endPilotStep();
     w.started = true;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "sim/host.h"
+#include "sim/recording.h"
 
 namespace sim {
 
@@ -185,6 +186,7 @@ void resetWorld(const std::string& root) {
     escapeInputBox();
     cockpit() = Cockpit();
     w.meshes.clear();
+    resetRecordings();
     w = World();
     w.root = root.empty() ? defaultRoot() : root;
 }

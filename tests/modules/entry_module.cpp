@@ -1,5 +1,6 @@
 // A minimal vessel module for the tests of the module entry: it logs what
-// the host calls through oapiWriteLog. ENTRY_EXIT_KIND picks the exit
+// the host calls through oapiWriteLog (keys, and the events of its own it
+// records on R and gets back in playback). ENTRY_EXIT_KIND picks the exit
 // function it exports: 1 ExitModule, 2 opcDLLExit, 3 both, 0 none.
 #include <cstdio>
 
@@ -30,7 +31,19 @@ public:
         snprintf(line, sizeof line, "key %u %d %d%d%d %d", (unsigned)key, down ? 1 : 0, KEYMOD_SHIFT(kstate) ? 1 : 0,
                  KEYMOD_CONTROL(kstate) ? 1 : 0, KEYMOD_ALT(kstate) ? 1 : 0, Playback() ? 1 : 0);
         oapiWriteLog(line);
+        // R: an event of its own in a running flight recording.
+        if (key == OAPI_KEY_R && down) {
+            snprintf(line, sizeof line, "record %d", Recording() ? 1 : 0);
+            oapiWriteLog(line);
+            RecordEvent("PROBE", "pressed R");
+        }
         return key == OAPI_KEY_K && down ? 1 : 0;
+    }
+    bool clbkPlaybackEvent(double simt, double event_t, const char* event_type, const char* event) override {
+        char line[128];
+        snprintf(line, sizeof line, "playback %.2f %.2f %s %s", simt, event_t, event_type, event);
+        oapiWriteLog(line);
+        return true;
     }
     void clbkPostStep(double, double, double) override {
         // A vessel whose name starts with "Doomed" deletes itself in its step.
