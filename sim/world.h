@@ -557,6 +557,9 @@ struct Camera {
 struct World {
     std::string root;  // installation root
     double simt = 0, simdt = 0, syst = 0, sysdt = 0, mjd = 51544.5;
+    // What the steps' date additions lost to rounding (compensated sums): an
+    // MJD near 5e4 holds a 0.02 s step to about a microsecond only.
+    double mjdCarry = 0;
     // Creation order. Deleted vessels are removed; one deleted inside a
     // CallbackScope stays, flagged deleted, until the scope ends.
     VesselList vessels;

@@ -56,6 +56,17 @@ TEST_F(WorldTest, CreationCallsComeInTheHostsOrder) {
 
 // A step longer than a hundredth of an orbit is reported once in a world,
 // naming the vessel; steps that follow the orbit say nothing.
+// The date keeps pace with the simulation time: 100000 steps of 0.02 s
+// move it by their sum to well within a microsecond (plain sums of the
+// steps' days drift by about 0.3 microseconds a step at this date).
+TEST_F(WorldTest, TheDateKeepsPaceWithTheSimulationTime) {
+    sim::world().mjd = 51982.6685767396;
+    const double mjd0 = sim::world().mjd, t0 = sim::world().simt;
+    for (int i = 0; i < 100000; i++) sim::step(0.02);
+    EXPECT_NEAR((sim::world().mjd - mjd0) * 86400.0, sim::world().simt - t0, 1e-6);
+    EXPECT_NEAR(sim::world().simt - t0, 2000, 1e-6);
+}
+
 TEST_F(WorldTest, AStepTooLongForAnOrbitIsReportedOnce) {
     sim::Vessel* v = Make("A", "Test\\EntryExit", {"STATUS Orbiting Earth", "RPOS 6671010 0 0", "RVEL 0 0 7730"});
     ASSERT_NE(v, nullptr) << Reports();

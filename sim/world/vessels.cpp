@@ -409,7 +409,13 @@ void step(double dt) {
     w.sysdt = dt;
     w.simt += dt;
     w.syst += dt;
-    w.mjd += dt / 86400.0;
+    {
+        // A compensated sum, so that the date keeps pace with the
+        // simulation time over long runs.
+        double add = dt / 86400.0 - w.mjdCarry, sum = w.mjd + add;
+        w.mjdCarry = (sum - w.mjd) - add;
+        w.mjd = sum;
+    }
     std::vector<Vessel*> now;
     for (const auto& p : w.vessels)
         if (!p->deleted) now.push_back(p.get());
