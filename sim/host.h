@@ -322,11 +322,16 @@ VECTOR3 animatedPoint(Vessel* v, UINT mesh, UINT group, const VECTOR3& p);
 // --- Attachments and docking (sim/world/vessel_links.cpp) -------------------------------------
 // The vessel's parent through one of its parent points, or null.
 Vessel* attachedParent(Vessel* v);
-// Moves every child attached to the vessel (and their children) to where the
-// attachment points hold them: position, rotation and the parent's velocity.
+// Moves every child attached to the vessel (and their children, and what is
+// docked to them) to where the attachment points and docking ports hold them:
+// position, rotation and the parent's velocity.
 // Attached children do not move on their own: the step calls this for every
 // free vessel once its motion is integrated.
 void placeChildren(Vessel* v);
+// Whether the vessel is docked, directly or through others, to a vessel that
+// hangs on a parent: the parent carries the whole docked group, which
+// placeChildren moves with the child, and the step moves none of it.
+bool carriedByParent(Vessel* v);
 // Detaches the vessel from its parent and its children and undocks every
 // port (both sides), as when the vessel is deleted.
 void releaseLinks(Vessel* v);

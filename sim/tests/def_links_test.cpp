@@ -40,6 +40,8 @@ void expectPointsMeet(const sim::Vessel* p, ATTACHMENTHANDLE pp, const sim::Vess
     expectNear(mul(c->rot, b->rot), mul(p->rot, a->rot));
 }
 
+void expectPortsMeet(const sim::Vessel* x, UINT nx, const sim::Vessel* y, UINT ny);
+
 TEST_F(DefAttach, ChildMeetsTheParentPointAndMovesWithIt) {
     ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
     EXPECT_EQ(vi(parent)->GetAttachmentStatus(bay), child);
@@ -59,6 +61,39 @@ TEST_F(DefAttach, ChildMeetsTheParentPointAndMovesWithIt) {
     // Moving the point moves the child
     vi(parent)->SetAttachmentParams(bay, _V(0, 3, 0), _V(0, 1, 0), _V(0, 0, 1));
     expectPointsMeet(parent, bay, child, hook);
+}
+
+// The velocity of a point carried rigidly by a free vessel turning about
+// its axes (avel in the simulator's sense: the turn is about -avel).
+VECTOR3 carriedVelocity(const sim::Vessel* v, const VECTOR3& at) {
+    return v->rvel + crossp(mul(v->rot, -v->avel), at - v->rpos);
+}
+
+// A stack in a bay: a vessel docked to the child rides with it, in place
+// and unmoved by the step, until the child is released; then the two move
+// on as one docked body.
+TEST_F(DefAttach, WhatIsDockedToTheChildRidesWithIt) {
+    sim::Vessel* top = add("Top");
+    top->rpos = _V(1e6, 0, 0);
+    vi(child)->SetDockParams(_V(0, 0, 1), _V(0, 0, 1), _V(0, -1, 0));
+    vi(top)->SetDockParams(_V(0, 0, -0.5), _V(0, 0, -1), _V(0, -1, 0));
+    ASSERT_TRUE(vi(parent)->AttachChild(child, bay, hook));
+    ASSERT_EQ(vi(child)->Dock(top, 0, 0, 1), 0);
+    EXPECT_TRUE(sim::carriedByParent(top));
+    EXPECT_FALSE(sim::carriedByParent(parent));
+    parent->avel = _V(0, 0.2, 0);  // the carrier turns: the stack swings with it
+    for (int i = 0; i < 50; i++) sim::step(0.1);
+    EXPECT_NEAR(length(parent->rpos), 7e6, 10);  // it moved on its orbit
+    expectPointsMeet(parent, bay, child, hook);
+    expectPortsMeet(child, 0, top, 0);
+    expectNear(top->rvel, carriedVelocity(parent, top->rpos), 1e-6);
+
+    ASSERT_TRUE(vi(parent)->DetachChild(bay, 1));
+    EXPECT_FALSE(sim::carriedByParent(top));
+    for (int i = 0; i < 50; i++) sim::step(0.1);
+    expectPortsMeet(child, 0, top, 0);
+    expectNear(top->rvel, carriedVelocity(child, top->rpos), 1e-6);
+    EXPECT_GT(length(child->rpos - parent->rpos), 4);  // away at 1 m/s
 }
 
 TEST_F(DefAttach, BusyPointsSecondParentsAndLoopsAreRefused) {

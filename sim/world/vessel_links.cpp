@@ -1,8 +1,10 @@
 // VESSEL docking ports and attachments: their definitions, docking and
 // undocking, attaching and detaching children, and the placement of the
 // vessels they join.
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "sim/world/vessel_def_internal.h"
 
@@ -62,12 +64,34 @@ void placeChild(sim::Attachment* pp) {
     placeAt(pp->owner, pp->pos, pointFrame(-pp->dir, pp->rot), pp->peer, cp->pos, pointFrame(cp->dir, cp->rot));
 }
 
+void placeChildrenOf(sim::Vessel* v, int depth);
+
+// What is docked to a carried vessel rides with it: each mate in turn keeps
+// its port on its partner's, as Dock put it there, and takes its own
+// children along. `done` holds the vessels placed so far.
+void placeDockedTo(sim::Vessel* c, std::vector<sim::Vessel*>& done, int depth) {
+    if (depth > 64) return;
+    for (auto& d : c->docks) {
+        sim::Vessel* m = d->mate;
+        if (!m || sim::attachedParent(m) || std::find(done.begin(), done.end(), m) != done.end()) continue;
+        if (d->mateIndex < 0 || (size_t)d->mateIndex >= m->docks.size()) continue;
+        const sim::Dock* md = m->docks[d->mateIndex].get();
+        done.push_back(m);
+        placeAt(c, d->pos, pointFrame(-d->dir, d->rot), m, md->pos, pointFrame(md->dir, md->rot));
+        placeChildrenOf(m, depth + 1);
+        placeDockedTo(m, done, depth + 1);
+    }
+}
+
 void placeChildrenOf(sim::Vessel* v, int depth) {
     if (!v || depth > 64) return;
     for (auto& a : v->attachments) {
         if (a->toParent || !a->peer || !a->peerPoint) continue;
         placeChild(a.get());
         placeChildrenOf(a->peer, depth + 1);
+        if (a->peer->docks.empty()) continue;
+        std::vector<sim::Vessel*> done{a->peer};
+        placeDockedTo(a->peer, done, depth + 1);
     }
 }
 
@@ -150,6 +174,19 @@ namespace sim {
 sim::Vessel* attachedParent(sim::Vessel* v) { return v ? v->attachedTo : nullptr; }
 
 void placeChildren(sim::Vessel* v) { placeChildrenOf(v, 0); }
+
+bool carriedByParent(sim::Vessel* v) {
+    if (!v || v->docks.empty()) return false;
+    std::vector<sim::Vessel*> group{v};
+    for (size_t i = 0; i < group.size() && group.size() < 256; i++)
+        for (const auto& d : group[i]->docks) {
+            sim::Vessel* m = d->mate;
+            if (!m || std::find(group.begin(), group.end(), m) != group.end()) continue;
+            if (sim::attachedParent(m)) return true;
+            group.push_back(m);
+        }
+    return false;
+}
 
 void releaseLinks(sim::Vessel* v) {
     if (!v) return;

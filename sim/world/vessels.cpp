@@ -433,9 +433,9 @@ void step(double dt) {
     std::vector<Vessel*> group;
     for (Vessel* v : now) {
         if (!alive(v) || v->movedInStep == stepNo) continue;
-        if (attachedParent(v) || v->playing) {
-            // Forces on an attached vessel do not move it, nor on one that
-            // follows its recording.
+        if (attachedParent(v) || carriedByParent(v) || v->playing) {
+            // Forces on an attached vessel, or one docked to it, do not move
+            // it, nor on one that follows its recording.
             v->forceAccum = VECTOR3{};
             v->torqueAccum = VECTOR3{};
             continue;
