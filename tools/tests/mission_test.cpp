@@ -41,6 +41,29 @@ Orbit orbitOf(const std::vector<std::string>& block) {
     return o;
 }
 
+// Where a saved vessel stands on runway 33 at Kennedy: metres along the
+// runway from its threshold and to the right of its centre line (a flat
+// Earth over the few kilometres that matter).
+struct RunwaySpot {
+    bool read = false;
+    double along = 0, right = 0;
+};
+
+RunwaySpot onRunway33(const std::vector<std::string>& block) {
+    RunwaySpot spot;
+    std::vector<std::string> lines = LinesStarting(block, "POS ");
+    double lon = 0, lat = 0;
+    if (lines.empty() || !(std::istringstream(lines[0].substr(4)) >> lon >> lat)) return spot;
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    constexpr double kThresholdLon = -80.6758940, kThresholdLat = 28.6282740, kHeading = 330 * kDeg;
+    const double north = (lat - kThresholdLat) * kDeg * sim::kEarthRadius;
+    const double east = (lon - kThresholdLon) * kDeg * sim::kEarthRadius * std::cos(kThresholdLat * kDeg);
+    spot.read = true;
+    spot.along = north * std::cos(kHeading) + east * std::sin(kHeading);
+    spot.right = -north * std::sin(kHeading) + east * std::cos(kHeading);
+    return spot;
+}
+
 std::string example(const std::string& name) { return FileText(ORLAQ_SOURCE_DIR "/tools/examples/" + name); }
 
 class MissionPhases : public RunnerFixture {
@@ -120,6 +143,28 @@ TEST_F(MissionPhases, TheSkivraEntersGlidesLandsAndTheCrewWalkOut) {
     EXPECT_FALSE(Has(sk, "UMMUCREW")) << saved;      // nobody left aboard
     for (const char* member : {"UMmu_Capt-Oren_Vale", "UMmu_Doc-Toma_Brisk", "UMmu_Eng-Mira_Calloway"})
         EXPECT_TRUE(Has(Block(saved, member), "STATUS Landed Earth")) << member << "\n" << saved;
+}
+
+// From the parking orbit on its pass over Kennedy: the de-orbit burn timed
+// for it, the entry, the glide, the turn onto the runway's heading, the
+// touchdown and the braked roll-out to a stop on runway 33 (4.5 km long,
+// 90 m wide), nothing lost but the heat shield's breach.
+TEST_F(MissionPhases, TheSkivraComesHomeToRunway33AtKennedy) {
+    std::string script = example("mission_deorbit.txt");
+    ASSERT_FALSE(script.empty());
+    std::string saved = RunCleanly(Bundled("MissionDeorbit.scn"), script, "3400", "saved.scn",
+                                   {"--stop-when", "SK-01 landed"});
+    EXPECT_NE(output.find(": wait SK-01 contact\n"), std::string::npos) << output;
+    for (const char* gone : {"Wing Broken", "Elevon Broken", "Gear Collapsed", "Crash"})
+        EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
+    std::vector<std::string> sk = Block(saved, "SK-01");
+    EXPECT_TRUE(Has(sk, "STATUS Landed Earth")) << saved;
+    EXPECT_TRUE(Has(sk, "GEAR 1 1.0000")) << saved;
+    RunwaySpot spot = onRunway33(sk);
+    ASSERT_TRUE(spot.read) << saved;
+    EXPECT_GT(spot.along, 0) << saved;     // past the threshold...
+    EXPECT_LT(spot.along, 4500) << saved;  // ...and short of the far end
+    EXPECT_LT(std::fabs(spot.right), 45) << spot.right << "\n" << saved;
 }
 
 }  // namespace
