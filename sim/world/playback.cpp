@@ -98,11 +98,20 @@ Playback& pb() {
     return p;
 }
 
+// The index of the first sample after the first one that is not before t
+// (the end when there is none): the later of the two samples around t. A
+// binary search, as playback asks for it every step of a long recording.
+template <class Sample>
+size_t laterSample(const std::vector<Sample>& s, double t) {
+    if (s.size() < 2) return s.size();
+    auto it = std::lower_bound(s.begin() + 1, s.end(), t, [](const Sample& a, double x) { return a.t < x; });
+    return (size_t)(it - s.begin());
+}
+
 // Position and velocity at t in the samples' frame: the cubic through the
 // samples on either side (the later one alone across a change of frame).
 KeptPos positionAt(const std::vector<KeptPos>& s, double t) {
-    size_t k = 1;
-    while (k < s.size() && s[k].t < t) k++;
+    size_t k = laterSample(s, t);
     if (k >= s.size() || t <= s[0].t) return t <= s[0].t ? s[0] : s.back();
     const KeptPos &a = s[k - 1], &b = s[k];
     double h = b.t - a.t;
@@ -116,8 +125,7 @@ KeptPos positionAt(const std::vector<KeptPos>& s, double t) {
 }
 
 KeptAtt attitudeAt(const std::vector<KeptAtt>& s, double t) {
-    size_t k = 1;
-    while (k < s.size() && s[k].t < t) k++;
+    size_t k = laterSample(s, t);
     if (k >= s.size() || t <= s[0].t) return t <= s[0].t ? s[0] : s.back();
     const KeptAtt &a = s[k - 1], &b = s[k];
     double h = b.t - a.t;
