@@ -1,11 +1,18 @@
 // Script commands for the focus vessel's autopilots (sim/flight/autopilot.h),
 // which fly it through the pilot's pitch, yaw and bank inputs:
 //
-//   T autopilot pitch|aoa|sideslip|bank|heading ANGLE
+//   T autopilot pitch|aoa|path|sideslip|bank|heading ANGLE   (path: the
+//        flight path's angle to the horizon, held by the pitch)
 //   T autopilot MODE by time|altitude X1 A1 X2 A2 ...   a programme: the
 //        angle against the seconds since this line or the altitude (m),
 //        linear between rows, held beyond either end
 //   T autopilot prograde          nose along the airspeed: aoa 0, sideslip 0
+//   T autopilot speed MPS | speed off   the airspeed, by the main group's level
+//   T autopilot track LAT LON COURSE [INTERCEPT]   by banking, along the
+//        line over the ground through LAT LON (degrees north, east) on
+//        COURSE (degrees from north), turning in towards it at most by
+//        INTERCEPT degrees (1..90, default 30): a runway's centre line
+//        from its threshold
 //   T autopilot MODE off | prograde off | off
 //
 // Angles in degrees. The host's flight notes (an autopilot that cannot hold
@@ -13,6 +20,7 @@
 // they come: "12.340: SK-01 navmode holdalt off: no hover thrust".
 #include <strings.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -25,8 +33,8 @@ namespace orlaq {
 namespace {
 
 const char kUsage[] =
-    "autopilot needs pitch, aoa, sideslip, bank or heading with an angle, \"off\" or \"by time|altitude X1 A1 "
-    "X2 A2 ...\"; or prograde [off]; or off";
+    "autopilot needs pitch, aoa, path, sideslip, bank or heading with an angle, \"off\" or \"by time|altitude X1 A1 "
+    "X2 A2 ...\"; or prograde [off]; or track LAT LON COURSE [INTERCEPT] or track off; or speed MPS|off; or off";
 
 // The angles each mode takes (degrees).
 struct Range {
@@ -34,7 +42,7 @@ struct Range {
     double lo, hi;
 };
 const Range kRanges[] = {
-    {sim::ApMode::Pitch, -90, 90}, {sim::ApMode::Aoa, -180, 180},    {sim::ApMode::Sideslip, -90, 90},
+    {sim::ApMode::Pitch, -90, 90}, {sim::ApMode::Aoa, -180, 180},    {sim::ApMode::Path, -90, 90},    {sim::ApMode::Sideslip, -90, 90},
     {sim::ApMode::Bank, -180, 180}, {sim::ApMode::Heading, -360, 360},
 };
 
@@ -82,6 +90,25 @@ bool readProgramme(const ScriptEvent& e, size_t from, sim::ApTarget& t, std::str
     return true;
 }
 
+// "track LAT LON COURSE [INTERCEPT]": the line through the point on the
+// course.
+bool readTrack(const std::vector<std::string>& a, sim::ApTarget& t, std::string& error) {
+    double lat = 0, lng = 0, course = 0, intercept = 30;
+    if ((a.size() != 4 && a.size() != 5) || !sim::parseNumber(a[1], lat) || !sim::parseNumber(a[2], lng) ||
+        !sim::parseNumber(a[3], course) || std::fabs(lat) > 90 || std::fabs(lng) > 360 || course < 0 ||
+        course > 360 || (a.size() == 5 && !(sim::parseNumber(a[4], intercept) && intercept >= 1 && intercept <= 90))) {
+        error = "autopilot: track needs a latitude (-90..90), a longitude (-360..360), a course (0..360) and may "
+                "take an intercept angle (1..90), in degrees";
+        return false;
+    }
+    t.mode = sim::ApMode::Track;
+    t.lat = lat * RAD;
+    t.lng = lng * RAD;
+    t.intercept = intercept * RAD;
+    t.rows = {{0, course * RAD}};
+    return true;
+}
+
 // The targets a line sets (none for an "off" line, with what it switches
 // off in offMode).
 bool readLine(const ScriptEvent& e, std::vector<sim::ApTarget>& set, sim::ApMode& offMode, bool& off,
@@ -116,6 +143,11 @@ bool readLine(const ScriptEvent& e, std::vector<sim::ApTarget>& set, sim::ApMode
         offMode = mode;
         return true;
     }
+    if (mode == sim::ApMode::Track) {
+        if (!readTrack(a, t, error)) return false;
+        set = {t};
+        return true;
+    }
     if (!strcasecmp(a[1].c_str(), "by")) {
         if (a.size() < 3) return (error = kUsage, false);
         if (!readProgramme(e, 2, t, error)) return false;
@@ -132,7 +164,26 @@ bool readLine(const ScriptEvent& e, std::vector<sim::ApTarget>& set, sim::ApMode
     return true;
 }
 
+// "speed MPS" or "speed off": the airspeed hold.
+bool speedLine(const ScriptEvent& e, bool check, std::string& error) {
+    double mps = -1;
+    bool off = e.args.size() == 2 && !strcasecmp(e.args[1].c_str(), "off");
+    if (e.args.size() != 2 || (!off && !(sim::parseNumber(e.args[1], mps) && mps >= 0 && mps <= 1e4))) {
+        error = "autopilot: speed needs an airspeed (0..10000 m/s) or off";
+        return false;
+    }
+    if (check) return true;
+    sim::Vessel* v = focusOrError(error);
+    if (!v) return false;
+    if (!sim::setAutothrottle(v, off ? -1 : mps)) {
+        error = "autopilot: " + v->name + " takes no autopilot";
+        return false;
+    }
+    return true;
+}
+
 bool autopilotCommand(const ScriptEvent& e, bool check, std::string& error) {
+    if (!e.args.empty() && !strcasecmp(e.args[0].c_str(), "speed")) return speedLine(e, check, error);
     std::vector<sim::ApTarget> set;
     sim::ApMode offMode = sim::ApMode::Off;
     bool off = false;

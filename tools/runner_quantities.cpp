@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "sim/flight/autopilot.h"
 #include "sim/host.h"
 #include "tools/quantities.h"
 #include "tools/runner.h"
@@ -188,6 +189,17 @@ bool propellant(sim::Vessel* v, int index, double& x) {
     return std::isfinite(x);
 }
 
+// Where the vessel is from the line its track autopilot flies (m): none
+// without one.
+bool trackAlong(sim::Vessel* v, int, double& x) {
+    double right = 0;
+    return iface(v) && sim::trackOffsets(v, x, right);
+}
+bool trackRight(sim::Vessel* v, int, double& x) {
+    double along = 0;
+    return iface(v) && sim::trackOffsets(v, along, x);
+}
+
 const std::vector<Quantity> kQuantities = {
     {"altitude", "altitude_m", "m", "%.3f", false, false, altitude},
     {"latitude", "latitude_deg", "deg", "%.7f", false, false, latitude},
@@ -201,6 +213,8 @@ const std::vector<Quantity> kQuantities = {
     {"pitch", "pitch_deg", "deg", "%.3f", false, false, pitch},
     {"bank", "bank_deg", "deg", "%.3f", false, false, bank},
     {"heading", "heading_deg", "deg", "%.3f", false, false, headingDeg},
+    {"track_along", "track_along_m", "m", "%.1f", false, false, trackAlong},
+    {"track_right", "track_right_m", "m", "%.1f", false, false, trackRight},
     {"vertical_speed", "vertical_speed_mps", "m/s", "%.3f", false, false, vertSpeed},
     {"apoapsis", "apoapsis_alt_m", "m", "%.1f", false, false, apoapsis},
     {"periapsis", "periapsis_alt_m", "m", "%.1f", false, false, periapsis},

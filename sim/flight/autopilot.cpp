@@ -26,8 +26,9 @@ const struct {
     const char* name;
     int channel;
 } kModes[] = {
-    {ApMode::Pitch, "pitch", 0}, {ApMode::Aoa, "aoa", 0},         {ApMode::Sideslip, "sideslip", 1},
-    {ApMode::Bank, "bank", 2},   {ApMode::Heading, "heading", 2},
+    {ApMode::Pitch, "pitch", 0}, {ApMode::Aoa, "aoa", 0},         {ApMode::Path, "path", 0},
+    {ApMode::Sideslip, "sideslip", 1},
+    {ApMode::Bank, "bank", 2},   {ApMode::Heading, "heading", 2},     {ApMode::Track, "track", 2},
 };
 
 // The law: natural frequency (rad/s) where the controls are strong, its
@@ -45,6 +46,22 @@ const double kIntegralAngle = 3 * RAD;
 const double kAirPressure = 10;
 const double kIntegralFade = 2.0;
 const double kHeadingGain = 1.5, kMaxBank = 30 * RAD;
+// A flight path angle: the pitch held is the path wanted with the angle of
+// attack now, turned by this many times the path's error, at most
+// kPathPitchMax; and never so much that the angle of attack, as it grows
+// now, would be above kPathAoaMax kPathLead seconds on, so that a slowing
+// vessel is not pulled into a stall to hold it.
+const double kPathGain = 1.0, kPathPitchMax = 5 * RAD, kPathAoaMax = 10 * RAD, kPathLead = 3.0;
+// The airspeed hold: the level's answer to an error of 1 m/s, and the
+// integral's rate, over the acceleration a full level gives (m/s^2): an
+// error dies away in a few seconds whatever the engines.
+const double kSpeedGain = 0.5, kSpeedIntegral = 0.05;
+// A track: the heading turns in towards the line by atan(offset / L), at
+// most by the target's intercept angle, with L = kTrackLength x V^2 / g (at least
+// kTrackLengthMin): the heading follows its target in about V / (1.5 g),
+// and this L damps the offset's approach (about 0.85 of critical) at any
+// speed.
+const double kTrackLength = 2.0, kTrackLengthMin = 500, kG0 = 9.81;
 // A miss is reported when the input has been at its limit this long with
 // the error above kMissAngle, and the hold again when the error has stayed
 // below it this long.
@@ -159,6 +176,38 @@ double heading(Vessel* v) {
     return h < 0 ? h + PI2 : h;
 }
 
+// The point and the line's course a track target flies, offsets in a
+// local flat frame about the point (the last tens of kilometres are what
+// matter: further out the heading only has to point roughly at it).
+bool lineOffsets(Vessel* v, const ApTarget& t, double& along, double& right) {
+    double lng = 0, lat = 0, rad = 0;
+    if (t.rows.empty() || !v->iface->GetEquPos(lng, lat, rad)) return false;
+    const double r = rad > 0 ? rad : 6.371e6;
+    const double north = wrapAngle(lat - t.lat) * r, east = wrapAngle(lng - t.lng) * r * std::cos(t.lat);
+    const double c = t.rows[0].second;
+    along = north * std::cos(c) + east * std::sin(c);
+    right = -north * std::sin(c) + east * std::cos(c);
+    return std::isfinite(along) && std::isfinite(right);
+}
+
+// The heading a track channel wants now: the line's course, turned in
+// towards it by the offset.
+double trackHeading(Vessel* v, const ApTarget& t) {
+    double along = 0, right = 0, course = t.rows.empty() ? 0 : t.rows[0].second;
+    if (!lineOffsets(v, t, along, right)) return course;
+    double speed = v->iface->GetAirspeed();
+    double L = std::max(kTrackLengthMin, kTrackLength * speed * speed / kG0);
+    return course - clampTo(std::atan(right / L), t.intercept);
+}
+
+// The flight path's angle to the horizon (rad): climbing positive.
+double pathAngle(Vessel* v) {
+    VECTOR3 h{};
+    v->iface->GetHorizonAirspeedVector(h);
+    double level = std::sqrt(h.x * h.x + h.z * h.z);
+    return level > 0 || h.y != 0 ? std::atan2(h.y, level) : 0;
+}
+
 // The text of an angle target for messages ("12.0 deg").
 std::string degrees(double rad) {
     char s[48];
@@ -190,13 +239,24 @@ void watch(Vessel* v, ApChannel& c, bool saturated, double error, double target,
 double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     double target = apTargetNow(v, c), measured, error;
     Reading r;
-    if (c.target.mode == ApMode::Heading) {
+    if (c.target.mode == ApMode::Track) target = trackHeading(v, c.target);
+    if (c.target.mode == ApMode::Heading || c.target.mode == ApMode::Track) {
         // The heading by banking: a bank target from the heading error.
         measured = heading(v);
         error = wrapAngle(target - measured);
         r = readAngle(v, ApMode::Bank);
         double bankWanted = -clampTo(kHeadingGain * error, kMaxBank);
         error = wrapAngle(bankWanted - r.angle);
+    } else if (c.target.mode == ApMode::Path) {
+        // The path by the pitch: the pitch it needs, from the path's error.
+        measured = pathAngle(v);
+        r = readAngle(v, ApMode::Pitch);
+        double aoa = readAngle(v, ApMode::Aoa).angle;
+        double aoaRate = c.aoaRead && dt > 0 ? (aoa - c.lastAoa) / dt : 0;
+        c.lastAoa = aoa;
+        c.aoaRead = true;
+        double room = kPathAoaMax - aoa - kPathLead * std::max(0.0, aoaRate);
+        error = std::min(clampTo(kPathGain * wrapAngle(target - measured), kPathPitchMax), room);
     } else {
         r = readAngle(v, c.target.mode);
         measured = r.angle;
@@ -231,6 +291,28 @@ double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     c.input = clampTo(raw, 1);
     watch(v, c, saturated, wrapAngle(target - measured), target, measured, dt);
     return c.input;
+}
+
+// What a full main group gives the vessel (m/s^2) along its axis.
+double mainAcceleration(Vessel* v) {
+    double thrust = 0;
+    for (auto& g : v->groups) {
+        if (g->type != THGROUP_MAIN) continue;
+        for (Thruster* t : g->thrusters)
+            if (t->tank && t->tank->mass > 0 && t->maxth0 > 0) thrust += t->maxth0 * std::fabs(unitOr(t->dir, VECTOR3{}).z);
+    }
+    return thrust / std::max(1.0, vesselMass(v));
+}
+
+// One step of the airspeed hold: the main group's level.
+void speedStep(Vessel* v, ApSpeed& s, double dt) {
+    double a = mainAcceleration(v);
+    if (!(a > 0)) return;
+    double error = s.target - v->iface->GetAirspeed();
+    double raw = s.integral + kSpeedGain * error / a;
+    double grow = kSpeedIntegral * error * dt / a;
+    if ((raw < 1 || grow < 0) && (raw > 0 || grow > 0)) s.integral = std::max(0.0, std::min(1.0, s.integral + grow));
+    v->iface->SetThrusterGroupLevel(THGROUP_MAIN, std::max(0.0, std::min(1.0, raw)));
 }
 
 // Out of the air, an axis without a target while others have one: its
@@ -279,8 +361,23 @@ bool setAutopilot(Vessel* v, const ApTarget& target) {
     return true;
 }
 
+bool setAutothrottle(Vessel* v, double target) {
+    if (!v || !v->iface) return false;
+    if (!v->autopilot) v->autopilot = std::make_shared<Autopilot>();
+    ApSpeed& s = v->autopilot->speed;
+    if (!(target >= 0)) {
+        s = ApSpeed();
+        return true;
+    }
+    if (!s.on) s.integral = v->iface->GetThrusterGroupLevel(THGROUP_MAIN);
+    s.on = true;
+    s.target = target;
+    return true;
+}
+
 void autopilotOff(Vessel* v, ApMode mode) {
     if (!v || !v->autopilot) return;
+    if (mode == ApMode::Off) v->autopilot->speed = ApSpeed();
     for (int ch = 0; ch < 3; ch++)
         if (mode == ApMode::Off || apChannelOf(mode) == ch) v->autopilot->channel[ch] = ApChannel();
 }
@@ -301,12 +398,19 @@ double apTargetNow(Vessel* v, const ApChannel& c) {
     return rows.back().second;
 }
 
+bool trackOffsets(Vessel* v, double& along, double& right) {
+    if (!v || !v->iface || !v->autopilot) return false;
+    const ApChannel& c = v->autopilot->channel[apChannelOf(ApMode::Track)];
+    return c.target.mode == ApMode::Track && lineOffsets(v, c.target, along, right);
+}
+
 void autopilotFrame(double dt) {
     World& w = world();
     for (const auto& p : w.vessels) {
         Vessel* v = p.get();
         Autopilot* ap = v->autopilot.get();
         if (!ap || v->deleted || !v->iface || attachedParent(v)) continue;
+        if (ap->speed.on) speedStep(v, ap->speed, dt);
         double axes[3] = {0, 0, 0};
         bool any = false;
         for (int ch = 0; ch < 3; ch++) {

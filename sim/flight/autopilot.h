@@ -3,9 +3,9 @@
 // routes those to the control surfaces the aerodynamic control mode enables
 // and to the rotational attitude thrusters (autopilot.cpp).
 //
-// Three channels, one per input axis: pitch (holds the pitch angle or the
-// angle of attack), yaw (the sideslip angle) and bank (the bank angle, or a
-// heading by banking). Each vessel has its own; they keep flying when the
+// Three channels, one per input axis: pitch (holds the pitch angle, the
+// angle of attack or the flight path's angle to the horizon), yaw (the sideslip angle) and bank (the bank angle, or a
+// heading by banking, or a line over the ground by banking). Each vessel has its own; they keep flying when the
 // focus moves on. A target is a constant or a programme: a table of time
 // (seconds since it was set) or altitude (m) against the angle, linear
 // between rows and held beyond either end.
@@ -19,13 +19,13 @@
 
 namespace sim {
 
-enum class ApMode { Off, Pitch, Aoa, Sideslip, Bank, Heading };
+enum class ApMode { Off, Pitch, Aoa, Path, Sideslip, Bank, Heading, Track };
 enum class ApBy { Constant, Time, Altitude };
 
 // The channel (0 pitch, 1 yaw, 2 bank: the pilot's axes) a mode drives.
 int apChannelOf(ApMode mode);
-// Mode names for scripts and messages ("pitch", "aoa", "sideslip", "bank",
-// "heading"); Off for an unknown name.
+// Mode names for scripts and messages ("pitch", "aoa", "path", "sideslip", "bank",
+// "heading", "track"); Off for an unknown name.
 ApMode apModeByName(const std::string& name);
 const char* apModeName(ApMode mode);
 
@@ -35,6 +35,10 @@ struct ApTarget {
     // (time s or altitude m, angle rad), the first values increasing; one
     // row for a constant.
     std::vector<std::pair<double, double>> rows;
+    // Track: the line over the ground, through this point (rad) on the
+    // course of the one row (rad from north), turned in towards at most by
+    // the intercept angle (rad).
+    double lat = 0, lng = 0, intercept = 30 * RAD;
 };
 
 // The most rows a programme takes.
@@ -48,24 +52,45 @@ struct ApChannel {
     double input = 0;       // the input of the last step (-1..1)
     double saturatedFor = 0;  // seconds the input has been at its limit with the target missed
     double heldFor = 0;       // seconds the target has been held since a miss was reported
+    double lastAoa = 0;       // a path hold's angle of attack of the last step (rad), for its rate
+    bool aoaRead = false;
     bool missReported = false;
     bool on() const { return target.mode != ApMode::Off; }
 };
 
+// The airspeed hold: the main thruster group's level, a proportional and
+// integral law on the airspeed's error.
+struct ApSpeed {
+    bool on = false;
+    double target = 0;    // m/s
+    double integral = 0;  // the steady level found to hold it (0..1)
+};
+
 struct Autopilot {
     ApChannel channel[3];
+    ApSpeed speed;
     bool inputsLeft = false;  // inputs were given and still stand on the vessel's controls
 };
+
+// Holds the airspeed (m/s) with the main thruster group's level, or stops
+// (a target below 0); false for a vessel without interface.
+bool setAutothrottle(Vessel* v, double target);
 
 // Sets the target of the channel its mode drives (from now); false for a
 // target without rows or a vessel without interface.
 bool setAutopilot(Vessel* v, const ApTarget& target);
-// Switches the channel a mode drives off; every channel with ApMode::Off.
+// Switches the channel a mode drives off; every channel and the airspeed
+// hold with ApMode::Off.
 void autopilotOff(Vessel* v, ApMode mode);
 // The vessel's autopilot, or null when it never had one.
 const Autopilot* autopilotOf(const Vessel* v);
 // The target a channel aims at now (rad), from its programme.
 double apTargetNow(Vessel* v, const ApChannel& c);
+
+// Where the vessel is from the line its track channel flies (m): along it
+// from its point, positive on the course, and to its right; false without
+// a track target.
+bool trackOffsets(Vessel* v, double& along, double& right);
 
 // One step of every vessel's autopilot, before the pilot's frame: each
 // channel that is on works out its input. A vessel without the focus gets

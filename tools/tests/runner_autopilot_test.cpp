@@ -1,5 +1,6 @@
 // The autopilot lines on the loaded modules: holds of pitch, heading (by
-// banking) and angle of attack where each vessel flies them, programmes by
+// banking), angle of attack, flight path, airspeed and a line over the
+// ground where each vessel flies them, programmes by
 // time and altitude, the reports of a target missed and held again and of a
 // navigation mode that switched itself off, and bad lines.
 #include <gtest/gtest.h>
@@ -45,9 +46,11 @@ protected:
 
     // Runs and reads the trace of one vessel, a row a second.
     std::vector<Row> Fly(const std::string& scenario, const std::string& script, const std::string& until,
-                         const std::string& vessel) {
+                         const std::string& vessel, const std::string& columns = "") {
         const std::string csv = dir + "/trace.csv";
-        RunCleanly(scenario, script, until, "saved.scn", {"--trace", csv, "--trace-vessel", vessel});
+        std::vector<std::string> options = {"--trace", csv, "--trace-vessel", vessel};
+        if (!columns.empty()) options.insert(options.end(), {"--trace-columns", columns});
+        RunCleanly(scenario, script, until, "saved.scn", options);
         std::vector<Row> rows;
         std::ifstream in(csv);
         std::string line;
@@ -109,6 +112,49 @@ TEST_F(RunnerAutopilot, HeadingHoldTurnsByBankingAndHoldsTheHeading) {
         EXPECT_NEAR(r.at("pitch_deg"), 5, 1.0) << r.at("time_s");
     }
     for (const Row& r : Between(rows, 120, 150)) EXPECT_NEAR(r.at("bank_deg"), 0, 1.0) << r.at("time_s");
+}
+
+// A steady descent: the path held by the pitch and the airspeed by the
+// engines; and without the airspeed hold, a climb the engines cannot keep
+// up is held no further than the angle of attack that still flies.
+TEST_F(RunnerAutopilot, PathAndAirspeedHoldsFlyASteadyDescentAndNeverPullIntoAStall) {
+    auto rows = Fly(DovraneScenario(), "0 autopilot path -3\n0 autopilot speed 180\n0 autopilot bank 0\n", "150",
+                    "DV-01");
+    for (const Row& r : Between(rows, 90, 150)) {
+        EXPECT_NEAR(std::asin(r.at("vertical_speed_mps") / r.at("airspeed_mps")) * 180 / M_PI, -3, 0.2)
+            << r.at("time_s");
+        EXPECT_NEAR(r.at("airspeed_mps"), 180, 2) << r.at("time_s");
+        EXPECT_GT(r.at("main"), 0.05) << r.at("time_s");  // the engines hold it, not the idle glide
+        EXPECT_LT(r.at("main"), 0.95) << r.at("time_s");
+    }
+    rows = Fly(DovraneScenario(), "0 throttle main 0\n0 autopilot path 10\n0 autopilot bank 0\n", "120", "DV-01");
+    double most = 0;
+    for (const Row& r : rows) most = std::max(most, r.at("aoa_deg"));
+    EXPECT_LT(most, 13.5);  // the hold gives up the path, not the wing (20 degrees without the lead)
+    for (const Row& r : Between(rows, 90, 120)) EXPECT_NEAR(r.at("aoa_deg"), 10, 0.5) << r.at("time_s");
+}
+
+// A line 11 km north of the Dovrane flying east: it turns in by the
+// intercept angle at most, then flies along the line.
+TEST_F(RunnerAutopilot, TrackTurnsInByTheInterceptAngleAndFliesTheLine) {
+    const struct {
+        const char* intercept;
+        double most;
+    } kCases[] = {{"", 30}, {" 60", 38}};  // 38: atan(11 km / L) at 220 m/s
+    for (const auto& c : kCases) {
+        auto rows = Fly(DovraneScenario(),
+                        std::string("0 throttle main 0.6\n0 autopilot pitch 5\n0 autopilot track 0.1 0.5 90") +
+                            c.intercept + "\n",
+                        "400", "DV-01", "heading,track_along,track_right");
+        double most = 0;
+        for (const Row& r : rows) most = std::max(most, -headingError(r.at("heading_deg"), 90));
+        EXPECT_NEAR(most, c.most, 3) << c.intercept;  // turned left, towards the line
+        for (const Row& r : Between(rows, 350, 400)) {
+            EXPECT_NEAR(r.at("track_right_m"), 0, 30) << c.intercept << " " << r.at("time_s");
+            EXPECT_NEAR(headingError(r.at("heading_deg"), 90), 0, 1) << c.intercept << " " << r.at("time_s");
+        }
+        EXPECT_GT(Between(rows, 400, 400)[0].at("track_along_m"), Between(rows, 350, 350)[0].at("track_along_m"));
+    }
 }
 
 // The hot entry at 80 km: at 40 degrees and wings level until the air
@@ -214,6 +260,18 @@ TEST_F(RunnerAutopilot, BadLinesAreErrorsNamingTheirLine) {
         "1 autopilot prograde now",
         "1 autopilot off now",
         "1 autopilot bank off now",
+        "1 autopilot path 95",
+        "1 autopilot speed",
+        "1 autopilot speed -5",
+        "1 autopilot speed fast",
+        "1 autopilot speed 100 200",
+        "1 autopilot track 28.6 -80.7",
+        "1 autopilot track 95 -80.7 150",
+        "1 autopilot track 28.6 -80.7 361",
+        "1 autopilot track 28.6 -80.7 150 0",
+        "1 autopilot track 28.6 -80.7 150 91",
+        "1 autopilot track 28.6 -80.7 150 45 1",
+        "1 autopilot track by time 0 1 2 3",
     };
     std::string script;
     for (const char* line : bad) script += std::string(line) + "\n";
