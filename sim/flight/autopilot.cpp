@@ -57,11 +57,12 @@ const double kPathGain = 1.0, kPathPitchMax = 5 * RAD, kPathAoaMax = 10 * RAD, k
 // error dies away in a few seconds whatever the engines.
 const double kSpeedGain = 0.5, kSpeedIntegral = 0.05;
 // A track: the heading turns in towards the line by atan(offset / L), at
-// most by the target's intercept angle, with L = kTrackLength x V^2 / g (at least
-// kTrackLengthMin): the heading follows its target in about V / (1.5 g),
-// and this L damps the offset's approach (about 0.85 of critical) at any
-// speed.
-const double kTrackLength = 2.0, kTrackLengthMin = 500, kG0 = 9.81;
+// most by the target's intercept angle, with L = kTrackLength x V^2 / g
+// (at least kTrackLengthMin): the heading follows its target in about
+// V / (1.5 g), and this L damps the offset's approach (about 0.85 of
+// critical) at any speed. On the wheels the yaw input steers it,
+// kGroundSteer a radian of heading error.
+const double kTrackLength = 2.0, kTrackLengthMin = 500, kG0 = 9.81, kGroundSteer = 4.0;
 // A miss is reported when the input has been at its limit this long with
 // the error above kMissAngle, and the hold again when the error has stayed
 // below it this long.
@@ -239,6 +240,11 @@ void watch(Vessel* v, ApChannel& c, bool saturated, double error, double target,
 double channelInput(Vessel* v, ApChannel& c, int axis, double dt) {
     double target = apTargetNow(v, c), measured, error;
     Reading r;
+    if (c.target.mode == ApMode::Track && v->iface->GroundContact()) {
+        // On the wheels a track steers by the yaw input instead (below).
+        c.input = 0;
+        return 0;
+    }
     if (c.target.mode == ApMode::Track) target = trackHeading(v, c.target);
     if (c.target.mode == ApMode::Heading || c.target.mode == ApMode::Track) {
         // The heading by banking: a bank target from the heading error.
@@ -313,6 +319,14 @@ void speedStep(Vessel* v, ApSpeed& s, double dt) {
     double grow = kSpeedIntegral * error * dt / a;
     if ((raw < 1 || grow < 0) && (raw > 0 || grow > 0)) s.integral = std::max(0.0, std::min(1.0, s.integral + grow));
     v->iface->SetThrusterGroupLevel(THGROUP_MAIN, std::max(0.0, std::min(1.0, raw)));
+}
+
+// A track on the wheels: the yaw input (the rudder, which turns the nose
+// wheel) from the heading's error, kGroundSteer a radian, and so on along
+// the line as the roll slows.
+double groundSteerInput(Vessel* v, const ApChannel& c) {
+    double error = wrapAngle(trackHeading(v, c.target) - heading(v));
+    return clampTo(kGroundSteer * error, 1);
 }
 
 // Out of the air, an axis without a target while others have one: its
@@ -423,6 +437,9 @@ void autopilotFrame(double dt) {
             ApChannel& c = ap->channel[ch];
             if (!c.on()) c.input = axes[ch] = dampInput(v, ch);
         }
+        ApChannel& bank = ap->channel[2];
+        if (bank.target.mode == ApMode::Track && !ap->channel[1].on() && v->iface->GroundContact())
+            ap->channel[1].input = axes[1] = groundSteerInput(v, bank);
         // The focus vessel's inputs go with the pilot's; the others' here,
         // once more when they end, so that the controls return to neutral.
         if (v != w.focus && (any || ap->inputsLeft)) pilotInput(v, axes);

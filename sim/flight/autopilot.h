@@ -4,11 +4,14 @@
 // and to the rotational attitude thrusters (autopilot.cpp).
 //
 // Three channels, one per input axis: pitch (holds the pitch angle, the
-// angle of attack or the flight path's angle to the horizon), yaw (the sideslip angle) and bank (the bank angle, or a
-// heading by banking, or a line over the ground by banking). Each vessel has its own; they keep flying when the
-// focus moves on. A target is a constant or a programme: a table of time
-// (seconds since it was set) or altitude (m) against the angle, linear
-// between rows and held beyond either end.
+// angle of attack or the flight path's angle to the horizon), yaw (the
+// sideslip angle) and bank (the bank angle, or a heading by banking, or a
+// line over the ground by banking, and on the wheels by the yaw input: the
+// nose wheel); and an airspeed hold on the main thruster group. Each
+// vessel has its own; they keep flying when the focus moves on. A target
+// is a constant or a programme: a table of time (seconds since it was
+// set) or altitude (m) against the angle, linear between rows and held
+// beyond either end.
 #pragma once
 
 #include <string>
