@@ -8,7 +8,7 @@
 namespace {
 
 // A scenario's crew lines replace the default crew: the captain flies.
-const std::vector<std::string> kRunway = {"STATUS Landed Earth", "POS -80.6758940 28.6282740", "HEADING 330.00",
+const std::vector<std::string> kRunway = {"STATUS Landed Earth", "POS -80.6824205 28.5966720", "HEADING 330.14",
                                           "PRPLEVEL 0:1.000000 1:1.000000 2:1.000000", "GEAR 1 1.0000",
                                           "ENGINE 2", "UMMUCREW Capt-Oren_Vale-41-65-74"};
 

@@ -12,7 +12,7 @@
 namespace {
 
 // On runway 33 with its main tank used up, as it comes back to land.
-const std::vector<std::string> kRunway = {"STATUS Landed Earth", "POS -80.6758940 28.6282740", "HEADING 330.00",
+const std::vector<std::string> kRunway = {"STATUS Landed Earth", "POS -80.6824205 28.5966720", "HEADING 330.14",
                                           "PRPLEVEL 0:0.000000 1:1.000000 2:1.000000", "GEAR 1 1.0000",
                                           "ENGINE 2", "UMMUCREW Capt-Oren_Vale-41-65-74"};
 constexpr double kDt = 0.02;
@@ -23,7 +23,7 @@ protected:
     // A Skivra over the runway, pitched nose-up by `pitch` (rad) with its
     // main wheels `gap` metres above the surface, moving along its heading
     // at `speed` and sinking at `sink` (m/s) relative to the ground.
-    sim::Vessel* Approach(double pitch, double gap, double speed, double sink, const char* heading = "330.00") {
+    sim::Vessel* Approach(double pitch, double gap, double speed, double sink, const char* heading = "330.14") {
         std::vector<std::string> lines = kRunway;
         lines[2] = std::string("HEADING ") + heading;
         sim::Vessel* v = MakeSkivra("SK", lines);

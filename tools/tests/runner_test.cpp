@@ -507,7 +507,7 @@ TEST(RunnerProgram, SkivraTakesOffOnItsMainEngines) {
 
 // The circuit: off runway 33, a climb, a left turn onto the downwind leg
 // and back round to the runway heading, a glide, a gentle touchdown and a
-// braked stop on the runway, within its 4.5 km and its 90 m. The trace is
+// braked stop on the runway, within its 5.1 km and its 90 m. The trace is
 // sampled every 0.1 s so that the first contact row shows the sink rate the
 // wheels met the ground with.
 TEST(RunnerProgram, SkivraFliesACircuitToAFullStop) {
@@ -522,12 +522,13 @@ TEST(RunnerProgram, SkivraFliesACircuitToAFullStop) {
                  contact = col("contact");
     ASSERT_LT(std::max({t, alt, vs, hdg, lat, lng, contact}), head.size());
     auto num = [](const std::vector<std::string>& r, size_t c) { return std::stod(r[c]); };
-    // Along the runway and to its right, metres, from the lined-up start.
-    const double lat0 = num(f.rows[1], lat), lng0 = num(f.rows[1], lng), deg = M_PI / 180, r = 6371010;
+    // Along the runway and to its right, metres, from its threshold (END1 of
+    // the simulator's Cape Canaveral base file) on its heading of 330.14.
+    const double lat0 = 28.5947222, lng0 = -80.6811456, deg = M_PI / 180, r = 6371010, rw = 330.14 * deg;
     auto runway = [&](const std::vector<std::string>& row, double& along, double& cross) {
         double x = (num(row, lng) - lng0) * deg * std::cos(lat0 * deg) * r, y = (num(row, lat) - lat0) * deg * r;
-        along = x * std::sin(330 * deg) + y * std::cos(330 * deg);
-        cross = x * std::cos(330 * deg) - y * std::sin(330 * deg);
+        along = x * std::sin(rw) + y * std::cos(rw);
+        cross = x * std::cos(rw) - y * std::sin(rw);
     };
     bool climbing = false, downwind = false;
     const std::vector<std::string>* touchdown = nullptr;
@@ -548,7 +549,7 @@ TEST(RunnerProgram, SkivraFliesACircuitToAFullStop) {
     const std::vector<std::string>& last = f.rows.back();
     runway(last, along, cross);
     EXPECT_GT(along, 0);
-    EXPECT_LT(along, 4500);
+    EXPECT_LT(along, 5130);
     EXPECT_LT(std::fabs(cross), 45);
     EXPECT_NEAR(330, num(last, hdg), 5);
     EXPECT_EQ("1", last[col("landed")]);
