@@ -41,27 +41,44 @@ Orbit orbitOf(const std::vector<std::string>& block) {
     return o;
 }
 
-// Where a saved vessel stands on runway 33 at Kennedy: metres along the
-// runway from its threshold and to the right of its centre line (a flat
-// Earth over the few kilometres that matter).
+// Runways 33 and 15 at Kennedy, the two ways along the Cape Canaveral base
+// file's strip: the threshold (degrees) and the true course.
+struct Runway {
+    double lon, lat, course;
+};
+constexpr Runway kRunway33 = {-80.6811456, 28.5947222, 330.14}, kRunway15 = {-80.7073127, 28.6347420, 150.14};
+constexpr double kRunwayLength = 5130, kRunwayHalfWidth = 50;
+
+// Where a saved vessel stands on a runway: metres along it from its
+// threshold and to the right of its centre line (a flat Earth over the few
+// kilometres that matter).
 struct RunwaySpot {
     bool read = false;
     double along = 0, right = 0;
 };
 
-RunwaySpot onRunway33(const std::vector<std::string>& block) {
+RunwaySpot onRunway(const std::vector<std::string>& block, const Runway& runway) {
     RunwaySpot spot;
     std::vector<std::string> lines = LinesStarting(block, "POS ");
     double lon = 0, lat = 0;
     if (lines.empty() || !(std::istringstream(lines[0].substr(4)) >> lon >> lat)) return spot;
     constexpr double kDeg = 3.14159265358979323846 / 180;
-    constexpr double kThresholdLon = -80.6758940, kThresholdLat = 28.6282740, kHeading = 330 * kDeg;
-    const double north = (lat - kThresholdLat) * kDeg * sim::kEarthRadius;
-    const double east = (lon - kThresholdLon) * kDeg * sim::kEarthRadius * std::cos(kThresholdLat * kDeg);
+    const double north = (lat - runway.lat) * kDeg * sim::kEarthRadius;
+    const double east = (lon - runway.lon) * kDeg * sim::kEarthRadius * std::cos(runway.lat * kDeg);
+    const double c = runway.course * kDeg;
     spot.read = true;
-    spot.along = north * std::cos(kHeading) + east * std::sin(kHeading);
-    spot.right = -north * std::sin(kHeading) + east * std::cos(kHeading);
+    spot.along = north * std::cos(c) + east * std::sin(c);
+    spot.right = -north * std::sin(c) + east * std::cos(c);
     return spot;
+}
+
+// A vessel within the runway's strip.
+void ExpectOnRunway(const std::vector<std::string>& block, const Runway& runway, const std::string& saved) {
+    RunwaySpot spot = onRunway(block, runway);
+    ASSERT_TRUE(spot.read) << saved;
+    EXPECT_GT(spot.along, 0) << saved;              // past the threshold...
+    EXPECT_LT(spot.along, kRunwayLength) << saved;  // ...and short of the far end
+    EXPECT_LT(std::fabs(spot.right), kRunwayHalfWidth - 10) << spot.right << "\n" << saved;
 }
 
 std::string example(const std::string& name) { return FileText(ORLAQ_SOURCE_DIR "/tools/examples/" + name); }
@@ -105,7 +122,8 @@ TEST_F(MissionPhases, TheStackIsReleasedAndRaisedAndTheSkivraDeorbits) {
 
 // From the runway: the carrier takes the Skivra to 10 km and turns it east;
 // released, it flies to orbit on its main engines and circularises on its
-// OMS, the stack still in its bay and the carrier flying on.
+// OMS, the stack still in its bay, while the carrier flies home on its
+// autopilots and stops on runway 33, its gear whole.
 TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
     std::string script = example("mission.txt");
     ASSERT_FALSE(script.empty());
@@ -116,12 +134,14 @@ TEST_F(MissionPhases, TheCarrierAndTheMainEnginesReachTheParkingOrbit) {
     EXPECT_TRUE(Has(ts, "ATTACHED 0:0,SK-01")) << saved;
     EXPECT_TRUE(Has(ts, "DOCKINFO 0:0,PM-01")) << saved;
     EXPECT_TRUE(Has(sk, "ENGINE 0")) << saved;
-    Orbit skivra = orbitOf(sk), carrier = orbitOf(dv);
+    Orbit skivra = orbitOf(sk);
     ASSERT_TRUE(skivra.read) << saved;
     EXPECT_GT(skivra.periapsisKm, 150);
     EXPECT_LT(skivra.apoapsisKm, 260);
-    EXPECT_TRUE(Has(dv, "STATUS Orbiting Earth")) << saved;  // still flying
-    EXPECT_GT(carrier.apoapsisKm, 9);
+    EXPECT_TRUE(Has(dv, "STATUS Landed Earth")) << saved;
+    ExpectOnRunway(dv, kRunway33, saved);
+    EXPECT_TRUE(Has(dv, "GEAR 1 1.0000")) << saved;
+    for (const char* gone : {"Gear Collapsed", "crashed"}) EXPECT_EQ(output.find(gone), std::string::npos) << gone;
 }
 
 // From 122 km after the de-orbit burn: 40 degrees of attack through the
@@ -145,26 +165,22 @@ TEST_F(MissionPhases, TheSkivraEntersGlidesLandsAndTheCrewWalkOut) {
         EXPECT_TRUE(Has(Block(saved, member), "STATUS Landed Earth")) << member << "\n" << saved;
 }
 
-// From the parking orbit on its pass over Kennedy: the de-orbit burn timed
-// for it, the entry, the glide, the turn onto the runway's heading, the
-// touchdown and the braked roll-out to a stop on runway 33 (4.5 km long,
-// 90 m wide), nothing lost but the heat shield's breach.
-TEST_F(MissionPhases, TheSkivraComesHomeToRunway33AtKennedy) {
+// From the parking orbit a day after the launch, on the pass before the
+// one over Kennedy: the de-orbit burn timed for it, the entry, the glide
+// onto runway 15's centre line, the touchdown and the braked roll-out to a
+// stop on it, nothing lost but the heat shield's breach.
+TEST_F(MissionPhases, TheSkivraComesHomeToRunway15AtKennedy) {
     std::string script = example("mission_deorbit.txt");
     ASSERT_FALSE(script.empty());
-    std::string saved = RunCleanly(Bundled("MissionDeorbit.scn"), script, "3400", "saved.scn",
+    std::string saved = RunCleanly(Bundled("MissionDeorbit.scn"), script, "4000", "saved.scn",
                                    {"--stop-when", "SK-01 landed"});
     EXPECT_NE(output.find(": wait SK-01 contact\n"), std::string::npos) << output;
     for (const char* gone : {"Wing Broken", "Elevon Broken", "Gear Collapsed", "Crash"})
         EXPECT_EQ(output.find(gone), std::string::npos) << gone << "\n" << output;
     std::vector<std::string> sk = Block(saved, "SK-01");
-    EXPECT_TRUE(Has(sk, "STATUS Landed Earth")) << saved;
     EXPECT_TRUE(Has(sk, "GEAR 1 1.0000")) << saved;
-    RunwaySpot spot = onRunway33(sk);
-    ASSERT_TRUE(spot.read) << saved;
-    EXPECT_GT(spot.along, 0) << saved;     // past the threshold...
-    EXPECT_LT(spot.along, 4500) << saved;  // ...and short of the far end
-    EXPECT_LT(std::fabs(spot.right), 45) << spot.right << "\n" << saved;
+    EXPECT_TRUE(Has(sk, "STATUS Landed Earth")) << saved;
+    ExpectOnRunway(sk, kRunway15, saved);
 }
 
 }  // namespace
