@@ -162,6 +162,7 @@ ORLAQ_IFACE(pitch, deg(vs->GetPitch()))
 ORLAQ_IFACE(bank, deg(vs->GetBank()))
 ORLAQ_IFACE(headingDeg, heading(vs))
 ORLAQ_IFACE(vertSpeed, verticalSpeed(vs))
+ORLAQ_IFACE(path, deg(sim::pathAngle(v)))
 ORLAQ_IFACE(mass, vs->GetMass())
 ORLAQ_IFACE(mainLevel, vs->GetThrusterGroupLevel(THGROUP_MAIN))
 ORLAQ_IFACE(retroLevel, vs->GetThrusterGroupLevel(THGROUP_RETRO))
@@ -216,6 +217,7 @@ const std::vector<Quantity> kQuantities = {
     {"track_along", "track_along_m", "m", "%.1f", false, false, trackAlong},
     {"track_right", "track_right_m", "m", "%.1f", false, false, trackRight},
     {"vertical_speed", "vertical_speed_mps", "m/s", "%.3f", false, false, vertSpeed},
+    {"path", "path_deg", "deg", "%.3f", false, false, path},
     {"apoapsis", "apoapsis_alt_m", "m", "%.1f", false, false, apoapsis},
     {"periapsis", "periapsis_alt_m", "m", "%.1f", false, false, periapsis},
     {"inclination", "inclination_deg", "deg", "%.4f", false, false, inclination},

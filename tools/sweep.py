@@ -32,6 +32,9 @@ DIR/outcomes.png (each number against the first parameter):
                              position from this point, degrees
   --max COL, --min COL       the trace column's highest / lowest value
   --first TEXT               time of the first output line holding TEXT
+  --at COL@OTHER<VALUE       the trace column's value on the first row where
+                             column OTHER is below (or, with >, above) VALUE:
+                             --at path_deg@altitude_m<122000, the entry angle
 """
 import argparse
 import concurrent.futures
@@ -248,6 +251,25 @@ def extreme(rows, column, pick):
     return pick(values) if values else None
 
 
+def parse_at(text):
+    """'COL@OTHER<VALUE' as (COL, OTHER, '<' or '>', VALUE)."""
+    col, sep, cond = text.partition("@")
+    for op in "<>":
+        other, found, value = cond.partition(op)
+        if found and col and other and as_float(value) is not None:
+            return col, other, op, as_float(value)
+    raise SweepError("--at COL@OTHER<VALUE or COL@OTHER>VALUE, not %r" % text)
+
+
+def value_at(rows, at):
+    col, other, op, value = at
+    for r in rows:
+        x = as_float(r.get(other))
+        if x is not None and (x < value if op == "<" else x > value):
+            return as_float(r.get(col))
+    return None
+
+
 def outcome(folder, job, args):
     row = {"run": job["run"]}
     row.update(job["params"])
@@ -275,6 +297,8 @@ def outcome(folder, job, args):
         row["min_" + c] = extreme(rows, c, min)
     for text in args.first:
         row["first " + text] = first_time(folder, text)
+    for at in args.at:
+        row["%s at %s%s%s" % (at[0], at[1], at[2], cell(at[3]))] = value_at(rows, at)
     return row
 
 
@@ -383,7 +407,9 @@ def parse(argv):
     p.add_argument("--max", action="append", default=[])
     p.add_argument("--min", action="append", default=[])
     p.add_argument("--first", action="append", default=[])
+    p.add_argument("--at", action="append", default=[])
     args = p.parse_args(own)
+    args.at = [parse_at(a) for a in args.at]
     if args.ref is not None:
         parts = [as_float(x) for x in args.ref.split(",")]
         if len(parts) != 2 or None in parts:

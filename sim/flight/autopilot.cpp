@@ -201,13 +201,6 @@ double trackHeading(Vessel* v, const ApTarget& t) {
     return course - clampTo(std::atan(right / L), t.intercept);
 }
 
-// The flight path's angle to the horizon (rad): climbing positive.
-double pathAngle(Vessel* v) {
-    VECTOR3 h{};
-    v->iface->GetHorizonAirspeedVector(h);
-    double level = std::sqrt(h.x * h.x + h.z * h.z);
-    return level > 0 || h.y != 0 ? std::atan2(h.y, level) : 0;
-}
 
 // The text of an angle target for messages ("12.0 deg").
 std::string degrees(double rad) {
@@ -410,6 +403,13 @@ double apTargetNow(Vessel* v, const ApChannel& c) {
             return a.second + (b.second - a.second) * (x - a.first) / (b.first - a.first);
         }
     return rows.back().second;
+}
+
+double pathAngle(Vessel* v) {
+    VECTOR3 h{};
+    v->iface->GetHorizonAirspeedVector(h);
+    double level = std::sqrt(h.x * h.x + h.z * h.z);
+    return level > 0 || h.y != 0 ? std::atan2(h.y, level) : 0;
 }
 
 bool trackOffsets(Vessel* v, double& along, double& right) {

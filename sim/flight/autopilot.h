@@ -90,6 +90,10 @@ const Autopilot* autopilotOf(const Vessel* v);
 // The target a channel aims at now (rad), from its programme.
 double apTargetNow(Vessel* v, const ApChannel& c);
 
+// The flight path's angle to the horizon (rad), climbing positive: the
+// airspeed vector's, so the surface's, not the inertial path's.
+double pathAngle(Vessel* v);
+
 // Where the vessel is from the line its track channel flies (m): along it
 // from its point, positive on the course, and to its right; false without
 // a track target.

@@ -207,7 +207,7 @@ TEST_F(Report, SweepOfThreeRunsTabulatesTheirOutcomes) {
     const std::string script = tmp.write("sw.txt", "$V phase at$V\n");
     const std::string outDir = dir + "/sweep";
     const std::string cmd = std::string("\"") + ORLAQ_SIM_EXE + "\" sweep --vary V=1:3:1 -j 3 --out \"" + outDir +
-                            "\" --first at --max altitude_m -- \"" + scenario + "\" --root \"" + dir +
+                            "\" --first at --max altitude_m --at 'time_s@time_s>2.5' -- \"" + scenario + "\" --root \"" + dir +
                             "\" --until 4 --script \"" + script + "\" > \"" + dir + "/sweep.txt\" 2>&1";
     ASSERT_EQ(0, std::system(cmd.c_str())) << fileText(dir + "/sweep.txt");
     const std::string csv = fileText(outDir + "/outcomes.csv");
@@ -215,16 +215,22 @@ TEST_F(Report, SweepOfThreeRunsTabulatesTheirOutcomes) {
     std::vector<std::string> rows;
     for (std::string l; std::getline(lines, l);) rows.push_back(l);
     ASSERT_EQ(4u, rows.size()) << csv;
-    EXPECT_EQ(0u, rows[0].find("run,V,exit,final_status,state,final_time_s,final_altitude_m,final_airspeed_mps,max_altitude_m,first at"))
+    EXPECT_EQ(0u, rows[0].find("run,V,exit,final_status,state,final_time_s,final_altitude_m,final_airspeed_mps,max_altitude_m,first at,time_s at time_s>2.5"))
         << rows[0];
     for (int i = 1; i <= 3; i++) {
         const std::string v = std::to_string(i);
         EXPECT_EQ(0u, rows[i].find(v + "," + v + ",0,,flying,4,")) << rows[i];
-        EXPECT_NE(std::string::npos, rows[i].find("," + v + "\r")) << rows[i];  // the first "at" line's time
+        EXPECT_NE(std::string::npos, rows[i].find("," + v + ",3\r")) << rows[i];  // the first "at" line's time, the first row past 2.5 s
         EXPECT_NE(std::string::npos, fileText(outDir + "/run-00" + v + "/output.txt").find(v + ".000: phase at" + v));
     }
     EXPECT_NE(std::string::npos, fileText(outDir + "/outcomes.md").find("| run | V | exit |"));
     EXPECT_EQ(0, fileText(outDir + "/outcomes.png").compare(1, 3, "PNG"));
+    for (const char* bad : {"time_s", "time_s@", "time_s@time_s=2", "@time_s<2", "time_s@time_s<x"}) {
+        const std::string refused = std::string("\"") + ORLAQ_SIM_EXE + "\" sweep --collect \"" + outDir + "\" --at '" +
+                                    bad + "' > \"" + dir + "/bad.txt\" 2>&1";
+        EXPECT_NE(0, std::system(refused.c_str())) << bad;
+        EXPECT_NE(std::string::npos, fileText(dir + "/bad.txt").find("--at COL@OTHER<VALUE")) << bad;
+    }
 }
 
 }  // namespace
