@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -209,6 +210,26 @@ void BM_LongCarrierLaunch(benchmark::State& state) {
     rmdir(dir);
 }
 BENCHMARK(BM_LongCarrierLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The whole mission as the README runs it: the carrier launch, the
+// carrier's way home, the ascent, the day in orbit and the way home to
+// runway 15, 87000 s with its script, its five views and a trace every
+// 10 s. One run, some 90 s.
+void BM_WholeMission(benchmark::State& state) {
+    char dir[] = "/tmp/orlaq-bench-XXXXXX";
+    if (!mkdtemp(dir)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string trace = std::string(dir) + "/trace.csv";
+    runnerRuns(state,
+               {"run", "Orlaq\\Mission", "--root", ORLAQ_ROOT, "--until", "87000", "--script",
+                ORLAQ_SOURCE_DIR "/tools/examples/mission.txt", "--trace", trace, "--trace-every", "10", "--out", dir},
+               87000);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+BENCHMARK(BM_WholeMission)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The bundled runway scenario through the runner at dt 0.02 for 120 s of
 // simulated time, the frame drawn as the runner draws it.
