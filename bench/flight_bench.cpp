@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_meter.h"
 #include "bench/bench_worlds.h"
@@ -174,75 +175,72 @@ void runnerRuns(benchmark::State& state, const std::vector<std::string>& args, d
     sim::resetWorld(ORLAQ_ROOT);
 }
 
-// The main job as a user runs it (the README's command): the carrier
-// launch, 120 s at 0.02 s with its script, trace and saved scenario.
-void BM_MainJobCarrierLaunch(benchmark::State& state) {
+// Runs the runner's command line, the words from makeArgs(dir) with dir a
+// temporary folder of its own for what the run writes, removed afterwards.
+template <typename MakeArgs>
+void runnerRunsInTempDir(benchmark::State& state, MakeArgs makeArgs, double simulated) {
     char dir[] = "/tmp/orlaq-bench-XXXXXX";
     if (!mkdtemp(dir)) {
         state.SkipWithError("no temporary folder");
         return;
     }
-    const std::string trace = std::string(dir) + "/trace.csv", saved = std::string(dir) + "/saved.scn";
-    runnerRuns(state,
-               {"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "120", "--script",
-                ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--save", saved, "--trace", trace},
-               120);
-    std::remove(trace.c_str());
-    std::remove(saved.c_str());
-    rmdir(dir);
+    runnerRuns(state, makeArgs(std::string(dir)), simulated);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+// The main job as a user runs it (the README's command): the carrier
+// launch, 120 s at 0.02 s with its script, trace and saved scenario.
+void BM_MainJobCarrierLaunch(benchmark::State& state) {
+    runnerRunsInTempDir(
+        state,
+        [](const std::string& dir) -> std::vector<std::string> {
+            return {"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "120", "--script",
+                    ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--save", dir + "/saved.scn", "--trace",
+                    dir + "/trace.csv"};
+        },
+        120);
 }
 BENCHMARK(BM_MainJobCarrierLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A long run: the carrier launch for 600 s (its script, the trace), the
 // Skivra climbing on long after the release.
 void BM_LongCarrierLaunch(benchmark::State& state) {
-    char dir[] = "/tmp/orlaq-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string trace = std::string(dir) + "/trace.csv";
-    runnerRuns(state,
-               {"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "600", "--script",
-                ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--trace", trace},
-               600);
-    std::remove(trace.c_str());
-    rmdir(dir);
+    runnerRunsInTempDir(
+        state,
+        [](const std::string& dir) -> std::vector<std::string> {
+            return {"run", "Orlaq\\DovraneCarrierLaunch", "--root", ORLAQ_ROOT, "--until", "600", "--script",
+                    ORLAQ_SOURCE_DIR "/tools/examples/carrier_launch.txt", "--trace", dir + "/trace.csv"};
+        },
+        600);
 }
 BENCHMARK(BM_LongCarrierLaunch)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The whole mission as the README runs it: the carrier launch, the
 // carrier's way home, the ascent, the day in orbit and the way home to
 // runway 15, 87000 s with its script, its five views and a trace every
-// 10 s. One run, some 90 s.
+// 10 s. One run, some 80 s.
 void BM_WholeMission(benchmark::State& state) {
-    char dir[] = "/tmp/orlaq-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::string trace = std::string(dir) + "/trace.csv";
-    runnerRuns(state,
-               {"run", "Orlaq\\Mission", "--root", ORLAQ_ROOT, "--until", "87000", "--script",
-                ORLAQ_SOURCE_DIR "/tools/examples/mission.txt", "--trace", trace, "--trace-every", "10", "--out", dir},
-               87000);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    runnerRunsInTempDir(
+        state,
+        [](const std::string& dir) -> std::vector<std::string> {
+            return {"run", "Orlaq\\Mission", "--root", ORLAQ_ROOT, "--until", "87000", "--script",
+                    ORLAQ_SOURCE_DIR "/tools/examples/mission.txt", "--trace", dir + "/trace.csv", "--trace-every",
+                    "10", "--out", dir};
+        },
+        87000);
 }
 BENCHMARK(BM_WholeMission)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The bundled runway scenario through the runner at dt 0.02 for 120 s of
 // simulated time, the frame drawn as the runner draws it.
 void BM_RunwayThroughRunner(benchmark::State& state) {
-    char dir[] = "/tmp/orlaq-bench-XXXXXX";
-    if (!mkdtemp(dir)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    runnerRuns(state,
-               {"run", "Orlaq\\SkivraRunway", "--root", ORLAQ_ROOT, "--dt", "0.02", "--until", "120", "--out", dir},
-               120);
-    rmdir(dir);
+    runnerRunsInTempDir(
+        state,
+        [](const std::string& dir) -> std::vector<std::string> {
+            return {"run", "Orlaq\\SkivraRunway", "--root", ORLAQ_ROOT, "--dt", "0.02", "--until", "120", "--out", dir};
+        },
+        120);
 }
 BENCHMARK(BM_RunwayThroughRunner)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -122,6 +122,11 @@ struct OutputObserverRegistrar {
 // named them (--trace, --plot); called from an option or a Reset hook.
 void traceByDefault(const std::string& csv, const std::string& png);
 
+// Draws the trace's rows from t0 to t1 seconds into png, titled, with the
+// plotting script the build installs; false with error set when it fails.
+bool drawTraceWindow(const std::string& csv, const std::string& png, double t0, double t1,
+                     const std::string& title, std::string& error);
+
 // Puts the values of --param NAME=VALUE into a script line: "$NAME" or
 // "${NAME}" ("$$" for a '$'). False with error set for a name without a value or a '$'
 // without a name (runner_params.cpp).

@@ -158,6 +158,10 @@ ORLAQ_IFACE(airspeed, vs->GetAirspeed())
 ORLAQ_IFACE(orbitalSpeed, length(v->rvel))
 ORLAQ_IFACE(mach, vs->GetMachNumber())
 ORLAQ_IFACE(dynPressure, vs->GetDynPressure())
+// The convective heat flux at the stagnation point of a 1 m nose, by the
+// Sutton-Graves relation for Earth's air (k = 1.7415e-4 in SI units): the
+// entry's heating, for comparing runs whatever the vessel's own heat model.
+ORLAQ_IFACE(heatFlux, 1.7415e-4 * std::sqrt(std::max(0.0, vs->GetAtmDensity())) * std::pow(vs->GetAirspeed(), 3))
 ORLAQ_IFACE(pitch, deg(vs->GetPitch()))
 ORLAQ_IFACE(bank, deg(vs->GetBank()))
 ORLAQ_IFACE(headingDeg, heading(vs))
@@ -209,6 +213,7 @@ const std::vector<Quantity> kQuantities = {
     {"orbital_speed", "orbital_speed_mps", "m/s", "%.3f", false, false, orbitalSpeed},
     {"mach", "mach", "", "%.4f", false, false, mach},
     {"dynamic_pressure", "dynamic_pressure_pa", "Pa", "%.6g", false, false, dynPressure},
+    {"heat_flux", "heat_flux_wpm2", "W/m2", "%.6g", false, false, heatFlux},
     {"aoa", "aoa_deg", "deg", "%.3f", false, false, aoa},
     {"sideslip", "sideslip_deg", "deg", "%.3f", false, false, sideslip},
     {"pitch", "pitch_deg", "deg", "%.3f", false, false, pitch},

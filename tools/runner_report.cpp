@@ -8,6 +8,7 @@
 // event log.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +28,8 @@ namespace {
 
 // The most lines a report keeps; the lines after it are counted.
 const size_t kMaxLines = 200000;
+// The most phases drawn each in a plot of its own.
+const size_t kMaxPhasePlots = 24;
 
 struct Report {
     std::string dir;
@@ -136,12 +139,57 @@ void collectPictures(ReportData& d) {
         if (o.first == "plot") d.plots.push_back(o.second);
 }
 
+// A plot of each phase (from its "phase NAME" line to the next one's, the
+// last to the end of the run) when the script named two or more and the
+// run wrote a trace: the whole run's plot squeezes a short phase beside a
+// long one. False with errors set when a plot cannot be drawn.
+bool drawPhasePlots(const std::string& dir, ReportData& d, std::vector<std::string>& errors) {
+    std::string csv;
+    for (const auto& o : runContext().outputs)
+        if (o.first == "trace") csv = o.second;
+    std::vector<ReportPlot> phases;
+    for (const ReportLine& l : d.lines)
+        if (l.timed && l.text.compare(0, 6, "phase ") == 0) {
+            if (!phases.empty()) phases.back().t1 = l.t;
+            ReportPlot p;
+            p.phase = l.text;
+            p.t0 = p.t1 = l.t;
+            phases.push_back(p);
+        }
+    if (csv.empty() || phases.size() < 2) return true;
+    phases.back().t1 = std::max(phases.back().t0, sim::world().simt);
+    if (phases.size() > kMaxPhasePlots) {
+        d.summary.push_back(std::to_string(phases.size() - kMaxPhasePlots) + " phases after the " +
+                            std::to_string(kMaxPhasePlots) + "th not drawn in plots of their own");
+        phases.resize(kMaxPhasePlots);
+    }
+    for (size_t i = 0; i < phases.size(); i++) {
+        ReportPlot& p = phases[i];
+        if (!(p.t1 > p.t0)) continue;  // a phase that ended as it began
+        char name[32];
+        snprintf(name, sizeof name, "/phase-%02zu.png", i + 1);
+        p.path = dir + name;
+        std::string error;
+        if (!drawTraceWindow(csv, p.path, p.t0, p.t1, p.phase, error)) {
+            errors.push_back("the plot of " + p.phase + ": " + error);
+            continue;
+        }
+        d.phasePlots.push_back(p);
+    }
+    return errors.empty();
+}
+
 RunHookRegistrar done(RunPhase::Done, [](std::ostream& out, std::ostream& err) {
     Report& r = report();
     if (r.dir.empty()) return true;
     ReportData& d = r.data;
     d.status = runContext().status;
     collectPictures(d);
+    std::vector<std::string> plotErrors;
+    if (!drawPhasePlots(r.dir, d, plotErrors)) {
+        for (const std::string& e : plotErrors) err << "orlaq-sim: --report: " << e << "\n";
+        d.status = 1;
+    }
     if (r.dropped) d.summary.push_back(std::to_string(r.dropped) + " more output lines not kept in the report");
     std::vector<std::string> errors;
     std::string page = reportPage(d, errors);

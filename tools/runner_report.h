@@ -20,6 +20,12 @@ struct ReportPicture {
     std::string name, path;
 };
 
+// A plot of one phase of the run: the trace's rows from t0 to t1.
+struct ReportPlot {
+    std::string path, phase;
+    double t0 = 0, t1 = 0;
+};
+
 struct ReportData {
     std::vector<std::string> args;  // the command line, "run" first
     std::string date;               // when the run started, UTC
@@ -27,6 +33,7 @@ struct ReportData {
     std::vector<ReportLine> lines;    // the run's output in order, problems among it
     std::vector<std::string> summary;  // the "summary: " lines, without the prefix
     std::vector<std::string> plots;    // PNG files
+    std::vector<ReportPlot> phasePlots;
     std::vector<ReportPicture> pictures;
     int status = 0;
 };

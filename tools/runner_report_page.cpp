@@ -120,6 +120,9 @@ void pictureSections(const ReportData& d, std::ostream& o, std::vector<std::stri
     o << "<h2 id=\"plots\">Plots</h2>\n";
     if (d.plots.empty()) o << "<p>no plot</p>\n";
     for (const std::string& p : d.plots) o << image(p, "plot of the trace", "plot", errors) << "\n";
+    for (const ReportPlot& p : d.phasePlots)
+        o << "<figure>" << image(p.path, "plot of " + p.phase, "plot", errors) << "<figcaption>" << htmlEscape(p.phase)
+          << ": " << stamp(p.t0) << " to " << stamp(p.t1) << " s</figcaption></figure>\n";
     o << "<h2 id=\"pictures\">Pictures</h2>\n";
     if (d.pictures.empty()) o << "<p>no pictures taken</p>\n";
     for (const ReportPicture& p : d.pictures)

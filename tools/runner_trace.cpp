@@ -113,9 +113,11 @@ void writeRows(bool closing = false) {
 }
 
 // Runs the plotting script on the trace: no shell, the file names passed
-// as they are.
-bool drawPlot(const std::string& csv, const std::string& png, std::string& error) {
+// as they are, then the script's options (--from T0 ...).
+bool drawPlot(const std::string& csv, const std::string& png, std::string& error,
+              const std::vector<std::string>& options = {}) {
     std::vector<std::string> words = {ORLAQ_PYTHON, ORLAQ_PLOT_SCRIPT, csv, png};
+    words.insert(words.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& s : words) argv.push_back(&s[0]);
     argv.push_back(nullptr);
@@ -230,6 +232,14 @@ RunHookRegistrar end(RunPhase::End, [](std::ostream&, std::ostream& err) {
 });
 
 }  // namespace
+
+bool drawTraceWindow(const std::string& csv, const std::string& png, double t0, double t1,
+                     const std::string& title, std::string& error) {
+    char from[40], to[40];
+    snprintf(from, sizeof from, "%.3f", t0);
+    snprintf(to, sizeof to, "%.3f", t1);
+    return drawPlot(csv, png, error, {"--from", from, "--to", to, "--title", title});
+}
 
 void traceByDefault(const std::string& csv, const std::string& png) {
     trace().wantFile = csv;

@@ -98,6 +98,13 @@ TEST_F(Report, PageHoldsTheEventsInPhasesEscapedWithTheSummaryAndProblems) {
     EXPECT_NE(std::string::npos, page.find("<li>1 problem reported</li>"));
     EXPECT_NE(std::string::npos, page.find("<img class=\"plot\" src=\"data:image/png;base64,iVBORw0KGgo"));
     EXPECT_NE(std::string::npos, fileText(rep + "/trace.csv").find("time_s,vessel,"));
+    // And a plot of each phase, from its line to the next one's, the last to
+    // the end of the run, their names escaped.
+    expectInOrder(page, {"id=\"plots\"", "alt=\"plot of phase climb &amp; &lt;turn&gt;\"",
+                         "<figcaption>phase climb &amp; &lt;turn&gt;: 0.000 to 2.000 s</figcaption>",
+                         "<figcaption>phase coast: 2.000 to ", "id=\"pictures\""});
+    for (const char* png : {"/phase-01.png", "/phase-02.png"})
+        EXPECT_EQ(0, fileText(rep + png).compare(1, 3, "PNG")) << png;
 }
 
 TEST_F(Report, ATraceOfTheCommandLineIsPlottedBesideThePage) {
