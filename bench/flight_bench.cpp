@@ -226,7 +226,7 @@ void BM_WholeMission(benchmark::State& state) {
         [](const std::string& dir) -> std::vector<std::string> {
             return {"run", "Orlaq\\Mission", "--root", ORLAQ_ROOT, "--until", "87000", "--script",
                     ORLAQ_SOURCE_DIR "/tools/examples/mission.txt", "--trace", dir + "/trace.csv", "--trace-every",
-                    "10", "--out", dir};
+                    "10", "--trace-vessel", "SK-01", "--out", dir};
         },
         87000);
 }
