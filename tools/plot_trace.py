@@ -72,21 +72,26 @@ def panels_of(columns):
 
 def read(path, t0=-math.inf, t1=math.inf):
     """The trace's panels that have columns, and its rows by vessel from t0
-    to t1 seconds: for each vessel the times and each column's values (nan
-    where empty)."""
+    to t1 seconds, with the last row before t0 and the first after t1, so
+    that a window shorter than the trace's interval still has its line:
+    for each vessel the times and each column's values (nan where empty)."""
     with open(path, newline="") as f:
         reader = csv.DictReader(f)
         panels = panels_of(reader.fieldnames or [])
         columns = [c for _, cols in panels for c in cols]
-        vessels = {}
+        rows = {}
         for row in reader:
             t = number(row.get("time_s"))
-            if math.isnan(t) or t < t0 or t > t1:
-                continue
-            series = vessels.setdefault(row.get("vessel") or "", {"t": [], **{c: [] for c in columns}})
-            series["t"].append(t)
-            for c in columns:
-                series[c].append(number(row.get(c)))
+            if not math.isnan(t):
+                rows.setdefault(row.get("vessel") or "", []).append((t, [number(row.get(c)) for c in columns]))
+    vessels = {}
+    for name, found in rows.items():
+        first = max([i for i, (t, _) in enumerate(found) if t <= t0] or [0])
+        last = min([i for i, (t, _) in enumerate(found) if t >= t1] or [len(found) - 1])
+        window = found[first : last + 1]
+        series = vessels[name] = {"t": [t for t, _ in window]}
+        for k, c in enumerate(columns):
+            series[c] = [values[k] for _, values in window]
     return panels, vessels
 
 

@@ -107,6 +107,15 @@ TEST_F(Report, PageHoldsTheEventsInPhasesEscapedWithTheSummaryAndProblems) {
         EXPECT_EQ(0, fileText(rep + png).compare(1, 3, "PNG")) << png;
 }
 
+// Phases shorter than the trace's interval still get their plots: each
+// draws the rows on either side of it.
+TEST_F(Report, PhasesBetweenTwoTraceRowsArePlottedToo) {
+    const std::string rep = dir + "/rep";
+    ASSERT_EQ(0, run({"--report", rep, "--trace-every", "2"}, "0.5 phase a\n1 phase b\n1.5 phase c\n")) << err.str();
+    for (const char* png : {"/phase-01.png", "/phase-02.png", "/phase-03.png"})
+        EXPECT_EQ(0, fileText(rep + png).compare(1, 3, "PNG")) << png;
+}
+
 TEST_F(Report, ATraceOfTheCommandLineIsPlottedBesideThePage) {
     const std::string rep = dir + "/rep", csv = dir + "/mine.csv";
     ASSERT_EQ(0, run({"--report", rep, "--trace", csv}, "1 tell a\n")) << err.str();
