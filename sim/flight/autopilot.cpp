@@ -26,9 +26,9 @@ const struct {
     const char* name;
     int channel;
 } kModes[] = {
-    {ApMode::Pitch, "pitch", 0}, {ApMode::Aoa, "aoa", 0},         {ApMode::Path, "path", 0},
-    {ApMode::Sideslip, "sideslip", 1},
-    {ApMode::Bank, "bank", 2},   {ApMode::Heading, "heading", 2},     {ApMode::Track, "track", 2},
+    {ApMode::Pitch, "pitch", 0},       {ApMode::Aoa, "aoa", 0},         {ApMode::Path, "path", 0},
+    {ApMode::Sideslip, "sideslip", 1}, {ApMode::Bank, "bank", 2},       {ApMode::Heading, "heading", 2},
+    {ApMode::Track, "track", 2},
 };
 
 // The law: natural frequency (rad/s) where the controls are strong, its
@@ -177,9 +177,10 @@ double heading(Vessel* v) {
     return h < 0 ? h + PI2 : h;
 }
 
-// The point and the line's course a track target flies, offsets in a
-// local flat frame about the point (the last tens of kilometres are what
-// matter: further out the heading only has to point roughly at it).
+// Where the vessel is from a track target's line (m): along it from its
+// point and to its right, in a flat frame about the point (the last tens
+// of kilometres are what matter: further out the heading only has to
+// point roughly at it).
 bool lineOffsets(Vessel* v, const ApTarget& t, double& along, double& right) {
     double lng = 0, lat = 0, rad = 0;
     if (t.rows.empty() || !v->iface->GetEquPos(lng, lat, rad)) return false;
@@ -200,7 +201,6 @@ double trackHeading(Vessel* v, const ApTarget& t) {
     double L = std::max(kTrackLengthMin, kTrackLength * speed * speed / kG0);
     return course - clampTo(std::atan(right / L), t.intercept);
 }
-
 
 // The text of an angle target for messages ("12.0 deg").
 std::string degrees(double rad) {
