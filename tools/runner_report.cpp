@@ -149,7 +149,7 @@ bool drawPhasePlots(const std::string& dir, ReportData& d, std::vector<std::stri
         if (o.first == "trace") csv = o.second;
     std::vector<ReportPlot> phases;
     for (const ReportLine& l : d.lines)
-        if (l.timed && l.text.compare(0, 6, "phase ") == 0) {
+        if (isPhaseLine(l)) {
             if (!phases.empty()) phases.back().t1 = l.t;
             ReportPlot p;
             p.phase = l.text;

@@ -38,6 +38,9 @@ struct ReportData {
     int status = 0;
 };
 
+// "T: phase NAME", the start of a phase of the run.
+bool isPhaseLine(const ReportLine& l);
+
 // The page; problems (a picture that cannot be read) are added to errors.
 std::string reportPage(const ReportData& d, std::vector<std::string>& errors);
 

@@ -31,9 +31,6 @@ const size_t kMaxRows = 20000;
 // The biggest picture embedded.
 const long kMaxPicture = 64L << 20;
 
-// "T: phase NAME", the start of a phase.
-bool isPhase(const ReportLine& l) { return l.timed && !l.problem && l.text.compare(0, 6, "phase ") == 0; }
-
 std::string stamp(double t) {
     char b[32];
     snprintf(b, sizeof b, "%.3f", t);
@@ -173,7 +170,7 @@ void eventSection(const ReportData& d, std::ostream& o) {
     std::vector<Row> rows;
     int phases = 0;
     for (const ReportLine& l : d.lines) {
-        if (isPhase(l)) {
+        if (isPhaseLine(l)) {
             closePhase(rows, o);
             o << "<h3 class=\"phase\" id=\"phase-" << ++phases << "\">" << htmlEscape(l.text.substr(6)) << " <small>from "
               << stamp(l.t) << " s</small></h3>\n";
@@ -197,7 +194,7 @@ void contents(const ReportData& d, std::ostream& o) {
          "href=\"#events\">Events</a>";
     int phases = 0;
     for (const ReportLine& l : d.lines) {
-        if (!isPhase(l)) continue;
+        if (!isPhaseLine(l)) continue;
         o << (phases ? ", " : ": ");
         phases++;
         o << "<a href=\"#phase-" << phases << "\">" << htmlEscape(l.text.substr(6)) << "</a>";
@@ -206,6 +203,8 @@ void contents(const ReportData& d, std::ostream& o) {
 }
 
 }  // namespace
+
+bool isPhaseLine(const ReportLine& l) { return l.timed && !l.problem && l.text.compare(0, 6, "phase ") == 0; }
 
 std::string htmlEscape(const std::string& s) {
     std::string out;
