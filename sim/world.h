@@ -147,6 +147,8 @@ struct Thruster : Pooled<Thruster> {
         double l = level + stepLevel;
         return l > 1 ? 1 : (l > 0 ? l : 0);
     }
+    // It can push: thrust and propellant to feed it.
+    bool canFire() const { return tank && tank->mass > 0 && maxth0 > 0; }
 };
 
 struct ThrusterGroup {

@@ -94,7 +94,7 @@ double thrusterAuthority(Vessel* v, int axis, const VECTOR3& inertia) {
         for (auto& g : v->groups) {
             if (g->type != type) continue;
             for (Thruster* t : g->thrusters)
-                if (t->tank && t->tank->mass > 0 && t->maxth0 > 0)
+                if (t->canFire())
                     torque += std::fabs(component(crossp(t->pos, unitOr(t->dir, VECTOR3{}) * t->maxth0), axis));
         }
         least = least < 0 ? torque : std::min(least, torque);
@@ -298,7 +298,7 @@ double mainAcceleration(Vessel* v) {
     for (auto& g : v->groups) {
         if (g->type != THGROUP_MAIN) continue;
         for (Thruster* t : g->thrusters)
-            if (t->tank && t->tank->mass > 0 && t->maxth0 > 0) thrust += t->maxth0 * std::fabs(unitOr(t->dir, VECTOR3{}).z);
+            if (t->canFire()) thrust += t->maxth0 * std::fabs(unitOr(t->dir, VECTOR3{}).z);
     }
     return thrust / std::max(1.0, vesselMass(v));
 }

@@ -27,8 +27,6 @@ const double kRestRate = 1e-3;
 const double kMaxRate = 0.15;
 const double kRateTime = 0.25;
 
-bool fires(const Thruster* t) { return t->tank && t->tank->mass > 0 && t->maxth0 > 0; }
-
 ThrusterGroup* groupOf(Vessel* v, THGROUP_TYPE type) {
     for (auto& g : v->groups)
         if (g->type == type && !g->thrusters.empty()) return g.get();
@@ -42,7 +40,7 @@ VECTOR3 groupAcceleration(Vessel* v, THGROUP_TYPE type) {
     if (!g) return VECTOR3{};
     VECTOR3 torque{};
     for (Thruster* t : g->thrusters)
-        if (fires(t)) torque -= crossp(t->pos, unitOr(t->dir, _V(0, 0, 0)) * t->maxth0);
+        if (t->canFire()) torque -= crossp(t->pos, unitOr(t->dir, _V(0, 0, 0)) * t->maxth0);
     double m = vesselMass(v);
     VECTOR3 I = v->pmi * (m > 0 ? m : 1);
     return _V(I.x > 0 ? torque.x / I.x : 0, I.y > 0 ? torque.y / I.y : 0, I.z > 0 ? torque.z / I.z : 0);
@@ -173,7 +171,7 @@ const char* holdAltitude(Vessel* v) {
     VECTOR3 up = v->rpos / r;
     double lift = 0;  // upward force of the hover group at full level
     for (Thruster* t : g->thrusters)
-        if (fires(t)) lift += t->maxth0 * dotp(mul(v->rot, unitOr(t->dir, _V(0, 0, 0))), up);
+        if (t->canFire()) lift += t->maxth0 * dotp(mul(v->rot, unitOr(t->dir, _V(0, 0, 0))), up);
     if (!(lift > 0)) return kNoHover;
     double vert = dotp(v->rvel, up);
     VECTOR3 horiz = v->rvel - up * vert;
